@@ -1,0 +1,138 @@
+#include "engine/app/application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/headless_driver.h"
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/resources/preferences.h"
+#include "engine/resources/resources.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// Headless runs without --frames or --seconds stop here, so a run never hangs a script.
+static constexpr double HEADLESS_DEFAULT_LIMIT_SECONDS = 600.0;
+
+static std::vector<fs::path> ResourceRoots(const Options& options) {
+    std::vector<fs::path> roots;
+    if (options.Has("resources")) roots.emplace_back(options.Get("resources"));
+    roots.emplace_back(DRUMFALL_GENERATED_DIR);
+    roots.emplace_back(DRUMFALL_ASSETS_DIR);
+    return roots;
+}
+
+bool Application::StartSubsystems(const Options& options, bool headlessRun) {
+    std::vector<std::unique_ptr<Subsystem>> wanted;
+    wanted.push_back(std::make_unique<Window>());
+    for (auto& subsystem : wanted) {
+        if (!subsystem->Init(options, headlessRun)) {
+            Log::Error(Log::Cat("could not start the ", subsystem->Name()));
+            FrameLoop::ShutdownSubsystems();
+            return false;
+        }
+        FrameLoop::AddSubsystem(std::move(subsystem));
+    }
+    return true;
+}
+
+int Application::Run(int argc, const char* const* argv, const GameDescription& game) {
+    Options options;
+    options.DefineEngineOptions();
+    if (game.defineOptions) game.defineOptions(options);
+    std::string error;
+    if (!options.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "%s: %s\n(see --help)\n", argv[0], error.c_str());
+        return 2;
+    }
+    if (options.Has("help")) {
+        std::printf("%s - %s\n\n%s", argv[0], game.title.c_str(), options.Help(argv[0]).c_str());
+        return 0;
+    }
+    current = options;
+    const fs::path dataDir = options.Has("data-dir") ? fs::path(options.Get("data-dir")) : DefaultDataDirectory();
+    if (options.Has("get-pref")) {
+        Log::SetEcho(false);
+        Preferences::Load(dataDir);
+        const std::string key = options.Get("get-pref");
+        if (!Preferences::HasKey(key)) return 1;
+        std::printf("%s\n", Preferences::GetString(key).c_str());
+        return 0;
+    }
+
+    const uint64_t seed = options.Has("seed")
+                              ? static_cast<uint64_t>(options.GetInt("seed", 0))
+                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
+    Resources::SetRoots(ResourceRoots(options));
+    Preferences::Load(dataDir);
+
+    isHeadless = options.Has("headless") || !DisplayAvailable();
+    if (!options.Has("headless") && isHeadless) Log::Info("no display found: running headless");
+    if (!StartSubsystems(options, isHeadless)) return 1;
+
+    if (game.registerContent) game.registerContent(options);
+    const std::string first = options.Get("scene", game.firstScene);
+    if (!SceneManager::LoadScene(first)) {
+        FrameLoop::ShutdownSubsystems();
+        return 2;
+    }
+    if (game.started) game.started(options);
+
+    const int code = isHeadless ? RunHeadless(options, game) : RunWindowed(options);
+    World::Reset();
+    FrameLoop::ShutdownSubsystems();
+    return code;
+}
+
+int Application::RunHeadless(const Options& options, const GameDescription& game) {
+    HeadlessDriver driver;
+    const long long frameLimit = options.GetInt("frames", -1);
+    const double secondsLimit = options.GetDouble("seconds", frameLimit < 0 ? HEADLESS_DEFAULT_LIMIT_SECONDS : -1.0);
+    while (!FrameLoop::QuitRequested()) {
+        if (frameLimit >= 0 && driver.framesRun() >= frameLimit) break;
+        if (secondsLimit >= 0 && driver.framesRun() * driver.step() >= secondsLimit - 1e-9) break;
+        driver.Step();
+    }
+    Log::Info(Log::Cat("headless run: ", driver.framesRun(), " frames, ", Time::realtimeSinceStartup,
+                       " s, scene '", SceneManager::GetActiveScene().name, "'"));
+    if (game.headlessSummary) game.headlessSummary();
+    return 0;
+}
+
+int Application::RunWindowed(const Options& options) {
+    const long long frameLimit = options.GetInt("frames", -1);
+    const double secondsLimit = options.GetDouble("seconds", -1.0);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    // A floor on the frame period so a run without vsync does not spin a core at full speed.
+    constexpr double MIN_FRAME_SECONDS = 1.0 / 240.0;
+    while (!FrameLoop::QuitRequested()) {
+        if (frameLimit >= 0 && frames >= frameLimit) break;
+        if (secondsLimit >= 0 && Time::realtimeSinceStartup >= secondsLimit) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        double delta = static_cast<double>(now - last) / frequency;
+        if (delta < MIN_FRAME_SECONDS) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(MIN_FRAME_SECONDS - delta));
+            now = SDL_GetPerformanceCounter();
+            delta = static_cast<double>(now - last) / frequency;
+        }
+        last = now;
+        FrameLoop::Frame(delta);
+        ++frames;
+    }
+    return 0;
+}
+
+}  // namespace engine

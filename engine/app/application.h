@@ -1,0 +1,39 @@
+// Application: the program around the game. Parses the command line, prepares the data
+// directory, the resource roots and the preferences, starts the platform subsystems (undoing them
+// in reverse when one fails), lets the game register its scenes, and runs the frame loop in a
+// window or headless.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/app/options.h"
+
+namespace engine {
+
+struct GameDescription {
+    std::string title;
+    std::string firstScene;
+    std::function<void(Options&)> defineOptions;      // the game's own command-line options
+    std::function<void(const Options&)> registerContent;  // scenes and templates
+    std::function<void(const Options&)> started;      // after the first scene load was asked for
+    std::function<void()> headlessSummary;             // one line at the end of a headless run
+};
+
+class Application {
+public:
+    static int Run(int argc, const char* const* argv, const GameDescription& game);
+
+    static const Options& options() { return current; }
+    static bool headless() { return isHeadless; }
+
+private:
+    static bool StartSubsystems(const Options& options, bool headlessRun);
+    static int RunHeadless(const Options& options, const GameDescription& game);
+    static int RunWindowed(const Options& options);
+
+    static inline Options current;
+    static inline bool isHeadless = false;
+};
+
+}  // namespace engine

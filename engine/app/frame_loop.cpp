@@ -1,0 +1,42 @@
+#include "engine/app/frame_loop.h"
+
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+void FrameLoop::Frame(double realDelta) {
+    for (auto& s : subsystems) s->PollEvents();
+    Time::Advance(realDelta);
+    for (auto& s : subsystems) s->AdvanceTime(realDelta);
+    SceneManager::ProcessPendingLoad();
+    Input::Dispatch();
+    World::RunStarts();
+    World::RunUpdates();
+    Routines::ResumeFrame();
+    World::RunLateUpdates();
+    for (auto& s : subsystems) s->Draw();
+    Routines::ResumeEndOfFrame();
+    World::FlushDestroyed();
+}
+
+void FrameLoop::AddSubsystem(std::unique_ptr<Subsystem> subsystem) { subsystems.push_back(std::move(subsystem)); }
+
+void FrameLoop::ShutdownSubsystems() {
+    while (!subsystems.empty()) {
+        subsystems.back()->Shutdown();
+        subsystems.pop_back();
+    }
+}
+
+void ResetEngineState() {
+    World::Reset();
+    Time::Reset();
+    Input::Reset();
+    FrameLoop::ClearQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// FrameLoop: one frame of the engine, in its fixed order:
+//   1 platform events, time advances   2 pending scene load   3 input dispatch
+//   4 Start, then Update               5 routines (frames, times, predicates)
+//   6 LateUpdate   7 draw   8 end-of-frame routines   9 destroyed objects removed
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/app/subsystem.h"
+
+namespace engine {
+
+class FrameLoop {
+public:
+    static void Frame(double realDelta);
+
+    static void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
+    static const std::vector<std::unique_ptr<Subsystem>>& Subsystems() { return subsystems; }
+    template <class T>
+    static T* Find() {
+        for (auto& s : subsystems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+    // Shuts the subsystems down in reverse order and forgets them.
+    static void ShutdownSubsystems();
+
+    static void RequestQuit() { quitRequested = true; }
+    static bool QuitRequested() { return quitRequested; }
+    static void ClearQuit() { quitRequested = false; }
+
+private:
+    static inline std::vector<std::unique_ptr<Subsystem>> subsystems;
+    static inline bool quitRequested = false;
+};
+
+// Resets every engine-wide state: objects, scenes, routines, time, input, quit flag. Tests call it
+// between cases; registrations of scenes and templates stay.
+void ResetEngineState();
+
+}  // namespace engine

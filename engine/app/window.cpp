@@ -1,0 +1,116 @@
+#include "engine/app/window.h"
+
+#include <cstdlib>
+
+#include "engine/app/frame_loop.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool Window::Init(const Options&, bool headless) {
+    if (headless) return true;  // offscreen runs have no window
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(Log::Cat("window: SDL video could not start: ", SDL_GetError()));
+        return false;
+    }
+    window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(Log::Cat("window: could not be created: ", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    return true;
+}
+
+void Window::Shutdown() {
+    if (!window_) return;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::PollEvents() {
+    if (!window_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    SDL_GetWindowSize(window_, &width_, &height_);
+}
+
+void Window::HandleEvent(const SDL_Event& event) {
+    InputEvent e;
+    switch (event.type) {
+        case SDL_QUIT: FrameLoop::RequestQuit(); return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) return;
+            e.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            e.key = MapKey(event.key.keysym.sym);
+            if (e.key == Key::F11 && event.type == SDL_KEYDOWN) ToggleFullscreen();
+            if (event.key.keysym.sym == SDLK_AC_BACK) e.key = Key::Escape;  // Android's back button
+            Input::Queue(e);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+            e.pointerId = 0;
+            e.x = static_cast<float>(event.button.x);
+            e.y = static_cast<float>(event.button.y);
+            Input::Queue(e);
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return;
+            e.type = InputEvent::Type::PointerMove;
+            e.x = static_cast<float>(event.motion.x);
+            e.y = static_cast<float>(event.motion.y);
+            Input::Queue(e);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            e.type = event.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                     : event.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                  : InputEvent::Type::PointerMove;
+            // Finger ids are large numbers; offset them so they never meet the mouse's 0.
+            e.pointerId = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
+            e.x = event.tfinger.x * static_cast<float>(width_);
+            e.y = event.tfinger.y * static_cast<float>(height_);
+            Input::Queue(e);
+            return;
+        default: return;
+    }
+}
+
+Key Window::MapKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_F11: return Key::F11;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return Key::Unknown;
+    }
+}
+
+}  // namespace engine

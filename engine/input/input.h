@@ -1,0 +1,55 @@
+// Input: the keys and pointers of this frame. Platform events (SDL or the headless driver) are
+// queued as they arrive and dispatched at step 3 of the frame: keys update the key state, pointer
+// events go to the pointer handler (the gesture system).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+enum class Key {
+    Unknown, Escape, Space, Return, Backspace, Tab, F11,
+    Left, Right, Up, Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Count
+};
+
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    Type type = Type::KeyDown;
+    Key key = Key::Unknown;
+    int pointerId = 0;      // the mouse is pointer 0; each touch finger its own id
+    float x = 0.0f;         // pointer position in window pixels, origin top left
+    float y = 0.0f;
+    int64_t arrivalFrame = 0;  // DSP frame at which the event arrived, for latency measurements
+};
+
+class Input {
+public:
+    static bool GetKeyDown(Key key);  // pressed during this frame
+    static bool GetKeyUp(Key key);    // released during this frame
+    static bool GetKey(Key key);      // held
+
+    static void Queue(const InputEvent& event);
+    // Step 3: clears the per-frame key edges and dispatches everything queued since.
+    static void Dispatch();
+    static void Reset();
+
+    // Set by the gesture system; receives every pointer event in order.
+    static inline std::function<void(const InputEvent&)> pointerHandler;
+    // Observers of every key event (the game's pad keys), called in order during Dispatch.
+    static inline std::vector<std::function<void(const InputEvent&)>> keyObservers;
+    // Where arrivalFrame comes from (the audio clock, once there is one).
+    static inline std::function<int64_t()> clockFrame;
+
+private:
+    static inline bool held[static_cast<int>(Key::Count)] = {};
+    static inline bool down[static_cast<int>(Key::Count)] = {};
+    static inline bool up[static_cast<int>(Key::Count)] = {};
+    static inline std::vector<InputEvent> queue;
+};
+
+}  // namespace engine

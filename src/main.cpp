@@ -1,0 +1,12 @@
+// Drumfall: the program. Registers the game's scenes and templates and hands over to the engine.
+#include "engine/app/application.h"
+#include "src/scenes/scene_registry.h"
+
+int main(int argc, char** argv) {
+    engine::GameDescription game;
+    game.title = "Drumfall, a rhythm drum game";
+    game.firstScene = SceneRegistry::FIRST_SCENE;
+    game.defineOptions = SceneRegistry::DefineOptions;
+    game.registerContent = SceneRegistry::RegisterAll;
+    return engine::Application::Run(argc, argv, game);
+}

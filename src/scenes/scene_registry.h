@@ -1,0 +1,11 @@
+// SceneRegistry: every scene of the game by name and build index, and the game's own options.
+#pragma once
+
+#include "engine/app/options.h"
+
+class SceneRegistry {
+public:
+    static constexpr const char* FIRST_SCENE = "StartScene";
+    static void DefineOptions(engine::Options& options);
+    static void RegisterAll(const engine::Options& options);
+};
