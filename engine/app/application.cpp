@@ -14,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/preferences.h"
 #include "engine/resources/resources.h"
 
@@ -35,6 +36,7 @@ static std::vector<fs::path> ResourceRoots(const Options& options) {
 bool Application::StartSubsystems(const Options& options, bool headlessRun) {
     std::vector<std::unique_ptr<Subsystem>> wanted;
     wanted.push_back(std::make_unique<Window>());
+    wanted.push_back(std::make_unique<RenderSystem>());
     for (auto& subsystem : wanted) {
         if (!subsystem->Init(options, headlessRun)) {
             Log::Error(Log::Cat("could not start the ", subsystem->Name()));

@@ -26,7 +26,19 @@ bool Window::Init(const Options&, bool headless) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    RefreshSize();
     return true;
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if (w < 1 || h < 1 || pw < 1 || ph < 1) return;  // minimised: keep the last size
+    width_ = w;
+    height_ = h;
+    pixelWidth_ = pw;
+    pixelHeight_ = ph;
 }
 
 void Window::Shutdown() {
@@ -45,8 +57,11 @@ void Window::ToggleFullscreen() {
 void Window::PollEvents() {
     if (!window_) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
-    SDL_GetWindowSize(window_, &width_, &height_);
+    RefreshSize();
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) RefreshSize();
+        HandleEvent(event);
+    }
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
@@ -67,15 +82,15 @@ void Window::HandleEvent(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
             e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
             e.pointerId = 0;
-            e.x = static_cast<float>(event.button.x);
-            e.y = static_cast<float>(event.button.y);
+            e.x = PixelX(static_cast<float>(event.button.x));
+            e.y = PixelY(static_cast<float>(event.button.y));
             Input::Queue(e);
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return;
             e.type = InputEvent::Type::PointerMove;
-            e.x = static_cast<float>(event.motion.x);
-            e.y = static_cast<float>(event.motion.y);
+            e.x = PixelX(static_cast<float>(event.motion.x));
+            e.y = PixelY(static_cast<float>(event.motion.y));
             Input::Queue(e);
             return;
         case SDL_FINGERDOWN:
@@ -86,8 +101,8 @@ void Window::HandleEvent(const SDL_Event& event) {
                                                   : InputEvent::Type::PointerMove;
             // Finger ids are large numbers; offset them so they never meet the mouse's 0.
             e.pointerId = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
-            e.x = event.tfinger.x * static_cast<float>(width_);
-            e.y = event.tfinger.y * static_cast<float>(height_);
+            e.x = event.tfinger.x * static_cast<float>(pixelWidth_);
+            e.y = event.tfinger.y * static_cast<float>(pixelHeight_);
             Input::Queue(e);
             return;
         default: return;

@@ -19,6 +19,9 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // The drawable size in pixels; larger than width() x height() on a high-density display.
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
     void ToggleFullscreen();
 
     static Key MapKey(SDL_Keycode code);
@@ -26,10 +29,16 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& event);
+    void RefreshSize();
+    // Pointer positions go out in drawable pixels, the unit the renderer and the cameras work in.
+    float PixelX(float windowX) const { return windowX * static_cast<float>(pixelWidth_) / static_cast<float>(width_); }
+    float PixelY(float windowY) const { return windowY * static_cast<float>(pixelHeight_) / static_cast<float>(height_); }
 
     SDL_Window* window_ = nullptr;
     int width_ = 1280;
     int height_ = 720;
+    int pixelWidth_ = 1280;
+    int pixelHeight_ = 720;
     bool fullscreen_ = false;
 };
 

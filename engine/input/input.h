@@ -22,7 +22,7 @@ struct InputEvent {
     Type type = Type::KeyDown;
     Key key = Key::Unknown;
     int pointerId = 0;      // the mouse is pointer 0; each touch finger its own id
-    float x = 0.0f;         // pointer position in window pixels, origin top left
+    float x = 0.0f;         // pointer position in pixels of the drawn frame, origin top left
     float y = 0.0f;
     int64_t arrivalFrame = 0;  // DSP frame at which the event arrived, for latency measurements
 };

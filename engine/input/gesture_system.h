@@ -1,0 +1,54 @@
+// GestureSystem: turns pointer events into gesture input. It is the input's pointer handler (it
+// installs itself when the first gesture is switched on), keeps every pointer that is down, finds
+// the object a new pointer lands on and hands pointers to the gestures that follow them. It also
+// carries the rules between gestures: waiting for a required gesture to fail, and continuous
+// gestures on one pointer excluding each other unless they are friends.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+class Gesture;
+enum class GestureState;
+
+class GestureSystem {
+public:
+    // Distance in pixels a pointer must travel before a pan begins.
+    static constexpr float PAN_THRESHOLD_PIXELS = 10.0f;
+
+    static void HandlePointer(const InputEvent& event);
+    static void Install();
+    // Forgets every pointer (between tests; at scene changes gestures drop theirs themselves).
+    static void Reset();
+
+    static bool IsDown(int pointerId);
+    static glm::vec2 PointerPosition(int pointerId);
+    static std::vector<int> DownPointers();
+
+    // Bookkeeping called by gestures.
+    static void Register(Gesture* gesture);
+    static void Unregister(Gesture* gesture);
+    static void StateChanged(Gesture* gesture, GestureState from, GestureState to);
+    // Whether a continuous gesture that is not a friend already runs on one of this gesture's pointers.
+    static bool BlockedByActive(const Gesture* gesture);
+
+private:
+    struct Pointer {
+        glm::vec2 position{0.0f};
+        std::vector<Ref<Gesture>> gestures;
+    };
+    static void Down(const InputEvent& event);
+    static void Move(int id, glm::vec2 position);
+    static void Up(int id, glm::vec2 position);
+
+    static inline std::map<int, Pointer> pointers;
+    static inline std::vector<Gesture*> gestures;
+};
+
+}  // namespace engine

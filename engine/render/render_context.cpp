@@ -1,0 +1,79 @@
+#include "engine/render/render_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+
+namespace engine {
+
+float RenderContext::ScaleStep(float scale) {
+    constexpr float MIN_STEP = 1.0f / 8.0f;
+    constexpr float MAX_STEP = 8.0f;
+    scale = std::clamp(std::abs(scale), MIN_STEP, MAX_STEP);
+    // Exactly 1 stays 1 (the common case); others go up to the next power of sqrt(2).
+    const float steps = std::ceil(std::log2(scale) * 2.0f - 1e-4f);
+    return std::pow(2.0f, steps * 0.5f);
+}
+
+static int PixelSide(float units, float pixelsPerUnit) {
+    constexpr int MAX_PIXELS = 4096;
+    return std::clamp(static_cast<int>(std::lround(units * pixelsPerUnit)), 1, MAX_PIXELS);
+}
+
+glm::ivec2 RenderContext::ExactPixels(glm::vec2 localSize, glm::vec2 worldScale) const {
+    const float ppu = view_.pixelsPerUnit() * textureScale_;
+    return {PixelSide(localSize.x * std::abs(worldScale.x), ppu), PixelSide(localSize.y * std::abs(worldScale.y), ppu)};
+}
+
+glm::ivec2 RenderContext::SteppedPixels(glm::vec2 localSize, glm::vec2 worldScale) const {
+    const float ppu = view_.pixelsPerUnit() * textureScale_;
+    return {PixelSide(localSize.x * ScaleStep(worldScale.x), ppu), PixelSide(localSize.y * ScaleStep(worldScale.y), ppu)};
+}
+
+glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, glm::ivec2& lastExact) const {
+    const glm::ivec2 exact = ExactPixels(localSize, worldScale);
+    const bool steady = lastExact == exact || lastExact == glm::ivec2(0);
+    lastExact = exact;
+    return steady ? exact : SteppedPixels(localSize, worldScale);
+}
+
+void RenderContext::DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
+                             const Color& color, bool flipX, bool flipY) {
+    if (!texture || color.a <= 0.0f) return;
+    const glm::vec3 origin = world * glm::vec4(localMin, 0.0f, 1.0f);
+    const glm::vec3 axisX = world * glm::vec4(localMax.x - localMin.x, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 axisY = world * glm::vec4(0.0f, localMax.y - localMin.y, 0.0f, 0.0f);
+    const float ppu = view_.pixelsPerUnit();
+    const float width = glm::length(glm::vec2(axisX)) * ppu;
+    const float height = glm::length(glm::vec2(axisY)) * ppu;
+    if (width < 0.01f || height < 0.01f) return;
+
+    const glm::vec2 center = view_.WorldToScreen(origin + (axisX + axisY) * 0.5f);
+    // A mirrored transform (negative scale on one axis) shows the texture upside down in local y.
+    const bool mirrored = axisX.x * axisY.y - axisX.y * axisY.x < 0.0f;
+    const double degrees = -std::atan2(axisX.y, axisX.x) * 180.0 / std::numbers::pi;
+
+    SDL_SetTextureColorMod(texture, Color::Byte(color.r), Color::Byte(color.g), Color::Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Color::Byte(color.a));
+    SDL_FRect rect{center.x - width * 0.5f, center.y - height * 0.5f, width, height};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
+    ++drawCalls_;
+    if (flip == 0 && std::abs(degrees) < 0.01) {
+        // An upright texture rasterised for this very size is copied pixel for pixel, on whole
+        // pixels: crisp, and the software back end's fastest path.
+        int textureWidth = 0, textureHeight = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        if (std::abs(static_cast<float>(textureWidth) - width) < 1.0f &&
+            std::abs(static_cast<float>(textureHeight) - height) < 1.0f) {
+            rect = {std::round(center.x - static_cast<float>(textureWidth) * 0.5f),
+                    std::round(center.y - static_cast<float>(textureHeight) * 0.5f),
+                    static_cast<float>(textureWidth), static_cast<float>(textureHeight)};
+        }
+        SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+        return;
+    }
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace engine

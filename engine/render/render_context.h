@@ -1,0 +1,51 @@
+// RenderContext: what a renderer needs while it draws one frame: the SDL renderer, the camera's
+// view, the texture cache and the texture resolution. DrawQuad places a texture over a rectangle of
+// an object's local space, following the object's world position, rotation about z, scale and mirroring.
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/color.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, const CameraView& view, TextureCache& textures, float textureScale)
+        : renderer_(renderer), view_(view), textures_(textures), textureScale_(textureScale) {}
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    const CameraView& view() const { return view_; }
+    TextureCache& textures() { return textures_; }
+    // 1 normally, 0.5 when textures run at half resolution.
+    float textureScale() const { return textureScale_; }
+
+    // Pixel sizes at which to rasterise a picture of `localSize` world units under a world scale.
+    // Exact: what the screen shows, so the texture is copied pixel for pixel (crisp, and the
+    // fastest copy). Stepped: the scale rounded up to a power of the square root of two, for
+    // pictures whose size changes from frame to frame: an animated scale then reuses a few
+    // textures instead of rasterising every frame, and is never magnified by more than that.
+    glm::ivec2 ExactPixels(glm::vec2 localSize, glm::vec2 worldScale) const;
+    glm::ivec2 SteppedPixels(glm::vec2 localSize, glm::vec2 worldScale) const;
+    // Exact while the size is the one of the last frame (or the first seen), stepped while it changes.
+    glm::ivec2 PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, glm::ivec2& lastExact) const;
+    static float ScaleStep(float scale);
+
+    void DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
+                  const Color& color, bool flipX = false, bool flipY = false);
+
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    SDL_Renderer* renderer_;
+    CameraView view_;
+    TextureCache& textures_;
+    float textureScale_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

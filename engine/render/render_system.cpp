@@ -1,0 +1,162 @@
+#include "engine/render/render_system.h"
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/options.h"
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_order.h"
+#include "engine/render/font_library.h"
+#include "engine/render/render_context.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+
+bool RenderSystem::Init(const Options& options, bool headless) {
+    screenshotPath_ = options.Get("screenshot");
+    // Sprites are rasterised for the screen, but bitmaps and animated scales are resampled: smoothly.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const bool made = headless ? CreateOffscreen(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT) : CreateWindowed();
+    if (!made) return false;
+    if (!FontLibrary::Get(FontLibrary::DEFAULT_FONT, 16)) {
+        // Without fonts the game would show no words at all; that is a broken installation.
+        DestroyRenderer();
+        return false;
+    }
+    current = this;
+    UpdateSize();
+    drawing_ = !headless || !screenshotPath_.empty();
+    if (!drawing_) Log::Info("renderer: headless without --screenshot, frames are not drawn");
+    return true;
+}
+
+bool RenderSystem::CreateOffscreen(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        Log::Error(Log::Cat("renderer: offscreen surface ", width, "x", height, " failed: ", SDL_GetError()));
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        Log::Error(Log::Cat("renderer: software renderer failed: ", SDL_GetError()));
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
+    }
+    textures_.SetRenderer(renderer_);
+    return true;
+}
+
+bool RenderSystem::CreateWindowed() {
+    Window* window = FrameLoop::Find<Window>();
+    window_ = window ? window->sdlWindow() : nullptr;
+    if (!window_) {
+        Log::Error("renderer: there is no window to draw in (the window subsystem must start first)");
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        Log::Warning(Log::Cat("renderer: no accelerated renderer (", SDL_GetError(), "), drawing in software"));
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Error(Log::Cat("renderer: could not be created: ", SDL_GetError()));
+        window_ = nullptr;
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(Log::Cat("renderer: ", info.name));
+    textures_.SetRenderer(renderer_);
+    return true;
+}
+
+void RenderSystem::DestroyRenderer() {
+    // Textures belong to the renderer: they go first.
+    textures_.SetRenderer(nullptr);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    window_ = nullptr;
+}
+
+bool RenderSystem::SetOffscreenSize(int width, int height) {
+    if (!surface_ || width < 1 || height < 1) return false;
+    if (width == width_ && height == height_) return true;
+    DestroyRenderer();
+    if (!CreateOffscreen(width, height)) return false;
+    UpdateSize();
+    return true;
+}
+
+void RenderSystem::UpdateSize() {
+    int w = 0, h = 0;
+    if (surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    if (w < 1 || h < 1) return;  // minimised: keep the last size
+    width_ = w;
+    height_ = h;
+    Screen::SetSize(w, h);
+}
+
+void RenderSystem::Draw() {
+    if (!renderer_ || !drawing_) return;
+    UpdateSize();
+    const CameraView view = Camera::MainView();
+    const Camera* camera = Camera::main();
+    const Color background = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Color::Byte(background.r), Color::Byte(background.g), Color::Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+
+    RenderContext context(renderer_, view, textures_, halfResolution ? 0.5f : 1.0f);
+    for (const DrawItem& item : DrawOrder::Collect()) item.renderer->Render(context, item.world);
+    lastDrawCalls_ = context.drawCalls();
+
+    if (!surface_ && !screenshotPath_.empty()) windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
+    SDL_RenderPresent(renderer_);  // offscreen this only flushes the queued drawing into the surface
+    textures_.EndFrame();
+}
+
+Image RenderSystem::ReadFrame() {
+    // In a window the back buffer is undefined once presented: only the copy taken before is good.
+    return surface_ ? ReadBack() : windowedFrame_;
+}
+
+Image RenderSystem::ReadBack() {
+    if (!renderer_) return {};
+    Image image(width_, height_);
+    SDL_RenderFlush(renderer_);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), width_ * 4) != 0) {
+        Log::Warning(Log::Cat("renderer: the frame could not be read back: ", SDL_GetError()));
+        return {};
+    }
+    for (uint32_t& p : image.pixels) p |= 0xff000000u;  // the frame is opaque whatever the back end left in alpha
+    return image;
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
+    const Image frame = ReadFrame();
+    if (frame.empty() || !frame.WritePng(file)) {
+        Log::Error(Log::Cat("screenshot could not be written to ", file.string()));
+        return false;
+    }
+    Log::Info(Log::Cat("screenshot written to ", file.string()));
+    return true;
+}
+
+void RenderSystem::Shutdown() {
+    if (!screenshotPath_.empty() && renderer_) SaveScreenshot(screenshotPath_);
+    DestroyRenderer();
+    FontLibrary::Shutdown();
+    Screen::Reset();
+    if (current == this) current = nullptr;
+}
+
+}  // namespace engine

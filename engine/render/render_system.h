@@ -1,0 +1,78 @@
+// RenderSystem: the subsystem that draws every frame (step 7). In a window it uses SDL's
+// accelerated renderer with vsync on the Window's SDL window (the software renderer if no
+// accelerated one starts); headless it draws with SDL's software renderer into an offscreen
+// surface, 1280 x 720 unless set otherwise. `--screenshot FILE.png` saves the last frame drawn when
+// the program ends. Each frame it clears to the main camera's background colour and draws the
+// renderers of the loaded scenes in draw order.
+//
+// A headless run draws only when its frames are wanted: with --screenshot, or when a test or tool
+// switches drawing on. Otherwise a long headless run (a demo stage) would spend most of its time
+// drawing pictures that nobody sees; nothing the game does depends on drawing.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/subsystem.h"
+#include "engine/render/image.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+class RenderSystem : public Subsystem {
+public:
+    const char* Name() const override { return "renderer"; }
+    bool Init(const Options& options, bool headless) override;
+    void Draw() override;
+    void Shutdown() override;
+
+    // The running render system, or null before Init and after Shutdown.
+    static RenderSystem* Current() { return current; }
+
+    // Textures are rasterised at half the pixels the screen needs (low-memory devices); takes effect
+    // from the next frame.
+    static void SetHalfResolutionTextures(bool half) { halfResolution = half; }
+    static bool HalfResolutionTextures() { return halfResolution; }
+
+    bool headless() const { return surface_ != nullptr; }
+    bool drawing() const { return drawing_; }
+    void SetDrawing(bool on) { drawing_ = on; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Headless only: draw into a surface of this size from the next frame (tests, benchmarks).
+    bool SetOffscreenSize(int width, int height);
+
+    // The frame drawn last: read back from the offscreen surface, or in a window the copy kept
+    // before presenting when a screenshot is wanted (empty otherwise).
+    Image ReadFrame();
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    TextureCache& textures() { return textures_; }
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    bool CreateOffscreen(int width, int height);
+    bool CreateWindowed();
+    void DestroyRenderer();
+    void UpdateSize();
+    Image ReadBack();
+
+    static inline RenderSystem* current = nullptr;
+    static inline bool halfResolution = false;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    TextureCache textures_;
+    int width_ = 1280;
+    int height_ = 720;
+    std::string screenshotPath_;
+    Image windowedFrame_;  // a windowed run keeps its last frame only when a screenshot is wanted
+    int lastDrawCalls_ = 0;
+    bool drawing_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Screen: the pixel size of what is drawn this frame (the window's drawable area, or the offscreen
+// surface of a headless run). The render system sets it at the start of every draw; everything
+// that maps world units to pixels reads it from here.
+#pragma once
+
+namespace engine {
+
+class Screen {
+public:
+    static constexpr int DEFAULT_WIDTH = 1280;
+    static constexpr int DEFAULT_HEIGHT = 720;
+
+    static int width() { return width_; }
+    static int height() { return height_; }
+    static float aspect() { return static_cast<float>(width_) / static_cast<float>(height_); }
+
+    // Ignores sizes below one pixel (a minimised window keeps the last real size).
+    static void SetSize(int width, int height) {
+        if (width < 1 || height < 1) return;
+        width_ = width;
+        height_ = height;
+    }
+    static void Reset() { SetSize(DEFAULT_WIDTH, DEFAULT_HEIGHT); }
+
+private:
+    static inline int width_ = DEFAULT_WIDTH;
+    static inline int height_ = DEFAULT_HEIGHT;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/render/texture_cache.h"
+
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+void TextureCache::SetRenderer(SDL_Renderer* renderer) {
+    Clear();
+    renderer_ = renderer;
+}
+
+const CachedTexture* TextureCache::Find(const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    it->second.lastUsedFrame = frame_;
+    return &it->second;
+}
+
+const CachedTexture* TextureCache::Insert(const std::string& key, const Image& image, glm::vec2 offset) {
+    if (!renderer_ || image.empty()) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) {
+        Log::Warning(Log::Cat("texture ", image.width, "x", image.height, " could not be made: ", SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    ++made_;
+    CachedTexture& entry = entries_[key];
+    entry = {texture, image.width, image.height, offset, frame_};
+    return &entry;
+}
+
+const CachedTexture* TextureCache::ForSprite(const Sprite& sprite, int width, int height) {
+    if (!sprite.isVector()) {
+        width = sprite.nativePixels().x;
+        height = sprite.nativePixels().y;
+    }
+    const std::string key = "sprite:" + std::to_string(sprite.id()) + ":" + std::to_string(width) + "x" +
+                            std::to_string(height);
+    if (const CachedTexture* hit = Find(key)) return hit;
+    return Insert(key, sprite.Rasterize(width, height), {0.0f, 0.0f});
+}
+
+const CachedTexture* TextureCache::ForKey(const std::string& key,
+                                          const std::function<Image(glm::vec2& offset)>& make) {
+    if (const CachedTexture* hit = Find(key)) return hit;
+    glm::vec2 offset{0.0f};
+    Image image = make(offset);
+    return Insert(key, image, offset);
+}
+
+void TextureCache::EndFrame() {
+    ++frame_;
+    std::erase_if(entries_, [this](auto& item) {
+        if (frame_ - item.second.lastUsedFrame <= IDLE_FRAMES) return false;
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+}
+
+void TextureCache::Clear() {
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+    entries_.clear();
+}
+
+}  // namespace engine

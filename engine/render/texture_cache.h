@@ -1,0 +1,64 @@
+// TextureCache: owns every SDL texture the renderer makes. Textures are made on demand from a key
+// (a sprite at a pixel size, or a laid-out text) and freed when they have not been used for a
+// while, or all at once when the renderer goes away. Nothing outside holds an SDL_Texture across
+// frames, so no texture can outlive its renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Sprite;
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;   // pixels
+    int height = 0;
+    glm::vec2 offset{0.0f};  // free use by the maker (text layout keeps its anchor here)
+    int64_t lastUsedFrame = 0;
+};
+
+class TextureCache {
+public:
+    // Textures unused for this many drawn frames are freed.
+    static constexpr int64_t IDLE_FRAMES = 240;
+
+    explicit TextureCache(SDL_Renderer* renderer = nullptr) : renderer_(renderer) {}
+    ~TextureCache() { Clear(); }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    void SetRenderer(SDL_Renderer* renderer);
+
+    // The sprite drawn at width x height pixels (a bitmap sprite keeps its own size).
+    const CachedTexture* ForSprite(const Sprite& sprite, int width, int height);
+    // A texture under an arbitrary key; `make` draws the image (and may set the offset) on a miss.
+    // Null when the image is empty.
+    const CachedTexture* ForKey(const std::string& key, const std::function<Image(glm::vec2& offset)>& make);
+
+    // Called once per drawn frame: frees what has been idle too long.
+    void EndFrame();
+    void Clear();
+    size_t size() const { return entries_.size(); }
+    // How many textures were made since the cache was created (tests see re-rasterising with it).
+    int64_t texturesMade() const { return made_; }
+
+private:
+    const CachedTexture* Find(const std::string& key);
+    const CachedTexture* Insert(const std::string& key, const Image& image, glm::vec2 offset);
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<std::string, CachedTexture> entries_;
+    int64_t frame_ = 0;
+    int64_t made_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "tests/engine/render/render_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr uint32_t RED = 0xff0000;
+constexpr uint32_t BACKGROUND = 0x102030;
+
+class RenderSystemTest : public RenderTest {
+protected:
+    SpriteRenderer* RedSquareAt(glm::vec3 position, float units = 1.0f) {
+        Camera::Create()->backgroundColor = Color::FromHex(BACKGROUND);
+        GameObject* object = GameObject::Create("Red");
+        object->transform.localPosition = position;
+        auto* renderer = object->AddComponent<SpriteRenderer>();
+        renderer->sprite = Square("#ff0000", units);
+        return renderer;
+    }
+};
+
+TEST_F(RenderSystemTest, ARedSpriteIsRedWhereItStandsAndTheBackgroundShowsElsewhere) {
+    RedSquareAt({2.0f, -1.0f, 0.0f});
+    driver.Step();
+    const Image frame = render->ReadFrame();
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 720);
+    // World (2, -1) is pixel (640 + 144, 360 + 72); the one-unit square covers 72 pixels around it.
+    EXPECT_EQ(Rgb(frame, {784, 432}), RED);
+    EXPECT_EQ(Rgb(frame, {784 - 34, 432 - 34}), RED);
+    EXPECT_EQ(Rgb(frame, {784 + 34, 432 + 34}), RED);
+    EXPECT_EQ(Rgb(frame, {784 + 40, 432}), BACKGROUND);
+    EXPECT_EQ(Rgb(frame, {640, 360}), BACKGROUND);
+    EXPECT_EQ(Rgb(frame, {10, 10}), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, TintAlphaAndInactiveObjectsChangeWhatIsDrawn) {
+    SpriteRenderer* renderer = RedSquareAt({0.0f, 0.0f, 0.0f});
+    renderer->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
+    driver.Step();
+    const uint32_t half = Rgb(render->ReadFrame(), {640, 360});
+    EXPECT_NEAR(static_cast<int>(half >> 16), (255 + 0x10) / 2, 2);  // halfway between red and the background
+
+    renderer->color = Color{0.0f, 1.0f, 0.0f, 1.0f};  // a tint multiplies: red times green is black
+    driver.Step();
+    EXPECT_EQ(Rgb(render->ReadFrame(), {640, 360}), 0x000000u);
+
+    renderer->gameObject()->SetActive(false);
+    driver.Step();
+    EXPECT_EQ(Rgb(render->ReadFrame(), {640, 360}), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, SpritesAreRasterisedAgainForANewScreenSize) {
+    SpriteRenderer* renderer = RedSquareAt({0.0f, 0.0f, 0.0f});
+    driver.Step();
+    const int64_t made = render->textures().texturesMade();
+    driver.Step();
+    EXPECT_EQ(render->textures().texturesMade(), made) << "an unchanged frame makes no texture";
+
+    ASSERT_TRUE(render->SetOffscreenSize(640, 360));
+    driver.Step();
+    EXPECT_GT(render->textures().texturesMade(), 0);
+    Image frame = render->ReadFrame();
+    ASSERT_EQ(frame.width, 640);
+    // Half the pixels per unit: the square now covers 36 pixels around the centre.
+    EXPECT_EQ(Rgb(frame, {320 + 16, 180}), RED);
+    EXPECT_EQ(Rgb(frame, {320 + 20, 180}), BACKGROUND);
+
+    // The object's scale still maps to the same screen size at half texture resolution.
+    RenderSystem::SetHalfResolutionTextures(true);
+    renderer->transform()->localScale = glm::vec3(2.0f);
+    driver.Step();
+    frame = render->ReadFrame();
+    EXPECT_EQ(Rgb(frame, {320 + 34, 180}), RED);
+    EXPECT_EQ(Rgb(frame, {320 + 38, 180}), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, AHeadlessRunDrawsOnlyForAScreenshotWhichSavesTheLastFrameAsAPng) {
+    FrameLoop::ShutdownSubsystems();
+    Options options;
+    options.DefineEngineOptions();
+    {
+        RenderSystem quiet;
+        ASSERT_TRUE(quiet.Init(options, true));
+        EXPECT_FALSE(quiet.drawing());
+        quiet.Shutdown();
+    }
+    const auto file = dataDir / "shot.png";
+    options.Set("screenshot", file.string());
+    auto system = std::make_unique<RenderSystem>();
+    ASSERT_TRUE(system->Init(options, true));
+    EXPECT_TRUE(system->drawing());
+    FrameLoop::AddSubsystem(std::move(system));
+    RedSquareAt({0.0f, 0.0f, 0.0f});
+    driver.Step(3);
+    FrameLoop::ShutdownSubsystems();
+
+    const auto bytes = ReadFileBytes(file, 1 << 24);
+    ASSERT_TRUE(bytes.has_value());
+    const auto image = Image::DecodePng(*bytes, "screenshot");
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(Rgb(*image, {640, 360}), RED);
+    EXPECT_EQ(Rgb(*image, {100, 100}), BACKGROUND);
+}
+
+}  // namespace
