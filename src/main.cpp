@@ -1,5 +1,6 @@
 // Drumfall: the program. Registers the game's scenes and templates and hands over to the engine.
 #include "engine/app/application.h"
+#include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,7 @@ int main(int argc, char** argv) {
     game.firstScene = SceneRegistry::FIRST_SCENE;
     game.defineOptions = SceneRegistry::DefineOptions;
     game.registerContent = SceneRegistry::RegisterAll;
+    game.started = CommandLineStart::Begin;
+    game.headlessSummary = CommandLineStart::PrintSummary;
     return engine::Application::Run(argc, argv, game);
 }

@@ -9,11 +9,13 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/headless_driver.h"
 #include "engine/app/window.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform_services_subsystem.h"
 #include "engine/render/render_system.h"
 #include "engine/resources/preferences.h"
 #include "engine/resources/resources.h"
@@ -37,6 +39,8 @@ bool Application::StartSubsystems(const Options& options, bool headlessRun) {
     std::vector<std::unique_ptr<Subsystem>> wanted;
     wanted.push_back(std::make_unique<Window>());
     wanted.push_back(std::make_unique<RenderSystem>());
+    wanted.push_back(std::make_unique<AudioSystem>());
+    wanted.push_back(std::make_unique<platform::PlatformServicesSubsystem>());
     for (auto& subsystem : wanted) {
         if (!subsystem->Init(options, headlessRun)) {
             Log::Error(Log::Cat("could not start the ", subsystem->Name()));

@@ -32,6 +32,17 @@ void FrameLoop::ShutdownSubsystems() {
     }
 }
 
+bool FrameLoop::RemoveSubsystem(Subsystem* subsystem) {
+    for (auto it = subsystems.begin(); it != subsystems.end(); ++it) {
+        if (it->get() != subsystem) continue;
+        std::unique_ptr<Subsystem> removed = std::move(*it);
+        subsystems.erase(it);
+        removed->Shutdown();
+        return true;
+    }
+    return false;
+}
+
 void ResetEngineState() {
     World::Reset();
     Time::Reset();

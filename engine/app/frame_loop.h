@@ -26,6 +26,9 @@ public:
     }
     // Shuts the subsystems down in reverse order and forgets them.
     static void ShutdownSubsystems();
+    // Shuts one subsystem down and forgets it; false when it is not in the loop. Lets a test
+    // remove a service it added without touching the others.
+    static bool RemoveSubsystem(Subsystem* subsystem);
 
     static void RequestQuit() { quitRequested = true; }
     static bool QuitRequested() { return quitRequested; }

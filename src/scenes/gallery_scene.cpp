@@ -19,6 +19,7 @@
 #include "engine/ui/animation.h"
 #include "engine/ui/particle_system.h"
 #include "engine/ui/slider.h"
+#include "src/scenes/building_blocks_gallery.h"
 
 using namespace engine;
 
@@ -221,4 +222,5 @@ void GalleryScene::Build(Scene& scene) {
     BuildTexts();
     BuildSlider();
     BuildGestures();
+    BuildingBlocksGallery::Build(scene);
 }

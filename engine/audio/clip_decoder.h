@@ -1,0 +1,33 @@
+// ClipDecoder: turns the bytes of an audio file (WAV, OGG Vorbis, FLAC, MP3: whatever libsndfile
+// reads) into float PCM at the device rate, at most stereo. Decoding runs from memory, so clips
+// can come from any resource store, not only from files on disk.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DecodedAudio {
+    std::vector<float> samples;  // interleaved
+    int channels = 0;
+    int sampleRate = 0;
+    int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+};
+
+class ClipDecoder {
+public:
+    // Longest clip accepted: a hostile or broken header must not make us allocate without bound.
+    static constexpr int64_t MAX_SECONDS = 15 * 60;
+
+    // Decodes a whole file; nullopt with `error` set when it cannot be read or holds no audio.
+    static std::optional<DecodedAudio> Decode(const std::vector<uint8_t>& bytes, std::string& error);
+    // Keeps mono and stereo as they are; more channels keep their first two (front left, right).
+    static void ReduceToStereo(DecodedAudio& audio);
+    // Converts the audio to `rate` with libsamplerate; false with `error` set when it fails.
+    static bool Resample(DecodedAudio& audio, int rate, std::string& error);
+};
+
+}  // namespace engine

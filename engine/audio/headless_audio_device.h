@@ -1,0 +1,35 @@
+// HeadlessAudioDevice: the deterministic null device. It has no thread: Advance renders whole
+// blocks on the caller's thread until the frames rendered have caught up with the simulated time,
+// and hands each block to `onBlock` (the recorder and the capture buffer).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_renderer.h"
+
+namespace engine {
+
+class HeadlessAudioDevice : public AudioDevice {
+public:
+    using BlockSink = std::function<void(const float* samples, int frames)>;
+
+    HeadlessAudioDevice(AudioRenderer& renderer, BlockSink onBlock);
+
+    const char* Name() const override { return "headless null device"; }
+    bool realtime() const override { return false; }
+    bool Start(std::string&) override { return true; }
+    void Stop() override {}
+    void Advance(double realDelta) override;
+    // The simulated time in frames; the rendered frames are at most one block ahead of it.
+    int64_t ClockFrame() const override;
+
+private:
+    AudioRenderer& renderer_;
+    BlockSink onBlock_;
+    std::vector<float> block_;
+    double simulatedSeconds_ = 0.0;
+};
+
+}  // namespace engine

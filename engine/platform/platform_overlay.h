@@ -1,0 +1,69 @@
+// PlatformOverlay: what the desktop services draw over the game: the sponsor break (full screen,
+// progress bar, seconds left, close button), the consent card (two answers), and the local
+// profile's achievements and leaderboard screens (close button). One at a time, in that order of
+// precedence. Each fills the view with a touch blocker so nothing under it can be pressed.
+//
+// The overlay object exists only while something is shown; Sync(), called once per frame by the
+// platform services subsystem, creates it in the persistent scene when a service needs it, and it
+// removes itself when nothing is left to show.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+class Text;
+}  // namespace engine
+
+namespace engine::platform {
+
+class PlatformOverlay : public Component {
+public:
+    enum class Shown { None, SponsorBreak, Consent, Achievements, Leaderboard };
+
+    static constexpr const char* OBJECT_NAME = "PlatformOverlay";
+    // Above everything a scene draws.
+    static constexpr int SORTING_ORDER = 30000;
+    static constexpr float DEPTH = -98.0f;
+
+    // What the installed desktop services want shown now.
+    static Shown Wanted();
+    // Creates the overlay when something is wanted and none exists.
+    static void Sync();
+    static PlatformOverlay* Current();
+
+    Shown shown() const { return shownNow; }
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void Rebuild(Shown what);
+    void BuildSponsorBreak();
+    void BuildConsent();
+    void BuildAchievements();
+    void BuildLeaderboard();
+    void FollowCamera();
+    void UpdateSponsorBreak();
+    // The close button in the top right corner, pressed: `onPress`.
+    void AddCloseButton(void (*onPress)());
+
+    Shown shownNow = Shown::None;
+    Ref<GameObject> content;
+    Ref<GameObject> blocker;
+    Ref<GameObject> closeButton;
+    Ref<SpriteRenderer> progressFill;
+    Ref<Text> secondsLeft;
+    std::vector<Subscription> presses;
+
+    static inline Ref<PlatformOverlay> current;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,27 @@
+// RewardedAds: asks the advertising service for a rewarded video for one reward and turns the
+// outcome into one of three events: a bonus video watched to the end, a rescue video watched to
+// the end, or a rescue video that did not pay out. A bonus video that does not pay out changes
+// nothing (the bonus stays offered). One request at a time.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "src/ads/reward_kind.h"
+
+class RewardedAds : public engine::Component {
+public:
+    using RewardedAdsEvent = engine::Event<>;
+
+    static inline RewardedAdsEvent OnBonusAdShowed;
+    static inline RewardedAdsEvent OnRescueAdShowed;
+    static inline RewardedAdsEvent OnRescueAdFailed;
+
+    RewardKind currentRewardKind = RewardKind::Rescue;
+
+    // Whether the advertising service has a rewarded video loaded now.
+    static bool isRewardedAdReady();
+
+    void ShowRewardedAd(RewardKind rewardKind);
+    void HandleShowResult(bool result);
+    void GiveReward(RewardKind rewardKind);
+};

@@ -1,0 +1,124 @@
+// MidiPlayer: the chart player on the application-state object.
+//
+// Chart half: loads a level's MIDI chart and builds the list of chart entries (one Drum per drum
+// note, bound to its pad) and the stage markers that cut the song into five stages.
+//
+// Playback half: plays a stage on a chart clock locked to the audio DSP clock, releases the entries
+// to the notes controller 0.3 s before their StartTime, pauses and resumes, restarts after a
+// rescue, fades the song in and out, and loops a song plainly for free play.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/midi/midi_sequence.h"
+#include "src/chart/drum.h"
+
+namespace engine {
+class AudioSource;
+}
+class DrumsGUIManager;
+class NotesController;
+
+class MidiPlayer : public engine::Component {
+public:
+    using SequencedEvent = engine::midi::SequencedEvent;
+    // Picks the note-ons that make entries: the indices, in order, of the note-ons that have a
+    // later note-off of the same key.
+    using Pairing = std::vector<size_t> (*)(std::span<const SequencedEvent> events);
+
+    static constexpr int PAD_COUNT = 6;
+    static constexpr int MARKER_KEY = 43;
+    // Charts are authored this many seconds ahead of the music.
+    static constexpr float CHART_LEAD = 1.5f;
+    // Offset of the release time and of the song start at a stage marker.
+    static constexpr float NOTE_INTERVAL = -0.15f;
+
+    // Raised whenever playback starts, stops, pauses or resumes.
+    static inline engine::Event<> OnSwitchPlayer;
+
+    // --- chart state ---
+    int sampleRate = 48000;                         // the audio output rate the chart times are counted in
+    std::optional<engine::midi::MidiSequence> loadedChart;
+    std::array<std::string, 3> strings;             // chart, music clip and drum-track clip names
+    std::vector<std::shared_ptr<Drum>> drumList;
+    std::vector<int> stageMarkers;
+    std::array<bool, PAD_COUNT> activeDrumsList{};
+    int counter = 0;
+    engine::Ref<DrumsGUIManager> drumsGui;
+    engine::Ref<NotesController> notesController;
+
+    // --- playback state ---
+    engine::AudioSource* _source = nullptr;
+    float startTime = 0.0f;
+    float startDelay = 1.0f;
+    double initTime = 0.0;
+    double tmpTime = 0.0;
+    double tmpPrevTime = 0.0;
+    float tmpVisualTime = 0.0f;
+    int i = 0;
+    int lastIndex = 0;
+    bool isPause = false;
+
+    // --- chart half ---
+    void InitLevels();
+    void Init(std::string_view midiFileName, std::string_view sourceFileName, std::string_view supportSourceFileName);
+    void ResetPlayer();
+    std::array<std::string, 3> GetInitStrings(std::string_view lvlname, int lvl) const;
+    static std::string GetInitString(std::string_view lvlname, int lvl);
+    void initNotesQueue();
+    // The same build with another pairing (the look-ahead reference of the tests and benchmarks).
+    void initNotesQueue(Pairing pairing);
+    std::shared_ptr<Drum> GetDrum(int keyNote, float startTime, float endTime);
+    float getTimeFromDeltaTime(int64_t deltaTime) const;
+    // Reads a chart from the bytes of a MIDI file; false (and a logged error) when they are unusable.
+    bool LoadChart(std::span<const uint8_t> bytes, std::string_view name);
+    bool IsChartLoaded() const { return loadedChart.has_value(); }
+
+    // Each note-on paired with the first later note-off of its key, in one pass over the events.
+    static std::vector<size_t> PairNotes(std::span<const SequencedEvent> events);
+
+    // --- playback half ---
+    engine::AudioSource* Source() const { return _source; }
+    bool IsPlaying() const;
+    bool IsPause() const { return isPause; }
+    void Play();
+    void PlayFromMarker();
+    float GetSourceTime() const;
+    void Pause();
+    void UnPause();
+    void PlayFromRescue();
+    void GameOver();
+    void FinishTrack();
+    void Stop();
+    void ResetGame();
+    void InitSimple(std::string_view sourceFileName, int lvl);
+    void PlaySimple();
+    void StopSimple();
+    void PauseSimple();
+    void UnPauseSimple();
+    engine::Routine FadeIn(float delay);
+    engine::Routine FadeOut();
+
+protected:
+    void Awake() override;
+
+private:
+    void FindSceneObjects();
+    void StartStage();
+    engine::Routine PlayRoutine(bool fromLoad, int loadIndex);
+    void PlayRoutineFrame(double timeShift, int drumMaxIndex);
+    engine::Routine FinishTrackRoutine();
+    void AddPlayedSecondsToHours() const;
+    float AudioVolume() const;
+    NotesController* Notes();
+};

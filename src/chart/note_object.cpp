@@ -1,0 +1,146 @@
+#include "src/chart/note_object.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/templates.h"
+#include "src/chart/drum.h"
+#include "src/chart/object_pooler.h"
+#include "src/core/constants.h"
+#include "src/core/events_log.h"
+#include "src/core/game_controller.h"
+#include "src/input/ui_drum_button.h"
+#include "src/scoring/hit_controller.h"
+#include "src/scoring/score_controller.h"
+
+void NoteObject::RegisterTemplate() {
+    engine::Templates::Register(TEMPLATE, [](engine::GameObject& root) {
+        root.AddComponent<NoteObject>();
+        engine::GameObject::Create("Purple", &root)->AddComponent<engine::SpriteRenderer>();
+        engine::GameObject* yellow = engine::GameObject::Create("Yellow", &root);
+        yellow->AddComponent<engine::SpriteRenderer>();
+        yellow->SetActive(false);
+        engine::GameObject::Create("ElectricityBoltParticle", &root)->SetActive(false);
+    });
+}
+
+void NoteObject::Awake() {
+    if (engine::GameObject* purple = gameObject()->Find("Purple")) purpleBall = purple->GetComponent<engine::SpriteRenderer>();
+    if (engine::GameObject* yellow = gameObject()->Find("Yellow")) yellowBall = yellow->GetComponent<engine::SpriteRenderer>();
+    particle = gameObject()->Find("ElectricityBoltParticle");
+    currentSprite = purpleBall;
+}
+
+void NoteObject::OnDisable() {
+    if (particle) particle->SetActive(false);
+    StopAnimations();
+}
+
+void NoteObject::StopAnimations() { StopAllRoutines(); }
+
+void NoteObject::Init(std::shared_ptr<Drum> newDrum) {
+    drum = std::move(newDrum);
+    playSound = false;
+    UIDrumButton* pad = drum ? drum->Button.Get() : nullptr;
+    engine::GameObject* target = pad ? pad->TargetObject() : nullptr;
+    targetPosition = target ? target->transform.position() : transform()->position();
+    startPos = targetPosition + glm::vec3(0.0f, startYPosition, 0.0f);
+    transform()->SetPosition(startPos);
+    if (yellowBall) yellowBall->gameObject()->SetActive(false);
+    if (purpleBall) purpleBall->gameObject()->SetActive(true);
+    currentSprite = purpleBall;
+    StartRoutine(AlphaChange(1.0f, alphachangeCounter));
+}
+
+void NoteObject::Move(float time) {
+    const float t = std::clamp(time, 0.0f, 1.0f);
+    glm::vec3 position = transform()->position();
+    position.y = startPos.y + (targetPosition.y - startPos.y) * t;
+    transform()->SetPosition(position);
+}
+
+void NoteObject::AfterClick() {
+    isActive = false;
+    pointsRecorded = true;
+    if (purpleBall) purpleBall->gameObject()->SetActive(false);
+    if (yellowBall) yellowBall->gameObject()->SetActive(true);
+    currentSprite = yellowBall;
+    if (particle) particle->SetActive(true);
+}
+
+void NoteObject::ResetNote() {
+    UIDrumButton* pad = drum ? drum->Button.Get() : nullptr;
+    GameController* controller = GameController::Instance();
+    // Demo notes play themselves and score nothing.
+    if (controller->GameMode() == GameModes::Demo) {
+        if (pad) pad->ButtonPressBehavior();
+        return;
+    }
+    if (pad && pad->AutoPlayer) {
+        pointsRecorded = true;
+        playSound = true;
+        ScoreController::Combo(1);
+        ScoreController::currentStageObject.PerfectCount += 1;
+        ScoreController::Score(Constants::Scores::PERFECT_POINTS());
+        if (pad->hitController) pad->hitController->ShowHit(HitKind::Perfect);
+        LogJudgement(pad, HitKind::Perfect);
+    }
+    if (pad) pad->ResetColor();
+    if (!pointsRecorded) {
+        // Misses may end the stage here (the limit miss).
+        ScoreController::Misses(1);
+        if (pad && pad->hitController) pad->hitController->ShowHit(HitKind::Miss);
+        LogJudgement(pad, HitKind::Miss);
+        controller->PlayBooSound();
+    }
+}
+
+void NoteObject::LogJudgement(const UIDrumButton* pad, HitKind kind) const {
+    // The note rests on its target when it leaves play: no tap distance to tell.
+    EventsLog::Judge(pad ? pad->id : (drum ? drum->DrumNumber : -1), drum ? drum->QueueNumber : -1, HitKindName(kind),
+                     -1.0, ScoreController::score, ScoreController::combo, ScoreController::misses);
+}
+
+engine::Routine NoteObject::AlphaChange(float destinationAlpha, float time) {
+    destColor.a = destinationAlpha;
+    float elapsed = 0.0f;
+    while (elapsed < time) {
+        // Each step starts from the present colour, so the change eases out.
+        if (currentSprite) currentSprite->color = engine::Color::Lerp(currentSprite->color, destColor, elapsed / time);
+        elapsed += engine::Time::deltaTime;
+        co_await engine::NextFrame{};
+    }
+    if (currentSprite) currentSprite->color = destColor;
+}
+
+engine::Routine NoteObject::HideAnimation(float time) {
+    destColor.a = 0.0f;
+    const glm::vec2 targetScale(1.2f, 1.2f);
+    float elapsed = 0.0f;
+    while (elapsed < time) {
+        const float t = elapsed / time;
+        if (currentSprite) currentSprite->color = engine::Color::Lerp(currentSprite->color, destColor, t);
+        glm::vec3& scale = transform()->localScale;
+        scale.x += (targetScale.x - scale.x) * t;
+        scale.y += (targetScale.y - scale.y) * t;
+        elapsed += engine::Time::deltaTime;
+        co_await engine::NextFrame{};
+    }
+    if (currentSprite) currentSprite->color = destColor;
+    transform()->localScale.x = targetScale.x;
+    transform()->localScale.y = targetScale.y;
+    AfterHide();
+}
+
+void NoteObject::AfterHide() {
+    isActive = true;
+    pointsRecorded = false;
+    if (purpleBall) purpleBall->color = newColor;
+    if (yellowBall) yellowBall->color = engine::Color::WHITE;
+    transform()->SetAsFirstSibling();
+    transform()->localScale.x = 1.0f;
+    transform()->localScale.y = 1.0f;
+    isHide = false;
+    if (drum && drum->isLastNote) OnLastNote.Invoke();
+    if (ObjectPooler* pool = ObjectPooler::Pooler.Get()) pool->Recycle(gameObject());
+}

@@ -1,0 +1,69 @@
+// NoteObject: the falling ball that shows one released chart entry. It is placed above its pad's
+// target, fades in, falls in step with the visual clock, changes look when hit, fades out and
+// goes back to the note pool. The stage's last note announces its own recycling.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/render/color.h"
+#include "src/scoring/hit_kind.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class SpriteRenderer;
+}  // namespace engine
+class Drum;
+class UIDrumButton;
+
+class NoteObject : public engine::Component {
+public:
+    static constexpr const char* TEMPLATE = "Prefabs/Note";
+    static constexpr float startYPosition = 6.5f;     // world units above the target where a note starts
+    static constexpr float alphachangeCounter = 0.5f;  // seconds of the fade-in
+
+    // Raised when the stage's last note has been recycled.
+    static inline engine::Event<> OnLastNote;
+
+    std::shared_ptr<Drum> drum;
+    engine::SpriteRenderer* purpleBall = nullptr;  // the unhit look, child "Purple"
+    engine::SpriteRenderer* yellowBall = nullptr;  // the hit look, child "Yellow"
+    engine::SpriteRenderer* currentSprite = nullptr;
+    engine::GameObject* particle = nullptr;        // child "ElectricityBoltParticle"
+    glm::vec3 startPos{0.0f};
+    glm::vec3 targetPosition{0.0f};
+    engine::Color newColor{1.0f, 1.0f, 1.0f, 0.0f};
+    engine::Color destColor = engine::Color::WHITE;
+    engine::AudioSource* source = nullptr;
+    bool isHide = false;
+    bool isActive = true;
+    bool pointsRecorded = false;
+    bool playSound = false;
+
+    bool PointsRecorded() const { return pointsRecorded; }
+    bool PlaySound() const { return playSound; }
+    void SetPlaySound(bool value) { playSound = value; }
+
+    void Init(std::shared_ptr<Drum> newDrum);
+    void Move(float time);
+    void AfterClick();
+    void ResetNote();
+    engine::Routine HideAnimation(float time);
+    engine::Routine AlphaChange(float destinationAlpha, float time);
+    void AfterHide();
+    void StopAnimations();
+
+    // Registers the note template: the note with its two looks and its hit effect.
+    static void RegisterTemplate();
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    // The events log's judgement of a note that leaves play.
+    void LogJudgement(const UIDrumButton* pad, HitKind kind) const;
+};

@@ -1,0 +1,117 @@
+#include "src/chart/notes_controller.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_settings.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "src/audio/audio_source_pool.h"
+#include "src/chart/drum.h"
+#include "src/chart/note_object.h"
+#include "src/chart/object_pooler.h"
+#include "src/core/constants.h"
+#include "src/core/events_log.h"
+#include "src/core/game_controller.h"
+#include "src/core/game_manager.h"
+#include "src/input/ui_drum_button.h"
+
+void NotesController::Start() { TakeSceneObjects(); }
+
+void NotesController::TakeSceneObjects() {
+    if (!audioSourcePool) audioSourcePool = GameManager::Instance()->audioSourcePool;
+    if (!notePool) notePool = ObjectPooler::Pooler.Get();
+}
+
+void NotesController::OnEnable() {
+    onLastNote = NoteObject::OnLastNote.Subscribe([this] { LastNoteRecycled(); });
+}
+
+void NotesController::OnDisable() { onLastNote.Reset(); }
+
+void NotesController::AddElementToList(std::shared_ptr<Drum> newDrum) {
+    TakeSceneObjects();
+    engine::GameObject* obj = notePool ? notePool->SpawnObject() : nullptr;
+    NoteObject* note = obj ? obj->GetComponent<NoteObject>() : nullptr;
+    if (!note) {
+        engine::Log::Warning(engine::Log::Cat("no note object for entry ", newDrum->QueueNumber, "; the pool is empty"));
+        return;
+    }
+    newDrum->isSheduled = false;
+    drumList.push_back(newDrum);
+    note->isHide = false;
+    note->Init(newDrum);
+    if (UIDrumButton* pad = newDrum->Button.Get()) pad->AddNoteToQueue(note);
+    noteList.push_back(note);
+}
+
+void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double currentTime) {
+    drum.isSheduled = true;
+    TakeSceneObjects();
+    UIDrumButton* pad = drum.Button.Get();
+    if (!audioSourcePool || !pad) return;
+    engine::AudioSource* source = audioSourcePool->PoolAudioSource();
+    note.source = source;
+    source->volume = 1.0f;
+    // Muted until the note is hit precisely (or plays itself): then the sound is already in time.
+    // A note hit before a pause keeps its sound when it is scheduled again after the pause.
+    source->mute = !note.playSound;
+    source->clip = pad->clip;
+    const double dspTime = engine::AudioSettings::dspTime() + (drum.EndTime - currentTime);
+    source->PlayScheduled(dspTime);
+    EventsLog::Schedule(drum, EventsLog::FrameOf(dspTime));
+}
+
+void NotesController::UpdateNotes(double currentTime, float visualTime) {
+    const uint64_t resetsBefore = resets;
+    const bool demo = GameController::Instance()->GameMode() == GameModes::Demo;
+    size_t k = 0;
+    while (k < drumList.size()) {
+        Drum& drum = *drumList[k];
+        NoteObject& note = *noteList[k];
+        note.Move((visualTime - drum.StartTime + Constants::GameModel::VISUAL_DELAY) / (drum.EndTime - drum.StartTime));
+
+        if (!drum.isSheduled && currentTime >= drum.EndTime - SCHEDULE_AHEAD) ScheduleSound(drum, note, currentTime);
+
+        UIDrumButton* pad = drum.Button.Get();
+        if (!note.isHide && currentTime >= drum.EndTime - Constants::GameModel::VISUAL_DELAY) {
+            note.isHide = true;
+            note.StartRoutine(note.HideAnimation(0.5f));
+            if (demo || (pad && pad->AutoPlayer)) {
+                if (note.source) note.source->mute = false;
+                if (pad) pad->ButtonPressBehavior();
+            }
+        }
+
+        if (currentTime >= drum.EndTime - Constants::GameModel::MISS_MARGIN) {
+            if (pad) pad->DequeueNote();
+            EventsLog::Leave(drum, !demo && (note.pointsRecorded || (pad && pad->AutoPlayer)));
+            note.ResetNote();
+            // The miss that reaches the limit ends the stage and clears this controller.
+            if (resets != resetsBefore) return;
+            drumList.erase(drumList.begin() + static_cast<std::ptrdiff_t>(k));
+            noteList.erase(noteList.begin() + static_cast<std::ptrdiff_t>(k));
+            continue;
+        }
+        ++k;
+    }
+}
+
+void NotesController::Reset() {
+    ++resets;
+    for (UIDrumButton* pad : engine::FindObjectsOfType<UIDrumButton>()) pad->ClearNoteQueue();
+    for (NoteObject* note : noteList) {
+        note->pointsRecorded = false;
+        note->isHide = false;
+        note->StopAnimations();
+    }
+    drumList.clear();
+    noteList.clear();
+}
+
+void NotesController::SetToSheduledAgain() {
+    for (auto& drum : drumList) drum->isSheduled = false;
+}
+
+void NotesController::LastNoteRecycled() { GameController::Instance()->FinishTrack(); }

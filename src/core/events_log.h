@@ -1,0 +1,60 @@
+// EventsLog: a record of what a stage did, one JSON object per line (--events FILE.jsonl), for
+// checks that read a run afterwards. Every line carries the frame number and the DSP frame it was
+// written at. It also counts the events, for the summary line of a headless run.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+class Drum;
+
+// How many of each event a run wrote (counted whether or not a file is open).
+struct EventCounts {
+    int released = 0;
+    int scheduled = 0;
+    int left = 0;
+    int leftHit = 0;
+    int songStarts = 0;
+    int finishes = 0;
+    int gameOvers = 0;
+    int taps = 0;
+    int judgements = 0;
+};
+
+class EventsLog {
+public:
+    using Counts = EventCounts;
+
+    // Opens (truncates) the file; false and a logged error when it cannot be written.
+    static bool Open(const std::string& path);
+    static void Close();
+    static bool IsOpen() { return file.is_open(); }
+    static const Counts& counts() { return tally; }
+    static void ResetCounts() { tally = {}; }
+
+    static void Release(const Drum& drum, double clock);
+    static void Schedule(const Drum& drum, int64_t dspFrame);
+    static void Leave(const Drum& drum, bool hit);
+    static void SongStart(int64_t dspFrame, double position);
+    static void Finish();
+    static void GameOver();
+    // A tap on a pad, with the chart clock of the latest frame.
+    static void Tap(int pad, double clock);
+    // A judgement: of a tap (index -1 for a tap on an empty pad) or of a note that left play (its
+    // Perfect on the auto-player pad, or its miss). A negative distance means none was measured
+    // and is written as null. score, combo and misses are the bookkeeping after it.
+    static void Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses);
+
+    // One line: {"event":name,"frame":..,"dsp":..,<fields>}; fields is "" or starts with ",".
+    static void Write(std::string_view event, std::string_view fields);
+    // The DSP frame a DSP time falls on, as PlayScheduled rounds it.
+    static int64_t FrameOf(double dspTime);
+    // A float as the chart stores it: 9 significant digits, enough to give back the same float.
+    static std::string Number(double value, int digits = 9);
+
+private:
+    static inline std::ofstream file;
+    static inline Counts tally;
+};

@@ -1,0 +1,35 @@
+#include "src/input/native_player.h"
+
+#include "src/core/game_manager.h"
+#include "src/input/audio_center.h"
+
+namespace {
+
+// Full volume while no application-state object exists (a scene built on its own in a test); the
+// player normally sits on that very object.
+float VolumeSetting(SettingsValuesNames name) {
+    GameManager* manager = GameManager::LiveInstance();
+    return manager ? manager->settings.GetFloatValue(name) : 1.0f;
+}
+
+}  // namespace
+
+int NativePlayer::LoadSound(const std::string& songName) {
+    const int id = AudioCenter::loadSound(songName);
+    soundsList.push_back(id);
+    return id;
+}
+
+void NativePlayer::PlayDrumSound(int songID) {
+    AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::DrumsVolume));
+}
+
+void NativePlayer::PlayOtherSound(int songID) {
+    AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::EffectsVolume));
+}
+
+void NativePlayer::UnLoadAllSounds() {
+    if (soundsList.empty()) return;
+    for (int id : soundsList) AudioCenter::unloadSound(id);
+    soundsList.clear();
+}

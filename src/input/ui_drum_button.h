@@ -1,0 +1,103 @@
+// UIDrumButton: one of the six drum pads. It keeps the queue of notes falling towards it, turns a
+// tap into a judged hit (the judgement is its HitController's), chooses how the tap sounds,
+// animates the pad and vibrates the device.
+//
+// A tap sounds through one of two paths: a Brilliant or Perfect hit unmutes the note's own drum
+// sound, which the notes controller scheduled on the DSP clock for the note's hit time, so it is
+// heard in time with the music; every other tap (a Good hit, a miss, an empty pad) plays the pad's
+// sample at once through the native low-latency player.
+//
+// A touch-down on the pad's touch area is PressButton, its release ReleaseButton (through the
+// gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/render/color.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/animation.h"
+#include "src/input/ui_button_click.h"
+
+namespace engine {
+class AudioClip;
+}
+class DrumsGUIManager;
+class HitController;
+class NativePlayer;
+class NoteObject;
+
+class UIDrumButton : public UIButtonClick {
+public:
+    static constexpr engine::Color DEACTIVE_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr engine::Color AUTOPLAYER_COLOR{0.4f, 0.4f, 0.4f, 1.0f};
+    // Hit animations a pad may hold; GetClip draws among this many.
+    static constexpr int HIT_CLIP_COUNT = 8;
+
+    HitController* hitController = nullptr;
+    bool AutoPlayer = false;                   // this pad plays itself (auto-player bonus)
+    int soundID = 0;                           // the pad's sample in the native player
+    std::deque<NoteObject*> noteQueue;         // notes of this lane on screen, oldest first
+    int earlierDequeueCounter = 0;             // notes a tap already took off before their travel ended
+    NoteObject* tmpNote = nullptr;             // the note being judged
+    int id = 0;                                // the pad index, 0 to 5
+    DrumsGUIManager* drumGui = nullptr;
+    engine::GameObject* targetBluePart = nullptr;
+    engine::Animation* animation = nullptr;    // on the object of the pad's sprite
+    bool vibrateOn = false;
+    std::shared_ptr<engine::AudioClip> clip;   // drum sample scheduled for each note (scene value)
+
+    // Vibrations asked of the device, counted (the desktop has no vibration service).
+    static inline int vibrations = 0;
+
+    // The child "TargetObject": the ring where the notes must be hit.
+    engine::GameObject* TargetObject();
+    // The first sprite renderer in the pad's hierarchy.
+    virtual engine::SpriteRenderer* Sprite();
+    bool VibtareOn() const { return vibrateOn; }
+    void SetVibtareOn(bool value) { vibrateOn = value; }
+    // The application-wide native player (on the application-state object).
+    ::NativePlayer* NativePlayer();
+
+    void Init(const std::string& songName, int padId);
+    // The pad's tap.
+    virtual void PressButton();
+    // The end of the tap; nothing happens.
+    void ReleaseButton() {}
+    // The pad's reaction to a sounding hit: animation, frame animation, vibration.
+    virtual void ButtonPressBehavior();
+    void PlaySound();
+    void PlayBooSound();
+
+    void AddNoteToQueue(NoteObject* note);
+    void DequeueNote();
+    void ClearNoteQueue();
+    void SetActiveColor();
+    void ResetColor();
+    void DeactivTarget();
+    void DeactiveButton();
+    void ChangeSpritesColor(const engine::Color& color);
+    void SetAsAutoplayer(bool autoplayer);
+    // The name of a randomly drawn hit animation (one of eight), or empty when the pad's animation
+    // holds fewer clips than the draw.
+    std::string GetClip();
+
+    void TouchDown(const engine::HitData& hit) override;
+    void TouchUp(const engine::HitData& hit) override;
+
+protected:
+    void Awake() override;
+    void Vibrate();
+    // The chart clock the taps and judgements are logged with.
+    double ChartClock() const;
+
+private:
+    void LogJudgement(int index, float distance);
+
+    engine::Ref<engine::GameObject> targetObject;
+    engine::Ref<engine::SpriteRenderer> sprite;
+    engine::Ref<::NativePlayer> nativePlayer;
+};

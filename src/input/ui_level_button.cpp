@@ -1,0 +1,44 @@
+// UILevelButton: number, label, lock and look.
+#include "src/input/ui_level_button.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "src/core/constants.h"
+#include "src/input/current_save_game.h"
+#include "src/input/name_digit.h"
+
+void UILevelButton::Awake() {
+    UIButtonClick::Awake();
+    buttonClickAction = GUIModel::GuiActions::Level;
+    levelNumber = NameDigit(gameObject()->name, NAME_DIGIT_POSITION);
+
+    for (const auto& child : gameObject()->children()) {
+        if (auto* text = child->GetComponentInChildren<engine::Text>(true)) {
+            levelText = text;
+            break;
+        }
+    }
+    const auto& names = Constants::GameModel::LevelNames;
+    const bool known = levelNumber >= 1 && levelNumber <= static_cast<int>(names.size());
+    if (engine::Text* text = levelText.Get()) {
+        text->text = std::to_string(levelNumber) + ". " + (known ? std::string(names[levelNumber - 1]) : "");
+        baseTextColor = text->color;
+    }
+
+    // A number the scene got wrong stays locked rather than starting a level that does not exist.
+    SaveGame* save = CurrentSaveGame();
+    const bool locked = !known || !save || save->GetLastUnlockedLevel() < levelNumber;
+    if (engine::Collider2D* area = Collider(); area && locked) area->SetEnabled(false);
+    Paint();
+}
+
+void UILevelButton::Paint() {
+    engine::Collider2D* area = Collider();
+    const bool touchable = area && area->enabled();
+    for (engine::SpriteRenderer* sprite : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        sprite->color = touchable ? engine::Color::WHITE : LOCKED_COLOR;
+    }
+    if (engine::Text* text = levelText.Get()) text->color = touchable ? baseTextColor : LOCKED_COLOR;
+}

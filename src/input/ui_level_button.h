@@ -1,0 +1,25 @@
+// UILevelButton: a level of the main menu's level choice. It takes its level from the digit at
+// position 8 of its name, labels itself with the number and the level's name ("1. garage"), and
+// is grey and untouchable while the level is locked in the save game.
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/render/color.h"
+#include "engine/render/text.h"
+#include "src/input/ui_button_click.h"
+
+class UILevelButton : public UIButtonClick {
+public:
+    static constexpr size_t NAME_DIGIT_POSITION = 8;
+    static constexpr engine::Color LOCKED_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
+
+    int levelNumber = 0;
+    engine::Ref<engine::Text> levelText;
+    engine::Color baseTextColor = engine::Color::WHITE;
+
+    // Touch area on: sprites white and the text in its own colour; off: everything grey.
+    void Paint();
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,155 @@
+#include "src/scenes/command_line_start.h"
+
+#include <cstdio>
+
+#include "engine/app/application.h"
+#include "engine/app/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "src/chart/midi_player.h"
+#include "src/core/constants.h"
+#include "src/core/events_log.h"
+#include "src/core/game_manager.h"
+#include "src/input/scripted_player.h"
+#include "src/screens/choose_stage_pause_popup.h"
+#include "src/scoring/score_controller.h"
+
+using engine::Log;
+
+void CommandLineStart::DefineOptions(engine::Options& options) {
+    options.Define("level", true, "L", "start straight in level L (1 to 5)");
+    options.Define("stage", true, "S", "the stage to start with --level (1 to 5, default 1)");
+    options.Define("difficulty", true, "normal|hard", "difficulty of the stage started with --level (default normal)");
+    options.Define("mode", true, "career|demo|freeplay", "how the stage started with --level plays (default career)");
+    options.Define("events", true, "FILE.jsonl", "write what the stage does as one JSON object per line");
+    ScriptedPlayer::DefineOptions(options);
+}
+
+std::optional<CommandLineStart::Request> CommandLineStart::Parse(const engine::Options& options, std::string& error) {
+    if (!options.Has("level")) return std::nullopt;
+    Request request;
+    request.level = static_cast<int>(options.GetInt("level", 0));
+    request.stage = static_cast<int>(options.GetInt("stage", 1));
+    const std::string difficulty = options.Get("difficulty", "normal");
+    const std::string mode = options.Get("mode", "career");
+    if (request.level < 1 || request.level > Constants::GameModel::LEVEL_COUNT) {
+        error = Log::Cat("--level ", options.Get("level"), ": expected 1 to 5");
+    } else if (request.stage < 1 || request.stage > Constants::GameModel::STAGE_COUNT) {
+        error = Log::Cat("--stage ", options.Get("stage"), ": expected 1 to 5");
+    } else if (difficulty != "normal" && difficulty != "hard") {
+        error = Log::Cat("--difficulty ", difficulty, ": expected normal or hard");
+    } else if (mode != "career" && mode != "demo" && mode != "freeplay") {
+        error = Log::Cat("--mode ", mode, ": expected career, demo or freeplay");
+    }
+    if (!error.empty()) return std::nullopt;
+    request.difficulty = difficulty == "hard" ? LevelsDifficulty::HARD : LevelsDifficulty::NORMAL;
+    request.mode = mode == "demo" ? GameModes::Demo : mode == "freeplay" ? GameModes::FreePlay : GameModes::Career;
+    return request;
+}
+
+void CommandLineStart::Begin(const engine::Options& options) {
+    EventsLog::ResetCounts();
+    if (options.Has("events")) EventsLog::Open(options.Get("events"));
+    std::string error;
+    std::optional<Request> request;
+    if (ScriptedPlayer::Begin(options, error)) request = Parse(options, error);
+    if (!error.empty()) {
+        Log::Error(Log::Cat("no stage started: ", error));
+        // A headless run has nothing else to do.
+        if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
+        return;
+    }
+    if (!request) return;
+
+    // What the main menu does before it opens a level: mode, difficulty and level.
+    GameManager* manager = GameManager::Instance();
+    GameController* controller = manager->gameController;
+    controller->SetGameMode(request->mode == GameModes::FreePlay ? GameModes::FreePlay : GameModes::Career);
+    controller->SetLevelDifficulty(request->difficulty);
+    controller->SetCurrentLvl(request->level);
+    manager->LoadLevel();
+
+    engine::GameObject* holder = engine::GameObject::Create("CommandLineStart");
+    engine::DontDestroyOnLoad(holder);
+    auto* start = holder->AddComponent<CommandLineStart>();
+    start->request = *request;
+    current = start;
+}
+
+void CommandLineStart::OnEnable() {
+    sceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene& scene) { OnSceneLoaded(scene); });
+    gameEnded = GameController::OnGameEnded.Subscribe([this] { OnGameEnded(); });
+}
+
+void CommandLineStart::OnDisable() {
+    sceneLoaded.Reset();
+    gameEnded.Reset();
+}
+
+void CommandLineStart::OnSceneLoaded(engine::Scene& scene) {
+    if (started || scene.name != Constants::ScenesNames::OfLevel(request.level)) return;
+    started = true;
+    if (request.mode == GameModes::FreePlay) {
+        MidiPlayer* player = GameManager::Instance()->midiPlayer;
+        player->InitSimple(Constants::SongNames::OfLevel(request.level), request.level);
+        player->PlaySimple();
+        return;
+    }
+    StartRoutine(request.mode == GameModes::Demo ? StartDemo() : StartStage());
+}
+
+engine::Routine CommandLineStart::StartStage() {
+    // The stage chooser's play routine.
+    GameController* controller = GameController::Instance();
+    controller->ResetGame();
+    co_await engine::EndOfFrame{};
+    co_await engine::EndOfFrame{};
+    controller->SetCurrentStage(request.stage);
+    if (ChooseStagePausePopup::OnGamePlay.HasSubscribers()) {
+        ChooseStagePausePopup::OnGamePlay.Invoke();
+        controller->StartGame();
+    }
+}
+
+engine::Routine CommandLineStart::StartDemo() {
+    // The stage chooser's demo start.
+    GameController* controller = GameController::Instance();
+    controller->ResetGame();
+    controller->SetCurrentStage(request.stage);
+    controller->SetGameMode(GameModes::Demo);
+    if (ChooseStagePausePopup::OnGamePlay.HasSubscribers()) {
+        ChooseStagePausePopup::OnGamePlay.Invoke();
+        controller->StartGame();
+    }
+    co_return;
+}
+
+void CommandLineStart::OnGameEnded() {
+    if (ended) return;
+    ended = true;
+    const EventsLog::Counts& counts = EventsLog::counts();
+    endedBy = counts.gameOvers > 0 ? "gameOver" : counts.finishes > 0 ? "finish" : "end";
+    if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
+}
+
+std::string CommandLineStart::SummaryLine() {
+    CommandLineStart* start = current.Get();
+    const EventsLog::Counts& counts = EventsLog::counts();
+    if (!start) return Log::Cat("drumfall: no stage was started (frames ", engine::Time::frameCount, ")");
+    const Request& r = start->request;
+    const char* mode = r.mode == GameModes::Demo ? "demo" : r.mode == GameModes::FreePlay ? "freeplay" : "career";
+    return Log::Cat("drumfall: level ", r.level, " stage ", r.stage, " ",
+                    r.difficulty == LevelsDifficulty::HARD ? "hard" : "normal", " ", mode, ": ended ", start->endedBy,
+                    ", frames ", engine::Time::frameCount, ", released ", counts.released, ", scheduled ",
+                    counts.scheduled, ", left ", counts.left, " (", counts.leftHit, " hit), taps ", counts.taps, ", score ",
+                    ScoreController::score, ", misses ", ScoreController::misses);
+}
+
+void CommandLineStart::PrintSummary() {
+    if (current) std::printf("%s\n", SummaryLine().c_str());
+    std::fflush(stdout);
+    EventsLog::Close();
+}

@@ -1,0 +1,56 @@
+// CommandLineStart: starting a stage straight from the command line
+//   --level L --stage S --difficulty normal|hard --mode career|demo|freeplay [--events FILE.jsonl]
+//   [--autoplay perfect|good|idle]
+// opens the level's scene and starts the stage the way the stage chooser does (reset, the stage
+// set, OnGamePlay, StartGame); a demo plays itself. In a headless run the program ends when the
+// stage has ended, and a summary line is printed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/app/options.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "src/core/game_controller.h"
+
+class CommandLineStart : public engine::Component {
+public:
+    struct Request {
+        int level = 1;
+        int stage = 1;
+        LevelsDifficulty difficulty = LevelsDifficulty::NORMAL;
+        GameModes mode = GameModes::Career;
+    };
+
+    static void DefineOptions(engine::Options& options);
+    // Reads the options; nothing when --level is absent, an error line and nothing when a value is wrong.
+    static std::optional<Request> Parse(const engine::Options& options, std::string& error);
+    // Called once the first scene load has been asked for: opens the events log and, when a stage
+    // was asked for, loads its level.
+    static void Begin(const engine::Options& options);
+    // The one line printed at the end of a headless run that started a stage.
+    static std::string SummaryLine();
+    static void PrintSummary();
+
+    Request request;
+    bool ended = false;
+    std::string endedBy = "none";
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnSceneLoaded(engine::Scene& scene);
+    engine::Routine StartStage();
+    engine::Routine StartDemo();
+    void OnGameEnded();
+
+    static inline engine::Ref<CommandLineStart> current;
+    engine::Subscription sceneLoaded;
+    engine::Subscription gameEnded;
+    bool started = false;
+};

@@ -1,0 +1,85 @@
+#include "src/scoring/hit_controller.h"
+
+#include <cmath>
+
+#include "engine/ui/animation.h"
+#include "src/core/constants.h"
+#include "src/scoring/score_controller.h"
+
+using engine::GameObject;
+
+GameObject* HitController::Display(engine::Ref<GameObject>& cache, const char* name) {
+    if (!cache) cache = gameObject()->Find(name);
+    return cache.Get();
+}
+
+GameObject* HitController::Miss() { return Display(miss, "Miss"); }
+GameObject* HitController::Good() { return Display(good, "Good"); }
+GameObject* HitController::Brilliant() { return Display(brilliant, "Brilliant"); }
+GameObject* HitController::Perfect() { return Display(perfect, "Perfect"); }
+
+HitKind HitController::Judge(float d) {
+    if (d > minMissDistance) return HitKind::Miss;
+    if (d > BRILLIANT_DISTANCE) return HitKind::Good;
+    if (d > Constants::GameModel::TARGET_NOTE_DIFFERENCE) return HitKind::Brilliant;
+    return HitKind::Perfect;
+}
+
+bool HitController::Hit(float targetPosY, float notePosY, bool pointsRecorded) {
+    hitThat = true;
+    waveHit = false;
+    if (pointsRecorded) return true;
+
+    distance = std::fabs(targetPosY - notePosY);
+    hitKind = Judge(distance);
+    StageObject& stage = ScoreController::currentStageObject;
+    switch (hitKind) {
+        case HitKind::Miss:
+            ScoreController::Combo(0);
+            ScoreController::Misses(1);
+            ShowHit(HitKind::Miss);
+            hitThat = false;
+            return hitThat;
+        case HitKind::Good:
+            stage.GoodCount += 1;
+            score = Constants::Scores::GOOD_POINTS();
+            break;
+        case HitKind::Brilliant:
+            stage.BrilliantCount += 1;
+            score = Constants::Scores::BRILLIANT_POINTS();
+            waveHit = true;
+            break;
+        case HitKind::Perfect:
+            stage.PerfectCount += 1;
+            score = Constants::Scores::PERFECT_POINTS();
+            waveHit = true;
+            break;
+    }
+    // The hit joins the combo first, so its points come with the bonus of the combo it belongs to.
+    ScoreController::Combo(1);
+    ScoreController::MissCombo(0);
+    ShowHit(hitKind);
+    // A stage already lost at the limit scores nothing more.
+    if (ScoreController::misses < Constants::GameModel::GetDiffMisses() + ScoreController::bonusMisses) {
+        ScoreController::Score(score);
+    }
+    return hitThat;
+}
+
+void HitController::ShowHit(HitKind hit) {
+    GameObject* displays[] = {Miss(), Good(), Brilliant(), Perfect()};
+    for (GameObject* display : displays) {
+        if (display) display->SetActive(false);
+    }
+    GameObject* shown = displays[static_cast<int>(hit)];
+    if (!shown) return;
+    shown->SetActive(true);
+    if (auto* animation = shown->GetComponent<engine::Animation>()) animation->Play();
+}
+
+void HitController::MissHit() {
+    hitKind = HitKind::Miss;
+    ScoreController::Combo(0);
+    ScoreController::Misses(1);
+    ShowHit(HitKind::Miss);
+}

@@ -1,0 +1,54 @@
+// InfoPanel: the captions and the two numbers.
+#include "src/screens/info_panel.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "src/core/game_controller.h"
+
+using engine::Log;
+
+engine::Text* InfoPanel::Label(engine::Ref<engine::Text>& cache, std::string& caption, const char* path) {
+    if (!cache) {
+        engine::GameObject* object = gameObject()->Find(path);
+        if (object) cache = object->GetComponent<engine::Text>();
+        if (!cache) {
+            Log::Error(Log::Cat("info panel '", gameObject()->name, "' has no text at ", path));
+            return nullptr;
+        }
+        caption = cache->text + " ";
+    }
+    return cache.Get();
+}
+
+engine::Text* InfoPanel::stageTxt() { return Label(stageLabel, baseStageTxt, "Canvas/StageText"); }
+engine::Text* InfoPanel::partTxt() { return Label(partLabel, basePartTxt, "Canvas/PartText"); }
+
+void InfoPanel::OnEnable() {
+    // Captions first, while the labels still show them as laid out.
+    stageTxt();
+    partTxt();
+    levelChange = GameController::OnLevelChange.Subscribe([this] { RefreshLevel(); });
+    stageChange = GameController::OnStageChange.Subscribe([this] { RefreshStage(); });
+}
+
+void InfoPanel::OnDisable() {
+    levelChange.Reset();
+    stageChange.Reset();
+}
+
+void InfoPanel::Start() {
+    if (engine::Text* part = partTxt()) part->text = basePartTxt + "0";
+    RefreshLevel();
+}
+
+void InfoPanel::RefreshLevel() {
+    engine::Text* label = stageTxt();
+    GameController* controller = GameController::Instance();
+    if (label && controller) label->text = baseStageTxt + std::to_string(controller->CurrentLvl());
+}
+
+void InfoPanel::RefreshStage() {
+    engine::Text* label = partTxt();
+    GameController* controller = GameController::Instance();
+    if (label && controller) label->text = basePartTxt + std::to_string(controller->CurrentStage());
+}

@@ -1,0 +1,64 @@
+// ScreenRelativePosition: keeps an object at a fixed distance from an edge of the visible area,
+// or at a fixed offset from its centre, in world units, taking the object's own extent (its
+// renderer's world bounds) into account, so corner buttons stay in their corners at every aspect
+// ratio. It places the object in the first frame, again one second later, and again whenever its
+// settings or the camera change while it is enabled; with enabledWhilePlaying false it switches
+// itself off after its first frame check.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "src/screens/horizontal_edge.h"
+#include "src/screens/vertical_edge.h"
+
+class ScreenRelativePosition : public engine::Component {
+public:
+    // Settings, changeable at run time.
+    HorizontalEdge horizontalEdge = HorizontalEdge::NONE;
+    VerticalEdge verticalEdge = VerticalEdge::NONE;
+    // Distance to the top or bottom edge; with CENTER the vertical offset from the view's centre.
+    float horizontalMargin = 0.0f;
+    // Distance to the left or right edge; with CENTER the horizontal offset from the view's centre.
+    float verticalMargin = 0.0f;
+    bool enabledWhilePlaying = false;
+    // Whose bounds give the extent; the renderer on the same object when not set.
+    engine::Ref<engine::Renderer> renderer;
+
+    // Places the object now.
+    virtual void TransformPosition();
+    // Places the object if a setting or the camera changed since the last placement.
+    void CheckIfTransform();
+    void RefreshPosition() { TransformPosition(); }
+    // Whether a setting differs from the one the last placement used.
+    bool isDirty() const;
+
+    engine::Camera* MainCamera();
+    engine::Transform* CameraTransform();
+
+    // State of the last placement.
+    HorizontalEdge _horizontalEdge = HorizontalEdge::NONE;
+    VerticalEdge _verticalEdge = VerticalEdge::NONE;
+    float _horizontalMargin = 0.0f;
+    float _verticalMargin = 0.0f;
+    float cameraSize = 0.0f;
+    float cameraAspect = 0.0f;
+    glm::vec3 cameraPosition{0.0f};
+    // The renderer's bounds at the last placement; 0 until a renderer has been read.
+    float leftX = 0.0f, centerX = 0.0f, rightX = 0.0f;
+    float bottomY = 0.0f, centerY = 0.0f, topY = 0.0f;
+    glm::vec3 newPosition{0.0f};
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::Routine RecheckAfterASecond();
+
+    engine::Ref<engine::Camera> mainCamera;
+};

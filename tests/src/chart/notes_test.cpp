@@ -1,0 +1,179 @@
+// The notes in flight: their fall, the miss of an unhit note, the auto-player and demo notes, the
+// end of the stage after the last fade, the clear-up, and the note pool.
+#include "engine/audio/audio_settings.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "src/chart/note_object.h"
+#include "src/input/drums_gui_manager.h"
+#include "src/input/ui_drum_button.h"
+#include "tests/src/chart/level_fixture.h"
+
+namespace {
+
+// A pad that counts its press behaviour.
+class CountingDrumButton : public UIDrumButton {
+public:
+    void ButtonPressBehavior() override { ++presses; }
+    int presses = 0;
+};
+
+class NotesTest : public LevelTest {
+protected:
+    // Level 1 with three notes on pads 1, 2 and 3, due at 10.5, 11.5 and 12.5 s, and a closing entry.
+    void OpenSmallLevel() {
+        ChartMaker chart;
+        chart.Note(9.0, 37, 9.1).Note(10.0, 38, 10.1).Note(11.0, 44, 11.1).Note(13.0, 36, 13.1);
+        WriteChart(1, chart);
+        OpenLevel(1, 30.0, [](engine::GameObject& pad) { return pad.AddComponent<CountingDrumButton>(); });
+    }
+    UIDrumButton* Pad(int index) { return engine::FindObjectOfType<DrumsGUIManager>()->DrumsList()[index]; }
+    int Presses(int index) { return static_cast<CountingDrumButton*>(Pad(index))->presses; }
+    // The first note in flight of an entry, or null.
+    NoteObject* NoteOf(int index) {
+        for (size_t k = 0; k < notes()->drumList.size(); ++k) {
+            if (notes()->drumList[k]->QueueNumber == index) return notes()->noteList[k];
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(NotesTest, ANoteFallsFromAboveItsTargetAndRestsOnIt) {
+    OpenSmallLevel();
+    StartStage(5, GameModes::Demo);
+    RunUntilClock(ReleaseTime(0));
+    NoteObject* note = NoteOf(0);
+    ASSERT_NE(note, nullptr);
+    const glm::vec3 target = Pad(1)->TargetObject()->transform.position();
+    EXPECT_FLOAT_EQ(note->transform()->position().y, target.y + NoteObject::startYPosition);
+    EXPECT_FLOAT_EQ(note->transform()->position().x, target.x);
+    EXPECT_EQ(Pad(1)->noteQueue.size(), 1u);
+    // 6.5 units in 2 s, the picture 0.15 s ahead of the chart clock.
+    RunUntilClock(entry(0).StartTime - 0.15 + 1.0);
+    EXPECT_NEAR(note->transform()->position().y, target.y + 3.25f, 0.1f);
+    RunUntilClock(entry(0).EndTime - 0.1);
+    EXPECT_FLOAT_EQ(note->transform()->position().y, target.y) << "on the target from E - 0.15 on";
+}
+
+TEST_F(NotesTest, AnUnhitNoteCountsOneMissAtItsEndTimeAndAsksForABoo) {
+    OpenSmallLevel();
+    StartStage(5);
+    RunUntilClock(entry(0).EndTime - 0.02);
+    ASSERT_EQ(ScoreController::misses, 0);
+    while (player()->tmpTime < entry(0).EndTime - Constants::GameModel::MISS_MARGIN) {
+        EXPECT_EQ(ScoreController::misses, 0);
+        driver.Step();
+    }
+    EXPECT_EQ(ScoreController::misses, 1);
+    EXPECT_EQ(ScoreController::score, -25);
+    EXPECT_EQ(Pad(1)->noteQueue.size(), 0u);
+    // More than 7 s have passed since the start: the boo was played and its time kept.
+    EXPECT_NEAR(controller()->lastBooSoundPlay, engine::AudioSettings::dspTime(), 1e-9);
+    RunUntilClock(entry(0).EndTime + 0.5);
+    EXPECT_EQ(ScoreController::misses, 1) << "a note is counted once";
+}
+
+TEST_F(NotesTest, AnAutoPlayerNoteScoresPerfectAndItsScheduledSoundIsHeard) {
+    OpenSmallLevel();
+    StartStage(5);
+    Pad(1)->AutoPlayer = true;
+    RunUntilClock(entry(0).EndTime - 0.5);
+    NoteObject* note = NoteOf(0);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->source, nullptr);
+    EXPECT_TRUE(note->source->mute) << "scheduled muted";
+    RunUntilClock(entry(0).EndTime - 0.1);
+    EXPECT_FALSE(note->source->mute) << "unmuted at the start of the fade";
+    RunUntilClock(entry(0).EndTime);
+    EXPECT_EQ(ScoreController::misses, 0);
+    EXPECT_EQ(ScoreController::currentStageObject.PerfectCount, 1);
+    EXPECT_EQ(ScoreController::score, 3);
+    EXPECT_TRUE(note->playSound);
+}
+
+TEST_F(NotesTest, DemoNotesScoreNothingAndPressTheirPadTwice) {
+    OpenSmallLevel();
+    StartStage(5, GameModes::Demo);
+    RunUntilClock(entry(2).EndTime + 0.1);
+    EXPECT_EQ(ScoreController::misses, 0);
+    EXPECT_EQ(ScoreController::score, 0);
+    for (int pad = 1; pad <= 3; ++pad) EXPECT_EQ(Presses(pad), 2) << "pad " << pad;
+}
+
+TEST_F(NotesTest, ANoteHitDuringItsFadeIsNotMissed) {
+    OpenSmallLevel();
+    StartStage(5);
+    RunUntilClock(entry(0).EndTime - 0.05);
+    NoteObject* note = NoteOf(0);
+    ASSERT_TRUE(note && note->isHide);
+    note->AfterClick();
+    RunUntilClock(entry(0).EndTime + 0.1);
+    EXPECT_EQ(ScoreController::misses, 0);
+}
+
+TEST_F(NotesTest, TheStageFinishesWhenTheLastNotesFadeHasEnded) {
+    OpenSmallLevel();
+    int finished = 0;
+    int ended = 0;
+    auto onLast = NoteObject::OnLastNote.Subscribe([&] { ++finished; });
+    auto onEnd = GameController::OnGameEnded.Subscribe([&] { ++ended; });
+    StartStage(5, GameModes::Demo);
+    const double fadeStart = entry(2).EndTime - Constants::GameModel::VISUAL_DELAY;
+    RunUntilClock(fadeStart + 0.45);
+    EXPECT_EQ(finished, 0);
+    RunUntilClock(fadeStart + 0.55);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(EventsLog::counts().finishes, 1);
+    EXPECT_EQ(ended, 0) << "EndGame follows the 2 s fade-out";
+    driver.RunSeconds(2.1);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(NotesTest, ALostStageNeverFinishes) {
+    OpenSmallLevel();
+    int finished = 0;
+    auto onLast = NoteObject::OnLastNote.Subscribe([&] { ++finished; });
+    StartStage(5);
+    ScoreController::bonusMisses = -4;  // the first miss is the limit one
+    RunUntilClock(entry(0).EndTime);
+    EXPECT_EQ(EventsLog::counts().gameOvers, 1);
+    EXPECT_TRUE(notes()->drumList.empty());
+    driver.RunSeconds(5.0);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(EventsLog::counts().finishes, 0);
+}
+
+TEST_F(NotesTest, ResetEmptiesQueuesAndListsButLeavesTheNotesOnScreenUntilRecycled) {
+    OpenSmallLevel();
+    StartStage(5, GameModes::Demo);
+    RunUntilClock(ReleaseTime(1) + 0.01);
+    ASSERT_EQ(notes()->noteList.size(), 2u);
+    std::vector<NoteObject*> inFlight = notes()->noteList;
+    notes()->Reset();
+    EXPECT_TRUE(notes()->drumList.empty());
+    EXPECT_TRUE(notes()->noteList.empty());
+    for (int pad = 0; pad < 6; ++pad) EXPECT_TRUE(Pad(pad)->noteQueue.empty());
+    for (NoteObject* note : inFlight) EXPECT_TRUE(note->gameObject()->activeSelf());
+    ObjectPooler::Pooler->RecycleAll();
+    for (NoteObject* note : inFlight) EXPECT_FALSE(note->gameObject()->activeSelf());
+    EXPECT_EQ(engine::Log::Count("RecycleAll count: 2"), 1);
+}
+
+TEST_F(NotesTest, ThePoolGrowsWhenAllowedAndHandsOutTheLastRecycledFirst) {
+    OpenSmallLevel();
+    ObjectPooler* pool = ObjectPooler::Pooler.Get();
+    ASSERT_EQ(pool->pooledCount, 15);
+    std::vector<engine::GameObject*> out;
+    for (int k = 0; k < 20; ++k) out.push_back(pool->SpawnObject());
+    EXPECT_EQ(pool->spawnedCount, 20);
+    EXPECT_EQ(pool->pooledCount, 0);
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(std::unique(out.begin(), out.end()), out.end()) << "every note keeps its own object";
+
+    pool->Recycle(out[3]);
+    EXPECT_EQ(pool->SpawnObject(), out[3]);
+    pool->canGrow = false;
+    EXPECT_EQ(pool->SpawnObject(), nullptr);
+    EXPECT_EQ(pool->spawnedCount, 20);
+}

@@ -1,0 +1,243 @@
+// The drum pads in a running stage: the time windows of the judging, the two sound paths of a tap,
+// taps on empty pads in each mode, unused lanes, the auto-player pad, and keyboard play.
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+#include "src/input/ui_computer_button.h"
+#include "src/input/ui_kick_button.h"
+#include "src/screens/end_game_popup.h"
+#include "src/scoring/bonuses_controller.h"
+#include "src/scoring/score_controller.h"
+#include "tests/src/input/pad_fixture.h"
+
+namespace {
+
+constexpr int SNARE = 1;
+constexpr int SNARE_KEY = 37;
+constexpr double DUE = 10.0;  // the first note's EndTime
+// When the note reaches its target by the chart clock (the picture leads the clock by 0.15 s).
+constexpr double REACH = DUE - 0.15;
+
+class DrumPadsTest : public PadTest {};
+
+TEST_F(DrumPadsTest, TheJudgementOfATapFollowsItsTimeAroundTheNotesArrival) {
+    // Measured from the moment the note reaches its target; the borders are 2/13, 4/13 and 8/13 s.
+    struct Case {
+        double offset;
+        HitKind kind;
+    };
+    const Case cases[] = {
+        {+0.10, HitKind::Perfect},   {-0.05, HitKind::Perfect}, {-0.12, HitKind::Perfect},
+        {-0.20, HitKind::Brilliant}, {-0.27, HitKind::Brilliant}, {-0.35, HitKind::Good},
+        {-0.57, HitKind::Good},      {-0.66, HitKind::Miss},    {-1.20, HitKind::Miss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tap " << c.offset << " s from the arrival");
+        OpenWithNotes({SNARE_KEY});
+        StartStage(1);
+        ASSERT_TRUE(RunUntilClock(REACH + c.offset));
+        KeyTap(SNARE);
+        EXPECT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
+        EXPECT_EQ(ScoreController::misses, c.kind == HitKind::Miss ? 1 : 0);
+        EXPECT_EQ(Pad(SNARE)->noteQueue.size(), c.kind == HitKind::Miss ? 1u : 0u)
+            << "an early miss leaves the note judgeable";
+    }
+}
+
+TEST_F(DrumPadsTest, AnEarlyMissLeavesTheNoteToBeHitOrMissedAgain) {
+    for (bool hitLater : {true, false}) {
+        SCOPED_TRACE(hitLater ? "hit later" : "never hit");
+        OpenWithNotes({SNARE_KEY});
+        StartStage(1);
+        ASSERT_TRUE(RunUntilClock(REACH - 1.0));
+        KeyTap(SNARE);
+        EXPECT_EQ(ScoreController::misses, 1);
+        EXPECT_EQ(ScoreController::combo, 0);
+        if (hitLater) {
+            ASSERT_TRUE(RunUntilClock(REACH));
+            KeyTap(SNARE);
+            EXPECT_EQ(Pad(SNARE)->hitController->hitKind, HitKind::Perfect);
+        }
+        ASSERT_TRUE(RunUntilClock(DUE + 0.2));
+        EXPECT_EQ(ScoreController::misses, hitLater ? 1 : 2) << "an unhit note counts its own miss when it leaves";
+    }
+}
+
+TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroughTheNativeSample) {
+    struct Case {
+        double offset;
+        HitKind kind;
+        bool native;
+    };
+    const Case cases[] = {
+        {-0.05, HitKind::Perfect, false},
+        {-0.22, HitKind::Brilliant, false},
+        {-0.45, HitKind::Good, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HitKindName(c.kind));
+        OpenWithNotes({SNARE_KEY});
+        StartStage(1);
+        ASSERT_TRUE(RunUntilClock(REACH + c.offset));
+        audio->ClearCapture();
+        const int64_t tapFrame = audio->renderedFrames();
+        driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step();
+        ASSERT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
+        EXPECT_EQ(NativeVoices(), c.native ? 1 : 0);
+        driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
+        ASSERT_TRUE(RunUntilClock(DUE + 0.1));
+
+        const int64_t due = DueFrame(DUE);
+        if (c.native) {
+            // The sample starts with the first block after the frame of the tap.
+            const int64_t onset = Onset(tapFrame, due);
+            EXPECT_GE(onset, tapFrame);
+            EXPECT_LE(onset - tapFrame, RATE / 60 + audio->blockFrames());
+            EXPECT_NEAR(audio->CapturedSample(onset, 0), NATIVE_LEVEL, 0.01f);
+            EXPECT_EQ(Onset(due - 100, due + 1000), -1) << "the scheduled sound stays muted";
+        } else {
+            EXPECT_EQ(Onset(tapFrame, due + 1000), due) << "nothing before the note's own sound at its EndTime";
+        }
+    }
+}
+
+TEST_F(DrumPadsTest, ATapOnAnEmptyPadDependsOnTheMode) {
+    struct Case {
+        GameModes mode;
+        bool sample;
+        bool miss;
+    };
+    const Case cases[] = {
+        {GameModes::Career, true, true},
+        {GameModes::FreePlay, true, false},
+        {GameModes::Demo, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        OpenWithNotes({SNARE_KEY});
+        StartStage(1, c.mode == GameModes::Demo ? GameModes::Demo : GameModes::Career);
+        controller()->SetGameMode(c.mode);
+        ScoreController::Combo(1);
+        controller()->lastBooSoundPlay = -100.0;
+        driver.Step();
+        driver.KeyDown(PadKeys::DEFAULT_KEYS[2]);  // the hi-hat has no note in flight
+        driver.Step();
+        EXPECT_EQ(NativeVoices(), c.sample ? 1 : 0);
+        EXPECT_EQ(ScoreController::misses, c.miss ? 1 : 0);
+        EXPECT_EQ(ScoreController::combo, c.miss ? 0 : 1);
+        EXPECT_EQ(controller()->lastBooSoundPlay > 0.0, c.miss) << "a boo is asked for";
+        EXPECT_EQ(Pad(2)->hitController->Miss()->activeSelf(), c.miss);
+        driver.KeyUp(PadKeys::DEFAULT_KEYS[2]);
+        driver.Step();
+    }
+}
+
+TEST_F(DrumPadsTest, ANoteTakenOffByATapIsNotTakenOffAgainAtTheEndOfItsTravel) {
+    OpenWithNotes({SNARE_KEY, SNARE_KEY}, 0.25);
+    StartStage(1);
+    ASSERT_TRUE(RunUntilClock(REACH - 0.02));
+    ASSERT_EQ(Pad(SNARE)->noteQueue.size(), 2u);
+    NoteObject* second = Pad(SNARE)->noteQueue.back();
+    KeyTap(SNARE);
+    EXPECT_EQ(Pad(SNARE)->earlierDequeueCounter, 1);
+    ASSERT_TRUE(RunUntilClock(DUE + 0.05));  // the first note has left play
+    EXPECT_EQ(Pad(SNARE)->earlierDequeueCounter, 0);
+    ASSERT_EQ(Pad(SNARE)->noteQueue.size(), 1u);
+    EXPECT_EQ(Pad(SNARE)->noteQueue.front(), second) << "the second note is still there to be judged";
+}
+
+TEST_F(DrumPadsTest, ALaneTheChartNeverUsesIsGreyUntouchableAndWithoutTarget) {
+    OpenWithNotes({SNARE_KEY});
+    StartStage(1);
+    UIDrumButton* tom = Pad(3);
+    EXPECT_FALSE(tom->Collider()->enabled());
+    EXPECT_EQ(tom->Sprite()->color, UIDrumButton::DEACTIVE_COLOR);
+    EXPECT_FALSE(tom->TargetObject()->activeSelf());
+    EXPECT_TRUE(Pad(SNARE)->Collider()->enabled());
+    EXPECT_TRUE(Pad(SNARE)->TargetObject()->activeSelf());
+
+    // Neither its key nor a touch reaches it.
+    KeyTap(3);
+    TouchTap(3);
+    EXPECT_EQ(EventsLog::counts().taps, 0);
+    EXPECT_EQ(ScoreController::misses, 0);
+}
+
+TEST_F(DrumPadsTest, TheAutoPlayerNeverPicksTheComputerPadOrAnUnusedLane) {
+    // Lanes in use: kick, hi-hat and the computer pad.
+    OpenWithNotes({36, 38, 47, 36, 38, 47});
+    for (int draw = 0; draw < 40; ++draw) {
+        BonusesController::currentBonus = BonusesKind::AutoPlayer;
+        BonusesController::ChooseBonus();
+        StartStage(1);
+        ASSERT_TRUE(controller()->ActiveAutoPlayer);
+        int chosen = -1;
+        for (int pad = 0; pad < DrumsGUIManager::PAD_COUNT; ++pad) {
+            if (Pad(pad)->AutoPlayer) {
+                EXPECT_EQ(chosen, -1) << "one pad only";
+                chosen = pad;
+            }
+        }
+        EXPECT_TRUE(chosen == 0 || chosen == 2) << "chose pad " << chosen;
+        EXPECT_FALSE(Pad(chosen)->Collider()->enabled());
+        EXPECT_EQ(Pad(chosen)->Sprite()->color, UIDrumButton::AUTOPLAYER_COLOR);
+    }
+    EndGamePopup::OnGameEnd.Invoke();
+    for (int pad : {0, 2}) {
+        EXPECT_FALSE(Pad(pad)->AutoPlayer);
+        EXPECT_TRUE(Pad(pad)->Collider()->enabled());
+    }
+    BonusesController::ResetBonuses();
+}
+
+TEST_F(DrumPadsTest, KeysAndTouchesReachThePadsAsTapsSeveralAtOnce) {
+    OpenWithNotes({SNARE_KEY});
+    StartStage(1, GameModes::Career);
+    controller()->SetGameMode(GameModes::FreePlay);  // taps only sound
+    driver.Step();
+    // Three keys down in one frame, a finger and the mouse on two more pads.
+    for (int pad : {0, 1, 5}) driver.KeyDown(PadKeys::DEFAULT_KEYS[pad]);
+    const glm::vec2 hiHat = PadPixel(2), crash = PadPixel(4);
+    driver.PointerDown(3, hiHat.x, hiHat.y);
+    driver.PointerDown(0, crash.x, crash.y);
+    driver.Step();
+    EXPECT_EQ(EventsLog::counts().taps, 5);
+    EXPECT_EQ(NativeVoices(), 5);
+    // Held keys do not repeat; a release is no tap, and the next press is.
+    driver.Step(5);
+    for (int pad : {0, 1, 5}) driver.KeyUp(PadKeys::DEFAULT_KEYS[pad]);
+    driver.PointerUp(3, hiHat.x, hiHat.y);
+    driver.PointerUp(0, crash.x, crash.y);
+    driver.Step();
+    EXPECT_EQ(EventsLog::counts().taps, 5);
+    KeyTap(1);
+    EXPECT_EQ(EventsLog::counts().taps, 6);
+}
+
+TEST_F(DrumPadsTest, TheKitKeepsItsLayoutWhenTheScreenIsWideEnough) {
+    OpenWithNotes({SNARE_KEY});
+    DrumsGUIManager* drums = Drums();
+    const glm::vec3 scale = drums->transform()->localScale;
+    const glm::vec3 position = drums->transform()->localPosition;
+    drums->FitToScreen();
+    EXPECT_EQ(drums->transform()->localScale, scale);
+    EXPECT_EQ(drums->transform()->localPosition, position);
+}
+
+TEST_F(DrumPadsTest, AVibrationsChangeReachesEveryPadBeforeItsNextTap) {
+    OpenWithNotes({SNARE_KEY});
+    StartStage(1);
+    controller()->SetGameMode(GameModes::FreePlay);
+    const int before = UIDrumButton::vibrations;
+    KeyTap(SNARE);
+    EXPECT_EQ(UIDrumButton::vibrations, before);
+    manager()->settings.SetValue(SettingsValuesNames::Vibrations, true);
+    for (int pad = 0; pad < DrumsGUIManager::PAD_COUNT; ++pad) EXPECT_TRUE(Pad(pad)->VibtareOn());
+    KeyTap(SNARE);
+    EXPECT_EQ(UIDrumButton::vibrations, before + 1);
+    manager()->settings.SetValue(SettingsValuesNames::Vibrations, false);
+}
+
+}  // namespace
