@@ -6,8 +6,9 @@
 
 namespace engine {
 
-AudioRenderer::AudioRenderer(int blockFrames)
+AudioRenderer::AudioRenderer(int blockFrames, bool limiter)
     : blockFrames_(std::clamp(blockFrames, MIN_BLOCK_FRAMES, MAX_BLOCK_FRAMES)),
+      limiter_(limiter),
       buses_(static_cast<size_t>(MIX_BUS_COUNT) * blockFrames_ * OUTPUT_CHANNELS, 0.0f) {
     busGain_.fill(1.0f);
     busTarget_.fill(1.0f);
@@ -83,6 +84,7 @@ void AudioRenderer::RenderBlock(float* out) {
     // Master stage.
     if (used[0]) mix::AddStereoBlock(out, master, n, busGain_[0], busTarget_[0]);
     busGain_[0] = busTarget_[0];
+    if (limiter_) mix::SoftLimitBlock(out, static_cast<int>(samples));
 
     for (int i = 0; i < touched_.size(); ++i) {
         const int slot = touched_[i];

@@ -51,7 +51,8 @@ class AudioRenderer {
 public:
     static constexpr size_t QUEUE_CAPACITY = 8192;
 
-    explicit AudioRenderer(int blockFrames);
+    // `limiter` switches the output stage's safety limiter on; tests of the raw mix switch it off.
+    explicit AudioRenderer(int blockFrames, bool limiter = true);
 
     int blockFrames() const { return blockFrames_; }
 
@@ -74,6 +75,7 @@ private:
     float* Bus(MixBus bus) { return buses_.data() + static_cast<size_t>(bus) * blockFrames_ * OUTPUT_CHANNELS; }
 
     const int blockFrames_;
+    const bool limiter_;
     SpscQueue<AudioCommand, QUEUE_CAPACITY> queue_;
     uint64_t nextSequence_ = 1;  // producer only
 

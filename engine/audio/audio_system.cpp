@@ -33,7 +33,7 @@ bool AudioSystem::Start(const Config& config) {
         Log::Error("audio: a second audio system cannot start while one is running");
         return false;
     }
-    renderer_ = std::make_unique<AudioRenderer>(config.blockFrames);
+    renderer_ = std::make_unique<AudioRenderer>(config.blockFrames, config.limiter);
     voices_ = std::make_unique<VoiceTable>(*renderer_);
     if (!config.record.empty()) {
         std::string error;

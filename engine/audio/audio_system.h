@@ -35,6 +35,7 @@ public:
         std::filesystem::path record;  // empty: no recording
         bool capture = false;          // keep the whole mix in memory for capture()
         bool useSdl = true;            // real-time only: false goes straight to the silent device
+        bool limiter = true;           // the output's safety limiter; off to measure the raw mix
     };
 
     const char* Name() const override { return "audio"; }

@@ -7,6 +7,8 @@
 // optimisation level, on x86 and ARM alike.
 #pragma once
 
+#include <cmath>
+
 namespace engine::mix {
 
 inline constexpr int CHUNK = 4;
@@ -69,6 +71,25 @@ inline void AddStereoBlock(float* __restrict dst, const float* __restrict src, i
         AddStereo(dst, src, n, to);
     } else {
         AddStereoRamp(dst, src, n, from, (to - from) / static_cast<float>(n));
+    }
+}
+
+// The output stage's safety limiter. Music and a full kit can add up past full scale; a hard clip
+// there crackles. Samples below the knee pass untouched (so quiet mixes and onset measurements are
+// exact); above it the level bends smoothly towards full scale and never passes it.
+inline constexpr float LIMIT_KNEE = 0.891f;  // -1 dBFS
+
+inline float SoftLimit(float x) {
+    const float magnitude = std::fabs(x);
+    if (magnitude <= LIMIT_KNEE) return x;
+    constexpr float range = 1.0f - LIMIT_KNEE;
+    const float bent = LIMIT_KNEE + range * std::tanh((magnitude - LIMIT_KNEE) / range);
+    return std::copysign(bent, x);
+}
+
+inline void SoftLimitBlock(float* samples, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (std::fabs(samples[i]) > LIMIT_KNEE) samples[i] = SoftLimit(samples[i]);
     }
 }
 

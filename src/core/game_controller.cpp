@@ -1,22 +1,113 @@
-// GameController: starting, pausing, resetting and ending stages, and the crowd's boos.
+// GameController: starting, pausing, resetting and ending stages, what follows the end of a stage,
+// the achievements table and the crowd's boos.
+//
+// Index of this file:
+//   1. Instance, state and the achievements table
+//   2. Starting, pausing, resetting
+//   3. The end of a stage: GameOver, FinishTrack, UnlockNextStage, EndGame and its three modes
+//   4. The level scene's popups
+//   5. Sounds: boos, the click, muting a source
 #include "src/core/game_controller.h"
+
+#include <algorithm>
+#include <climits>
 
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform_services.h"
+#include "src/ads/rewarded_ads.h"
 #include "src/audio/audio_manager.h"
 #include "src/audio/audio_source_pool.h"
 #include "src/chart/midi_player.h"
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
+#include "src/persistence/game_platform.h"
+#include "src/persistence/game_services_constants.h"
+#include "src/scoring/bonuses_controller.h"
 #include "src/scoring/score_controller.h"
+#include "src/screens/choose_stage_pause_popup.h"
+#include "src/screens/end_game_popup.h"
 
 using engine::Log;
+using Kind = Achievement::Kind;
 
-GameController* GameController::Instance() { return GameManager::Instance()->gameController; }
+namespace {
+
+template <size_t N>
+std::vector<Achievement> Group(const std::array<const char*, N>& ids, const std::array<int, N>& thresholds,
+                               Kind kind) {
+    const std::vector<int> table(thresholds.begin(), thresholds.end());
+    std::vector<Achievement> group;
+    group.reserve(N);
+    for (const char* id : ids) group.emplace_back(id, table, kind);
+    return group;
+}
+
+// The popups of the level scene are written alongside this controller. These calls reach what a
+// popup offers; where it does not offer the call, they answer false and the caller does the safe
+// part itself.
+template <class Popup>
+bool PopupShow(Popup& popup, int score, int highScore, const StageObject& record) {
+    if constexpr (requires { popup.Show(score, highScore, record); }) {
+        popup.Show(score, highScore, record);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+template <class Popup>
+bool PopupBackToStages(Popup& popup, bool hide) {
+    if constexpr (requires { popup.BackToStages(hide); }) {
+        popup.BackToStages(hide);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+template <class Popup>
+bool PopupAskAboutRescue(Popup& popup) {
+    if constexpr (requires { popup.AskAboutRescue(); }) {
+        popup.AskAboutRescue();
+        return true;
+    } else {
+        return false;
+    }
+}
+
+template <class Popup>
+bool PopupDisablePauseButton(Popup& popup, bool value) {
+    if constexpr (requires { popup.DisablePauseButton(value); }) {
+        popup.DisablePauseButton(value);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+// Points by which a new best beats the old one. A stored best comes from outside (the save game's
+// document); a nonsense value there must not overflow the difference.
+int PointsGained(int oldBest, int newBest) {
+    const long long gain = static_cast<long long>(newBest) - oldBest;
+    return static_cast<int>(std::clamp<long long>(gain, 0, INT_MAX));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// 1. Instance, state and the achievements table
+// ---------------------------------------------------------------------------------------------
+
+GameController* GameController::Instance() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->gameController : nullptr;
+}
 
 LevelsDifficulty GameController::CurrentDifficulty() {
     GameManager* manager = GameManager::LiveInstance();
@@ -26,8 +117,14 @@ LevelsDifficulty GameController::CurrentDifficulty() {
 
 MidiPlayer* GameController::midiPlayer() const { return GameManager::Instance()->midiPlayer; }
 
+SaveGame& GameController::saveGame() const { return GameManager::Instance()->saveGame; }
+
 void GameController::StopPoolSources() const {
     if (AudioSourcePool* pool = GameManager::Instance()->audioSourcePool) pool->StopAllAudioSources();
+}
+
+void GameController::RecordAnalytics(std::string_view eventName) const {
+    engine::platform::PlatformServices::Analytics().RecordEvent(eventName, "level", currentLvl);
 }
 
 void GameController::SetCurrentLvl(int level) {
@@ -45,11 +142,45 @@ EndGameStates GameController::EndGameState() const {
     return ScoreController::misses >= limit ? EndGameStates::LOOSE : EndGameStates::WIN;
 }
 
+bool GameController::IsGameFinish() const {
+    return currentLvl == Constants::GameModel::LEVEL_COUNT && currentStage == Constants::GameModel::STAGE_COUNT &&
+           EndGameState() == EndGameStates::WIN;
+}
+
+GameController::AchievementsTable& GameController::Achievements() {
+    if (achievements) return *achievements;
+    using C = GameServicesConstants;
+    using A = Constants::Achievements;
+    achievements = AchievementsTable{
+        Group<5>({C::achievement_drum_maniac, C::achievement_drum_savage, C::achievement_drum_lunatic,
+                  C::achievement_drum_commander, C::achievement_drumzilla},
+                 A::COMPLETE_HOURS, Kind::Hours),
+        Group<5>({C::achievement_party_boy, C::achievement_party_captain, C::achievement_party_boss,
+                  C::achievement_party_king, C::achievement_party_caesar},
+                 A::POINTS_COLLECTOR, Kind::Points),
+        Group<5>({C::achievement_kettaro_rascal, C::achievement_kettaro_freak, C::achievement_kettaro_mutant,
+                  C::achievement_kettaro_beast, C::achievement_kettaro_outlaw},
+                 A::COMPLETE_LVLS, Kind::Levels),
+        Group<3>({C::achievement_little_noise_machine, C::achievement_noise_hooligan, C::achievement_master_of_noise},
+                 A::FAILED_STAGES, Kind::FailedStages),
+        Group<3>({C::achievement_clown, C::achievement_senior_clown, C::achievement_veteran_clown}, A::MISS_COMBO,
+                 Kind::MissCombo),
+    };
+    return *achievements;
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2. Starting, pausing, resetting
+// ---------------------------------------------------------------------------------------------
+
 void GameController::StartGame() {
     Log::Info("StartGame()");
     Log::Info(Log::Cat("currentLvl: ", RunningStageNumber()));
+    RecordAnalytics("gameStart");
     midiPlayer()->ResetGame();
     ScoreController::ResetAll();
+    // A won bonus is applied at every start of the stage.
+    BonusesController::SetBonus();
     // No boos in the stage's first BOO_SOUND_INTERVAL seconds.
     lastBooSoundPlay = engine::AudioSettings::dspTime();
     if (currentStage == 1 || currentStage == 5) {
@@ -97,12 +228,18 @@ void GameController::ResetGame() {
     ScoreController::ResetAll();
     MidiPlayer* player = midiPlayer();
     player->ResetGame();
+    BonusesController::SetBonus();
     if (player->IsPause()) player->UnPause();
     player->Stop();
 }
 
+// ---------------------------------------------------------------------------------------------
+// 3. The end of a stage
+// ---------------------------------------------------------------------------------------------
+
 void GameController::GameOver() {
     Log::Info(Log::Cat("currentLvl: ", RunningStageNumber()));
+    RecordAnalytics("gameOver");
     EventsLog::GameOver();
     midiPlayer()->GameOver();
     DisableGUI(false);
@@ -116,8 +253,13 @@ void GameController::FinishTrack() {
 }
 
 void GameController::UnlockNextStage() {
-    // Stage 5 has no next stage; the stages of a level unlock in the save game.
+    // Stage 5 has no next stage. Only the last unlocked stage opens the next one: replaying an
+    // earlier stage unlocks nothing. Demo stages count too.
     if (currentStage >= Constants::GameModel::STAGE_COUNT) return;
+    SaveGame& save = saveGame();
+    if (save.GetLastUnlockedStage(currentLvl) != currentStage) return;
+    save.UnlockNextStage(currentLvl);
+    GameManager::Instance()->SaveGameProgress();
 }
 
 void GameController::EndGame() {
@@ -133,24 +275,96 @@ void GameController::EndGame() {
     OnGameEnded.Invoke();
 }
 
-void GameController::EndGameCarrer() { ShowEndGamePopup(); }
+void GameController::EndGameCarrer() {
+    GameManager* manager = GameManager::Instance();
+    PlayerGameState& player = manager->playerGameState;
+    if (EndGameState() == EndGameStates::LOOSE) {
+        // Counted even when the player then takes the rescue.
+        player.AddAchievementsProgress(1, Kind::FailedStages);
+        if (RewardedAds::isRewardedAdReady() && AskAboutRescue()) return;
+        ShowEndGamePopup();
+        return;
+    }
+
+    RecordAnalytics("gameWin");
+    ScoreController::SetBonuses();
+    SaveGame& save = manager->saveGame;
+    const int highScore = save.GetHighScore(currentLvl, currentStage);
+    if (highScore < ScoreController::score) {
+        // Progress first: it counts what the new best adds to the old one.
+        player.AddAchievementsProgress(PointsGained(highScore, ScoreController::score), Kind::Points);
+        save.SetHihgScore(currentLvl, currentStage, ScoreController::currentStageObject);
+    }
+    if (currentStage == Constants::GameModel::STAGE_COUNT && !save.IsLelevUnlocked(currentLvl)) {
+        save.UnlockNextLevel(currentLvl);
+        player.AddAchievementsProgress(1, Kind::Levels);
+    }
+    // Posted whether or not a player is signed in; the service refuses it then.
+    GamePlatform::ReportScore(save.GetMainScore());
+    manager->SaveGameProgress();
+    ShowEndGamePopup();
+}
 
 void GameController::EndGameDemo() {
     gameMode = GameModes::Career;
-    // Back to the stage choice: the stage is cleared for the next start.
+    EndGamePopup* popup = FindEndGamePopup();
+    if (popup && PopupBackToStages(*popup, false)) return;
+    if (popup) Log::Warning("EndGameDemo: the end-of-stage popup cannot go back to the stages");
+    // Without the popup the stage is still cleared for the next start.
     ResetGame();
 }
 
+// ---------------------------------------------------------------------------------------------
+// 4. The level scene's popups
+// ---------------------------------------------------------------------------------------------
+
+EndGamePopup* GameController::FindEndGamePopup() {
+    if (!endGamePopup) endGamePopup = engine::FindObjectOfType<EndGamePopup>();
+    return endGamePopup.Get();
+}
+
+ChooseStagePausePopup* GameController::FindChoosePausePopup() {
+    if (!choosePausePopup) choosePausePopup = engine::FindObjectOfType<ChooseStagePausePopup>();
+    return choosePausePopup.Get();
+}
+
+bool GameController::AskAboutRescue() {
+    ChooseStagePausePopup* chooser = FindChoosePausePopup();
+    if (!chooser || !PopupAskAboutRescue(*chooser)) {
+        Log::Warning("AskAboutRescue: no stage chooser can offer the rescue; the stage ends");
+        return false;
+    }
+    Log::Info("AskAboutRescue()");
+    return true;
+}
+
 void GameController::ShowEndGamePopup() {
-    if (midiPlayer()->IsPlaying()) midiPlayer()->Stop();
+    MidiPlayer* player = midiPlayer();
+    if (player->IsPlaying()) player->Stop();
+    // After a won stage with a new best this is already the new best.
+    const int highScore = saveGame().GetHighScore(currentLvl, currentStage);
+    Log::Info(Log::Cat("ShowEndGamePopup(score: ", ScoreController::score, ", highScore: ", highScore, ")"));
+    EndGamePopup* popup = FindEndGamePopup();
+    if (!popup) {
+        Log::Warning("ShowEndGamePopup: no end-of-stage popup in this scene");
+        return;
+    }
+    if (!PopupShow(*popup, ScoreController::score, highScore, ScoreController::currentStageObject)) {
+        Log::Warning("ShowEndGamePopup: the end-of-stage popup cannot show a stage's result");
+    }
 }
 
 void GameController::DisableGUI(bool disabled) {
-    // The pause button of the level scene follows this flag.
-    (void)disabled;
+    // The pause button of the level scene; scenes without a stage chooser have none.
+    if (ChooseStagePausePopup* chooser = FindChoosePausePopup()) PopupDisablePauseButton(*chooser, disabled);
 }
 
+// ---------------------------------------------------------------------------------------------
+// 5. Sounds
+// ---------------------------------------------------------------------------------------------
+
 void GameController::PlayBooSound() {
+    // On the DSP clock: a pause does not shorten the wait, and StartGame restarts it.
     const double now = engine::AudioSettings::dspTime();
     if (now - lastBooSoundPlay <= Constants::GameModel::BOO_SOUND_INTERVAL) return;
     lastBooSoundPlay = now;
@@ -162,4 +376,25 @@ void GameController::PlayBooSound() {
 void GameController::PlayButtonSound() {
     if (!buttonClickSound) return;
     AudioManager::Instance()->GetAudioSource(AudioSourceNames::Effects)->PlayOneShot(buttonClickSound);
+}
+
+void GameController::MuteAudioSource(engine::AudioSource* audioSource) {
+    if (!audioSource) return;
+    StartRoutine(MuteRoutine(audioSource));
+}
+
+engine::Routine GameController::MuteRoutine(engine::Ref<engine::AudioSource> audioSource) {
+    float tmpVolume = 1.0f;
+    while (true) {
+        tmpVolume -= engine::Time::deltaTime * 20.0f;
+        Log::Info(Log::Cat("tmpVolume: ", tmpVolume));
+        engine::AudioSource* source = audioSource.Get();
+        if (!source) co_return;  // gone with its scene
+        if (tmpVolume <= 0.0f) {
+            source->volume = 0.0f;
+            co_return;
+        }
+        source->volume = tmpVolume;
+        co_await engine::NextFrame{};
+    }
 }

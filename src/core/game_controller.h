@@ -1,18 +1,32 @@
 // GameController: the state of play every scene needs (mode, difficulty, level, stage, pause and
-// auto-player flags) and the operations that start, pause, resume, reset and end a stage. It lives
-// on the application-state object, so it survives scene changes.
+// auto-player flags) and the operations that start, pause, resume, reset and end a stage. When a
+// stage ends it decides what follows: the rescue offer or the end-of-stage popup, the saved best,
+// the unlocks, achievement progress and the leaderboard report. It also plays the crowd's boos and
+// the menu click, and holds the table of achievements. It lives on the application-state object,
+// so it survives scene changes; the level scene's popups it talks to are looked up when first
+// needed and again once their scene is gone.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "src/persistence/achievement.h"
 
 namespace engine {
 class AudioClip;
-}
+class AudioSource;
+}  // namespace engine
+class ChooseStagePausePopup;
+class EndGamePopup;
 class MidiPlayer;
+class SaveGame;
 
 enum class GameModes { Career = 0, FreePlay = 1, Demo = 2 };
 enum class LevelsDifficulty { NORMAL = 0, HARD = 1 };
@@ -20,8 +34,12 @@ enum class EndGameStates { WIN = 0, LOOSE = 1 };
 
 class GameController : public engine::Component {
 public:
-    static inline engine::Event<> OnStageChange;
-    static inline engine::Event<> OnLevelChange;
+    using ControllerEvent = engine::Event<>;
+    // One group per achievement kind: Hours, Points, Levels, FailedStages, MissCombo.
+    using AchievementsTable = std::array<std::vector<Achievement>, 5>;
+
+    static inline ControllerEvent OnStageChange;
+    static inline ControllerEvent OnLevelChange;
     // Raised once EndGame has decided what follows a stage; the command-line start ends a headless
     // run on it.
     static inline engine::Event<> OnGameEnded;
@@ -36,7 +54,8 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> booSounds;
     double lastBooSoundPlay = 0.0;
 
-    // The controller of the application-state object (created on first use).
+    // The controller of the application-state object (created on first use); null only when that
+    // object cannot be made.
     static GameController* Instance();
     // The difficulty of the live controller; NORMAL while there is none yet.
     static LevelsDifficulty CurrentDifficulty();
@@ -50,7 +69,13 @@ public:
     int CurrentStage() const { return currentStage; }
     void SetCurrentStage(int stage);
     bool IsGamePaused() const { return isGamePaused; }
+    // LOOSE once the misses reach the limit of the difficulty plus the bonus misses.
     EndGameStates EndGameState() const;
+    // The last stage of the last level has been won: the whole game is completed.
+    bool IsGameFinish() const;
+
+    // Built on first read, from the service ids and the threshold tables.
+    AchievementsTable& Achievements();
 
     void StartGame();
     void PauseGame();
@@ -66,6 +91,8 @@ public:
     void DisableGUI(bool disabled);
     void PlayBooSound();
     void PlayButtonSound();
+    // Fades one source to silence in about 0.05 s.
+    void MuteAudioSource(engine::AudioSource* audioSource);
 
     // Running stage number, 1 to 25, as the diagnostics print it.
     int RunningStageNumber() const { return currentStage + 5 * currentLvl - 5; }
@@ -73,6 +100,19 @@ public:
 private:
     void EndGameCarrer();
     void EndGameDemo();
+    engine::Routine MuteRoutine(engine::Ref<engine::AudioSource> audioSource);
+
     MidiPlayer* midiPlayer() const;
+    SaveGame& saveGame() const;
     void StopPoolSources() const;
+    void RecordAnalytics(std::string_view eventName) const;
+    // The level scene's popups; null where the scene has none.
+    EndGamePopup* FindEndGamePopup();
+    ChooseStagePausePopup* FindChoosePausePopup();
+    // Asks the stage chooser to offer the rescue; false when it cannot.
+    bool AskAboutRescue();
+
+    std::optional<AchievementsTable> achievements;
+    engine::Ref<EndGamePopup> endGamePopup;
+    engine::Ref<ChooseStagePausePopup> choosePausePopup;
 };

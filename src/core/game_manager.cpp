@@ -1,7 +1,13 @@
-// GameManager: the application-state object, its template, the volume mapping and scene loading.
+// GameManager: the application-state object, its template, the three stored records, the volume
+// mapping, the texture quality and scene loading.
 #include "src/core/game_manager.h"
 
-#include <cmath>
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -9,6 +15,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/resources/templates.h"
 #include "src/audio/audio_manager.h"
 #include "src/audio/audio_source_pool.h"
@@ -17,6 +25,7 @@
 #include "src/core/game_controller.h"
 #include "src/input/audio_center.h"
 #include "src/input/native_player.h"
+#include "src/persistence/serialization_extensions.h"
 
 using engine::Log;
 
@@ -25,6 +34,10 @@ namespace {
 // Sources in the ring of note sounds. A note takes its source one second before its hit time and
 // the densest chart has 17 notes inside one second, so 32 never hands out a waiting source.
 constexpr int NOTE_SOURCE_POOL_SIZE = 32;
+
+// A setting this close to 0 is the slider at its end: silence, not -15 dB.
+constexpr float SILENT_SETTING = 1e-6f;
+constexpr float SILENT_DECIBELS = -80.0f;
 
 }  // namespace
 
@@ -48,21 +61,50 @@ void GameManager::RegisterTemplate() {
 GameManager* GameManager::Instance() {
     if (GameManager* live = instance.Get()) return live;
     engine::GameObject* root = engine::Templates::Instantiate(TEMPLATE);
-    if (!root) {
+    GameManager* made = root ? root->GetComponent<GameManager>() : nullptr;
+    if (!made) {
         Log::Error(Log::Cat("the application-state template ", TEMPLATE, " couldn't be loaded"));
         return nullptr;
     }
     engine::DontDestroyOnLoad(root);
-    instance = root->GetComponent<GameManager>();
-    return instance.Get();
+    // Made inside a scene build, the object wakes only when the build is done; its callers need
+    // the records and the controller now.
+    made->Initialize();
+    return made;
 }
 
-void GameManager::Awake() {
+// ---------------------------------------------------------------------------------------------
+// Creation and lifetime
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::Awake() { Initialize(); }
+
+void GameManager::Initialize() {
+    if (initialized) return;
+    initialized = true;
     instance = this;
+    LoadRecords();
+    ChooseTextureQuality();
     gameController = GetComponent<GameController>();
     midiPlayer = GetComponent<MidiPlayer>();
+    nativePlayer = GetComponent<NativePlayer>();
     audioSourcePool = GetComponent<AudioSourcePool>();
     sceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene& scene) { OnSceneLoaded(scene); });
+}
+
+void GameManager::LoadRecords() {
+    // A record that is missing or cannot be used leaves a warning (and, when unusable, its text
+    // kept under key + ".broken"); a fresh record takes its place, written at its first save.
+    if (auto loaded = SerializationExtensions::LoadFromPreferences<Settings>(Settings::KEY)) {
+        settings = std::move(*loaded);
+    }
+    settingsChange = Settings::OnSettingsChange.Subscribe([this] { SaveSettings(); });
+    if (auto loaded = SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY)) {
+        saveGame = std::move(*loaded);
+    }
+    if (auto loaded = SerializationExtensions::LoadFromPreferences<PlayerGameState>(PlayerGameState::KEY)) {
+        playerGameState = std::move(*loaded);
+    }
 }
 
 void GameManager::OnEnable() {
@@ -84,34 +126,113 @@ void GameManager::OnDisable() {
     musicVolume.Reset();
 }
 
-void GameManager::OnDestroy() { sceneLoaded.Reset(); }
+void GameManager::OnDestroy() {
+    sceneLoaded.Reset();
+    settingsChange.Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------------------------
+
+void GameManager::SaveSettings() { SerializationExtensions::SaveToPreferences(settings, Settings::KEY); }
+
+void GameManager::SaveGameProgress() { SerializationExtensions::SaveToPreferences(saveGame, SaveGame::KEY); }
+
+void GameManager::SavePlayerGameState() {
+    SerializationExtensions::SaveToPreferences(playerGameState, PlayerGameState::KEY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texture quality
+// ---------------------------------------------------------------------------------------------
+
+std::optional<long long> GameManager::MemTotalMegabytes(std::string_view meminfo) {
+    std::istringstream lines{std::string(meminfo)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("MemTotal:")) continue;
+        const size_t digits = line.find_first_of("0123456789");
+        if (digits == std::string::npos) return std::nullopt;
+        long long kilobytes = 0;
+        const auto [end, error] = std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+        if (error != std::errc()) return std::nullopt;
+        // The kernel counts in kibibytes and says so; any other unit is not a MemTotal we know.
+        const std::string_view unit = std::string_view(end, line.data() + line.size());
+        if (unit.find("kB") == std::string_view::npos) return std::nullopt;
+        return kilobytes / 1024;
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> GameManager::SystemMemoryMegabytes() {
+    if (std::ifstream file{"/proc/meminfo"}) {
+        std::stringstream text;
+        text << file.rdbuf();
+        if (auto megabytes = MemTotalMegabytes(text.str())) return megabytes;
+    }
+    const int megabytes = SDL_GetSystemRAM();
+    if (megabytes > 0) return megabytes;
+    return std::nullopt;
+}
+
+bool GameManager::IsLowMemory(std::optional<long long> megabytes) {
+    // A device whose memory cannot be told runs at full quality.
+    return megabytes && *megabytes < LOW_MEMORY_MEGABYTES;
+}
+
+bool GameManager::UseHalfResolutionTextures(int cameraPixelWidth, bool lowMemory) {
+    return lowMemory || cameraPixelWidth <= HALF_RESOLUTION_MAX_WIDTH;
+}
+
+void GameManager::ChooseTextureQuality() {
+    const std::optional<long long> memory = SystemMemoryMegabytes();
+    if (!memory) Log::Warning("GameManager: the device's memory cannot be told; textures at full resolution");
+    lowMemory = IsLowMemory(memory);
+    const int width = engine::Camera::MainView().pixelWidth;
+    const bool half = UseHalfResolutionTextures(width, lowMemory);
+    engine::RenderSystem::SetHalfResolutionTextures(half);
+    Log::Info(Log::Cat("memory: ", memory.value_or(-1), " MB, lowMemory: ", lowMemory ? "true" : "false",
+                       ", camera width: ", width, " px, textures: ", half ? "half" : "full", " resolution"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+// ---------------------------------------------------------------------------------------------
 
 bool GameManager::InLevelsScenes() const {
     const int index = engine::SceneManager::GetActiveScene().buildIndex;
-    for (int level : gameLevelsNumber) {
-        if (level == index) return true;
-    }
-    return false;
+    return std::find(gameLevelsNumber.begin(), gameLevelsNumber.end(), index) != gameLevelsNumber.end();
 }
 
 void GameManager::LoadLevel() {
-    const std::string_view scene = Constants::ScenesNames::OfLevel(gameController->CurrentLvl());
-    if (!scene.empty()) engine::SceneManager::LoadScene(scene);
+    if (!gameController) return;
+    const int level = gameController->CurrentLvl();
+    const std::string_view scene = Constants::ScenesNames::OfLevel(level);
+    if (scene.empty()) {
+        Log::Warning(Log::Cat("LoadLevel: there is no level ", level, "; nothing loaded"));
+        return;
+    }
+    engine::SceneManager::LoadScene(scene);
 }
 
 void GameManager::LoadMainMenu() { engine::SceneManager::LoadScene(Constants::ScenesNames::MAIN_MENU); }
 
 void GameManager::OnSceneLoaded(engine::Scene& scene) {
-    // Back in the main menu: the next level loads its own chart.
+    // Back in the main menu: the next level loads its own samples and its own chart.
     if (scene.buildIndex != MAIN_MENU_BUILD_INDEX) return;
+    if (nativePlayer) nativePlayer->UnLoadAllSounds();
     if (midiPlayer) midiPlayer->ResetPlayer();
-    // Each level scene loads its samples again when it starts.
-    if (auto* player = GetComponent<NativePlayer>()) player->UnLoadAllSounds();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Volumes
+// ---------------------------------------------------------------------------------------------
+
 float GameManager::VolumeToDecibels(float value) {
-    if (std::fabs(value) < 1e-6f) return -80.0f;
-    return 15.0f * value - 15.0f;
+    // Also catches a negative or NaN value: silence is the safe reading of nonsense.
+    if (!(value > SILENT_SETTING)) return SILENT_DECIBELS;
+    return 15.0f * std::min(value, 1.0f) - 15.0f;
 }
 
 void GameManager::DrumsVolumeChange() {

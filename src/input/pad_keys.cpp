@@ -35,9 +35,10 @@ glm::vec2 PadKeys::PadScreenPoint(int pad) {
 // Input keeps its observers in a plain list with no way to take one out, so one observer is
 // installed for the whole run and hands each key to the enabled PadKeys components.
 void PadKeys::Observe(const InputEvent& event) {
-    const std::vector<PadKeys*> receivers = live;  // a pad's reaction may switch a receiver off
-    for (PadKeys* keys : receivers) {
-        if (std::find(live.begin(), live.end(), keys) != live.end()) keys->OnKey(event);
+    std::erase_if(live, [](const engine::Ref<PadKeys>& keys) { return !keys; });
+    const std::vector<engine::Ref<PadKeys>> receivers = live;  // a pad's reaction may switch one off
+    for (const auto& keys : receivers) {
+        if (keys && keys->isActiveAndEnabled()) keys->OnKey(event);
     }
 }
 
@@ -53,11 +54,11 @@ void PadKeys::InstallObserver() {
 void PadKeys::OnEnable() {
     InstallObserver();
     held.fill(false);
-    live.push_back(this);
+    live.emplace_back(this);
 }
 
 void PadKeys::OnDisable() {
-    std::erase(live, this);
+    std::erase_if(live, [this](const engine::Ref<PadKeys>& keys) { return !keys || keys.Get() == this; });
     // Fingers still down go up where they went down, so no pad stays pressed.
     for (int pad = 0; pad < PAD_COUNT; ++pad) {
         if (!held[pad] || !engine::Input::pointerHandler) continue;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/input/input.h"
 
 class DrumsGUIManager;
@@ -47,5 +48,6 @@ private:
     std::array<glm::vec2, PAD_COUNT> pressedAt{};
     std::array<bool, PAD_COUNT> held{};
 
-    static inline std::vector<PadKeys*> live;
+    // The enabled components; weak, so one torn down without being disabled first is skipped.
+    static inline std::vector<engine::Ref<PadKeys>> live;
 };

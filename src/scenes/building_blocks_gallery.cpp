@@ -44,7 +44,10 @@ namespace {
 
 // The save game of the application-state object if there is one; the gallery never makes one
 // just to look at it.
-SaveGame* LiveSave() { return current_save_game_detail::SaveOf(GameManager::LiveInstance()); }
+SaveGame* LiveSave() {
+    GameManager* manager = GameManager::LiveInstance();
+    return manager ? &manager->saveGame : nullptr;
+}
 
 // --- the pager --------------------------------------------------------------------------------
 
@@ -72,10 +75,11 @@ protected:
         if (pages.empty()) return;
         onScreen += engine::Time::unscaledDeltaTime;
         tourClock += engine::Time::unscaledDeltaTime;
+        const int count = static_cast<int>(pages.size());
         int next = current;
-        if (tour) next = static_cast<int>(tourClock / BuildingBlocksGallery::TOUR_SECONDS) % static_cast<int>(pages.size());
-        if (engine::Input::GetKeyDown(engine::Key::Right)) next = (current + 1) % static_cast<int>(pages.size());
-        if (engine::Input::GetKeyDown(engine::Key::Left)) next = (current + static_cast<int>(pages.size()) - 1) % static_cast<int>(pages.size());
+        if (tour) next = static_cast<int>(tourClock / BuildingBlocksGallery::TOUR_SECONDS) % count;
+        if (engine::Input::GetKeyDown(engine::Key::Right)) next = (current + 1) % count;
+        if (engine::Input::GetKeyDown(engine::Key::Left)) next = (current + count - 1) % count;
         if (next != current) ShowPage(next);
         if (const Page& page = pages[static_cast<size_t>(current)]; page.tick) page.tick(onScreen);
     }
@@ -108,13 +112,13 @@ private:
     double tourClock = 0.0;
 };
 
-GameObject* MakePage(int index, const char* title) {
+GameObject* MakePage(int index, const char* title, float headingY = 4.45f) {
     GameObject* root = GameObject::Create("BlocksPage" + std::to_string(index));
     root->transform.localPosition = {BuildingBlocksGallery::PAGE_SPACING * static_cast<float>(index), 0.0f, 0.0f};
     GameObject* backdrop = UB::Picture("Backdrop", root, {0.0f, 0.0f, 10.0f}, "sprites/ui/gallery_backdrop", {20.0f, 10.0f});
     backdrop->GetComponent<engine::SpriteRenderer>()->sortingOrder = -10;
-    UB::Label("Heading", root, {0.0f, 4.45f, 0.0f}, title, 0.5f, UB::MAGENTA);
-    UB::Label("Hint", root, {8.6f, -4.7f, 0.0f}, "Left / Right: pages", 0.22f, UB::CYAN, engine::TextAnchor::MiddleRight);
+    UB::Label("Heading", root, {0.0f, headingY, 0.0f}, title, 0.5f, UB::MAGENTA);
+    UB::Label("Hint", root, {0.0f, -4.75f, 0.0f}, "Left / Right: pages", 0.2f, UB::CYAN);
     root->SetActive(false);
     return root;
 }
@@ -151,7 +155,8 @@ void BuildMenuButtonsPage(GalleryPager& pager) {
     for (int level = 1; level <= 5; ++level) {
         UB::LevelButton(page, level, {-6.2f, 2.9f - 1.3f * static_cast<float>(level - 1), 0.0f});
     }
-    Caption(page, {-6.2f, -3.45f, 0.0f}, "UILevelButton: 1 to 3 open, 4 and 5 locked");
+    Caption(page, {-6.2f, -3.4f, 0.0f}, "UILevelButton");
+    Caption(page, {-6.2f, -3.8f, 0.0f}, "1 to 3 open, 4 and 5 locked");
 
     const glm::vec2 stageAt[5] = {{-1.7f, 2.35f}, {0.2f, 2.35f}, {2.1f, 2.35f}, {-0.75f, -0.45f}, {1.15f, -0.45f}};
     for (int stage = 1; stage <= 5; ++stage) {
@@ -164,7 +169,8 @@ void BuildMenuButtonsPage(GalleryPager& pager) {
     for (int level = 1; level <= 5; ++level) {
         songs.emplace_back(UB::AudioBackgroundButton(page, level, {6.2f, 2.9f - 1.3f * static_cast<float>(level - 1), 0.0f}));
     }
-    Caption(page, {6.2f, -3.45f, 0.0f}, "UIAudioBackgroundButton: song 2 chosen");
+    Caption(page, {6.2f, -3.4f, 0.0f}, "UIAudioBackgroundButton");
+    Caption(page, {6.2f, -3.8f, 0.0f}, "song 2 chosen, 4 and 5 locked");
 
     pager.pages.push_back({BuildingBlocksGallery::PAGE_SPACING, page, [songs] {
                                if (UIAudioBackgroundButton* chosen = songs[1].Get()) chosen->SetIsActive(true);
@@ -222,7 +228,7 @@ void BuildControlsPage(GalleryPager& pager) {
 constexpr double RESTART_SECONDS = 2.2;
 
 void BuildPanelPage(GalleryPager& pager) {
-    GameObject* page = MakePage(3, "Settings panel, countdown, screen edges");
+    GameObject* page = MakePage(3, "Settings panel, countdown, screen edges", -3.9f);
     Ref<SettingsPanel> panel = UB::MakeSettingsPanel(page, true);
     Ref<CounterDownController> countdown = UB::MakeCountdown(page, {4.0f, 0.3f, -60.0f});
     Caption(page, {4.0f, -2.4f, 0.0f}, "CounterDownController");
@@ -283,12 +289,13 @@ void BuildPopupsPage(GalleryPager& pager) {
         popups.emplace_back(popup);
     }
     Ref<ScreenFader> fader = UB::MakeScreenFader(page);
-    fader->transform()->localScale = glm::vec3(0.42f);
+    fader->transform()->localScale = glm::vec3(0.4f);
     if (GameObject* black = fader->gameObject()->Find("fader")) {
         black->GetComponent<engine::SpriteRenderer>()->size = {17.8f, 10.0f};
         black->GetComponent<engine::BoxCollider2D>()->size = {17.8f, 10.0f};
     }
-    UB::Label("FaderCaption", page, {cells[3].x, cells[3].y - 2.35f, 0.0f}, "ScreenFader", 0.24f, UB::CYAN);
+    // In front of the fader's black.
+    UB::Label("FaderCaption", page, {cells[3].x, cells[3].y + 1.65f, -96.0f}, "ScreenFader", 0.24f, UB::CYAN);
 
     pager.pages.push_back({x, page, [popups, fader, cells, x] {
                                const InfoPopup::VisiblePart parts[3] = {InfoPopup::VisiblePart::INFO,

@@ -2,11 +2,14 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/platform_services.h"
+#include "src/scenes/about_us_scene.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/gallery_scene.h"
 #include "src/scenes/game_templates.h"
+#include "src/scenes/level1_garage_scene.h"
 #include "src/scenes/level_scene_stub.h"
-#include "src/scenes/start_scene.h"
+#include "src/scenes/main_menu_scene.h"
+#include "src/scenes/splash_scene.h"
 
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
@@ -15,8 +18,11 @@ void SceneRegistry::DefineOptions(engine::Options& options) {
 
 void SceneRegistry::RegisterAll(const engine::Options& options) {
     (void)options;
-    engine::SceneManager::Register(FIRST_SCENE, 0, StartScene::Build);
+    engine::SceneManager::Register(SplashScene::NAME, SplashScene::BUILD_INDEX, SplashScene::Build);
+    engine::SceneManager::Register(MainMenuScene::NAME, MainMenuScene::BUILD_INDEX, MainMenuScene::Build);
     engine::SceneManager::Register(GalleryScene::NAME, -1, GalleryScene::Build);
     LevelSceneStub::RegisterAll();
+    Level1GarageScene::Register();  // the dressed garage replaces the plain level 1
+    engine::SceneManager::Register(AboutUsScene::NAME, AboutUsScene::BUILD_INDEX, AboutUsScene::Build);
     GameTemplates::RegisterAll();
 }

@@ -5,7 +5,7 @@
 
 class SceneRegistry {
 public:
-    static constexpr const char* FIRST_SCENE = "StartScene";
+    static constexpr const char* FIRST_SCENE = "SplashScreen";
     static void DefineOptions(engine::Options& options);
     static void RegisterAll(const engine::Options& options);
 };

@@ -45,8 +45,10 @@ void SettingsPanel::BindSlider(engine::Ref<engine::Slider>& slider, engine::Subs
 }
 
 void SettingsPanel::Awake() {
-    BindSlider(audioSlider, audioChange, "UISettingsButton/Panel/Canvas/AudioVolume/AudioSlider", SettingsValuesNames::AudioVolume);
-    BindSlider(drumsSlider, drumsChange, "UISettingsButton/Panel/Canvas/DrumsVolume/DrumsSlider", SettingsValuesNames::DrumsVolume);
+    BindSlider(audioSlider, audioChange, "UISettingsButton/Panel/Canvas/AudioVolume/AudioSlider",
+               SettingsValuesNames::AudioVolume);
+    BindSlider(drumsSlider, drumsChange, "UISettingsButton/Panel/Canvas/DrumsVolume/DrumsSlider",
+               SettingsValuesNames::DrumsVolume);
     BindSlider(effectSlider, effectChange, "UISettingsButton/Panel/Canvas/EffectVolume/EffectSlider",
                SettingsValuesNames::EffectsVolume);
 
@@ -106,7 +108,7 @@ void SettingsPanel::Show() {
         OnShow.Invoke(true);
     }
     StopRoutine(slide);
-    slide = StartRoutine(Slide(hidePosition, showPosition, Color::WHITE, Color::WHITE.WithAlpha(0.0f), false));
+    slide = StartRoutine(Slide(showPosition, Color::WHITE.WithAlpha(0.0f), false));
     isActive = true;
 }
 
@@ -114,14 +116,19 @@ void SettingsPanel::Hide() {
     OnShow.Invoke(false);
     // A slide still under way is replaced, so the last call decides where the panel ends up.
     StopRoutine(slide);
-    slide = StartRoutine(Slide(showPosition, hidePosition, Color::WHITE.WithAlpha(0.0f), Color::WHITE, true));
+    slide = StartRoutine(Slide(hidePosition, Color::WHITE, true));
     isActive = false;
 }
 
-engine::Routine SettingsPanel::Slide(glm::vec3 from, glm::vec3 to, Color buttonFrom, Color buttonTo, bool closing) {
+engine::Routine SettingsPanel::Slide(glm::vec3 to, Color buttonTo, bool closing) {
     engine::GameObject* panel = mainPanel.Get();
     if (!panel) co_return;
     if (!closing) panel->SetActive(true);
+    // From where the panel and the button are now: a slide reversed half-way turns back smoothly,
+    // and closing a panel that is already closed changes nothing on screen (the button does not
+    // blink out and back in each time another screen makes sure the panel is shut).
+    const glm::vec3 from = panel->transform.localPosition;
+    const Color buttonFrom = settingsButton ? settingsButton->color : buttonTo;
     float elapsed = 0.0f;
     while (elapsed < animationTime) {
         elapsed += IndependentTime::deltaTime;

@@ -69,7 +69,7 @@ private:
                     SettingsValuesNames setting);
     void OnSceneLoaded(engine::Scene& scene);
     void OnButtonClicked(UIBaseButton* sender, const EventArgs& args);
-    engine::Routine Slide(glm::vec3 from, glm::vec3 to, engine::Color buttonFrom, engine::Color buttonTo, bool closing);
+    engine::Routine Slide(glm::vec3 to, engine::Color buttonTo, bool closing);
 
     bool isActive = false;
     engine::RoutineHandle slide;

@@ -1,5 +1,7 @@
 #include "tools/assetgen/content_checker.h"
 
+#include "tools/assetgen/drum_sampler.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -145,7 +147,9 @@ void ContentChecker::CheckSamples(const std::string& dir, std::vector<std::strin
     const std::optional<DecodedAudio> audio = Load(dir, path, violations);
     if (!audio) continue;
     const double peakDb = Mastering::ToDb(audio->buffer.Peak());
-    if (peakDb > -0.1 || peakDb < -6.0) violations.push_back(path + Format(": peak %.2f dBFS, not normalised", peakDb));
+    // MP3 encoding moves the peak a little either way.
+    if (std::fabs(peakDb - DrumSampler::PEAK_DB) > 1.5)
+      violations.push_back(path + Format(": peak %.2f dBFS, not normalised to %.1f", peakDb, DrumSampler::PEAK_DB));
     // A scheduled sample must sound on its first frame: no silence may lead it.
     const std::size_t onset = Onset(audio->buffer);
     if (onset > 2) violations.push_back(path + Format(": starts sounding at frame %.0f, not on its first", static_cast<double>(onset)));

@@ -11,7 +11,8 @@ namespace assetgen {
 
 class DrumSampler {
  public:
-  static constexpr double PEAK_DB = -1.5;
+  // Pads sound together and over the song: each sample leaves room for the others.
+  static constexpr double PEAK_DB = -6.0;
 
   // `soundfontDir` holds the kits' soundfonts. Returns an empty buffer and an error on failure.
   static AudioBuffer Render(int pad, const std::string& soundfontDir, std::string& error);

@@ -122,6 +122,7 @@ TEST_F(AudioSystemTest, TheRecorderWritesExactlyWhatWasMixed) {
     AudioSystem::Config config;
     config.record = file;
     config.capture = true;
+    config.limiter = false;
     audio = &AudioSystem::StartHeadless(config);
     PlayOn(Ramp(SAMPLE_RATE / 2));
     driver.RunSeconds(0.5);

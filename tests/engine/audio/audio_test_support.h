@@ -17,7 +17,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         roots = engine::Resources::Roots();
-        audio = &engine::AudioSystem::StartHeadless();
+        engine::AudioSystem::Config config;
+        config.capture = true;
+        config.limiter = false;  // these tests read exact sample values of the raw mix
+        audio = &engine::AudioSystem::StartHeadless(config);
     }
     void TearDown() override {
         engine::AudioSystem::StopHeadless();

@@ -77,7 +77,10 @@ bool ContentBuilt() {
 }
 
 GameRun RunGame(const std::string& args) {
-    const auto dir = std::filesystem::temp_directory_path() / "drumfall-cli-test";
+    // Each test its own folder: ctest runs these in parallel.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto dir = std::filesystem::temp_directory_path() / ("drumfall-cli-test-" + std::string(test->name()));
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto events = dir / "events.jsonl";
     std::filesystem::remove(events);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "src/input/ui_computer_button.h"
 #include "src/input/ui_kick_button.h"
@@ -35,7 +38,7 @@ TEST_F(DrumPadsTest, TheJudgementOfATapFollowsItsTimeAroundTheNotesArrival) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tap " << c.offset << " s from the arrival");
         OpenWithNotes({SNARE_KEY});
-        StartStage(1);
+        StartStage(5);
         ASSERT_TRUE(RunUntilClock(REACH + c.offset));
         KeyTap(SNARE);
         EXPECT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
@@ -49,7 +52,7 @@ TEST_F(DrumPadsTest, AnEarlyMissLeavesTheNoteToBeHitOrMissedAgain) {
     for (bool hitLater : {true, false}) {
         SCOPED_TRACE(hitLater ? "hit later" : "never hit");
         OpenWithNotes({SNARE_KEY});
-        StartStage(1);
+        StartStage(5);
         ASSERT_TRUE(RunUntilClock(REACH - 1.0));
         KeyTap(SNARE);
         EXPECT_EQ(ScoreController::misses, 1);
@@ -78,7 +81,7 @@ TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroug
     for (const Case& c : cases) {
         SCOPED_TRACE(HitKindName(c.kind));
         OpenWithNotes({SNARE_KEY});
-        StartStage(1);
+        StartStage(5);
         ASSERT_TRUE(RunUntilClock(REACH + c.offset));
         audio->ClearCapture();
         const int64_t tapFrame = audio->renderedFrames();
@@ -103,6 +106,22 @@ TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroug
     }
 }
 
+TEST_F(DrumPadsTest, ANoteHitPreciselyBeforeAPauseIsStillHeardAfterIt) {
+    OpenWithNotes({SNARE_KEY});
+    StartStage(5);
+    ASSERT_TRUE(RunUntilClock(REACH - 0.05));
+    KeyTap(SNARE);
+    ASSERT_EQ(Pad(SNARE)->hitController->hitKind, HitKind::Perfect);
+    controller()->PauseGame();  // stops every note sound; they are scheduled again on resume
+    driver.Step(30);
+    controller()->UnPauseGame();
+    audio->ClearCapture();
+    ASSERT_TRUE(RunUntilClock(DUE + 0.1));
+    float peak = 0.0f;
+    for (float sample : audio->capture()) peak = std::max(peak, sample);
+    EXPECT_GT(peak, 0.9f) << "the note's own sound, not muted again by the rescheduling";
+}
+
 TEST_F(DrumPadsTest, ATapOnAnEmptyPadDependsOnTheMode) {
     struct Case {
         GameModes mode;
@@ -117,26 +136,28 @@ TEST_F(DrumPadsTest, ATapOnAnEmptyPadDependsOnTheMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         OpenWithNotes({SNARE_KEY});
-        StartStage(1, c.mode == GameModes::Demo ? GameModes::Demo : GameModes::Career);
+        StartStage(5, c.mode == GameModes::Demo ? GameModes::Demo : GameModes::Career);
         controller()->SetGameMode(c.mode);
         ScoreController::Combo(1);
         controller()->lastBooSoundPlay = -100.0;
         driver.Step();
-        driver.KeyDown(PadKeys::DEFAULT_KEYS[2]);  // the hi-hat has no note in flight
+        ASSERT_TRUE(Pad(SNARE)->noteQueue.empty()) << "the snare's note is not released yet";
+        const int voices = NativeVoices();  // the last case's sample may still sound
+        driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
         driver.Step();
-        EXPECT_EQ(NativeVoices(), c.sample ? 1 : 0);
+        EXPECT_EQ(NativeVoices() - voices, c.sample ? 1 : 0);
         EXPECT_EQ(ScoreController::misses, c.miss ? 1 : 0);
         EXPECT_EQ(ScoreController::combo, c.miss ? 0 : 1);
         EXPECT_EQ(controller()->lastBooSoundPlay > 0.0, c.miss) << "a boo is asked for";
-        EXPECT_EQ(Pad(2)->hitController->Miss()->activeSelf(), c.miss);
-        driver.KeyUp(PadKeys::DEFAULT_KEYS[2]);
+        EXPECT_EQ(Pad(SNARE)->hitController->Miss()->activeSelf(), c.miss);
+        driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
         driver.Step();
     }
 }
 
 TEST_F(DrumPadsTest, ANoteTakenOffByATapIsNotTakenOffAgainAtTheEndOfItsTravel) {
     OpenWithNotes({SNARE_KEY, SNARE_KEY}, 0.25);
-    StartStage(1);
+    StartStage(5);
     ASSERT_TRUE(RunUntilClock(REACH - 0.02));
     ASSERT_EQ(Pad(SNARE)->noteQueue.size(), 2u);
     NoteObject* second = Pad(SNARE)->noteQueue.back();
@@ -150,7 +171,7 @@ TEST_F(DrumPadsTest, ANoteTakenOffByATapIsNotTakenOffAgainAtTheEndOfItsTravel) {
 
 TEST_F(DrumPadsTest, ALaneTheChartNeverUsesIsGreyUntouchableAndWithoutTarget) {
     OpenWithNotes({SNARE_KEY});
-    StartStage(1);
+    StartStage(5);
     UIDrumButton* tom = Pad(3);
     EXPECT_FALSE(tom->Collider()->enabled());
     EXPECT_EQ(tom->Sprite()->color, UIDrumButton::DEACTIVE_COLOR);
@@ -171,7 +192,7 @@ TEST_F(DrumPadsTest, TheAutoPlayerNeverPicksTheComputerPadOrAnUnusedLane) {
     for (int draw = 0; draw < 40; ++draw) {
         BonusesController::currentBonus = BonusesKind::AutoPlayer;
         BonusesController::ChooseBonus();
-        StartStage(1);
+        StartStage(5);
         ASSERT_TRUE(controller()->ActiveAutoPlayer);
         int chosen = -1;
         for (int pad = 0; pad < DrumsGUIManager::PAD_COUNT; ++pad) {
@@ -193,8 +214,8 @@ TEST_F(DrumPadsTest, TheAutoPlayerNeverPicksTheComputerPadOrAnUnusedLane) {
 }
 
 TEST_F(DrumPadsTest, KeysAndTouchesReachThePadsAsTapsSeveralAtOnce) {
-    OpenWithNotes({SNARE_KEY});
-    StartStage(1, GameModes::Career);
+    OpenWithNotes({36, 37, 38, 44, 48, 47});  // every lane in use
+    StartStage(5, GameModes::Career);
     controller()->SetGameMode(GameModes::FreePlay);  // taps only sound
     driver.Step();
     // Three keys down in one frame, a finger and the mouse on two more pads.
@@ -216,19 +237,50 @@ TEST_F(DrumPadsTest, KeysAndTouchesReachThePadsAsTapsSeveralAtOnce) {
     EXPECT_EQ(EventsLog::counts().taps, 6);
 }
 
-TEST_F(DrumPadsTest, TheKitKeepsItsLayoutWhenTheScreenIsWideEnough) {
-    OpenWithNotes({SNARE_KEY});
-    DrumsGUIManager* drums = Drums();
-    const glm::vec3 scale = drums->transform()->localScale;
-    const glm::vec3 position = drums->transform()->localPosition;
-    drums->FitToScreen();
-    EXPECT_EQ(drums->transform()->localScale, scale);
-    EXPECT_EQ(drums->transform()->localPosition, position);
+// A kit of the given reference width (the "tmpSprite") whose kick pedal hangs at `pedalY`.
+DrumsGUIManager* MakeKit(float referenceWidth, float pedalY) {
+    auto box = engine::Sprite::FromSvgText(
+        "box", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' height='100'/></svg>");
+    engine::World::BeginBatch();
+    engine::GameObject* kit = engine::GameObject::Create("DrumsGUI");
+    auto* reference = engine::GameObject::Create("tmpSprite", kit)->AddComponent<engine::SpriteRenderer>();
+    reference->sprite = box;
+    reference->size = {referenceWidth, 1.0f};
+    engine::GameObject* kick = engine::GameObject::Create("Drum_Kick", kit);
+    engine::GameObject* pedal = engine::GameObject::Create("Pedal", kick);
+    engine::GameObject* pedalSprite = engine::GameObject::Create("Pedal", pedal);
+    pedalSprite->transform.localPosition = {0.0f, pedalY, 0.0f};
+    auto* pedalRenderer = pedalSprite->AddComponent<engine::SpriteRenderer>();
+    pedalRenderer->sprite = box;
+    pedalRenderer->size = {1.0f, 1.0f};
+    kick->AddComponent<UIKickButton>();
+    auto* drums = kit->AddComponent<DrumsGUIManager>();
+    engine::World::EndBatch();
+    return drums;
+}
+
+TEST_F(DrumPadsTest, AKitWiderThanTheViewIsShrunkToItAndLoweredOntoTheBottomEdge) {
+    // The default view is 10 units high and 17.78 wide.
+    const float visible = 10.0f * 1280.0f / 720.0f;
+    DrumsGUIManager* fits = MakeKit(12.0f, -3.0f);
+    EXPECT_EQ(fits->transform()->localScale, glm::vec3(1.0f));
+    EXPECT_EQ(fits->transform()->localPosition, glm::vec3(0.0f)) << "a kit that fits keeps its layout";
+    engine::World::DestroyImmediate(fits->gameObject());
+
+    DrumsGUIManager* wide = MakeKit(25.0f, -2.0f);
+    const float scale = visible / 25.0f;
+    EXPECT_NEAR(wide->transform()->localScale.x, scale, 1e-5);
+    EXPECT_NEAR(wide->transform()->localScale.y, scale, 1e-5);
+    EXPECT_EQ(wide->transform()->localScale.z, 1.0f);
+    const engine::Bounds pedal = wide->gameObject()->Find("Drum_Kick/Pedal/Pedal")->GetComponent<engine::SpriteRenderer>()->bounds();
+    const float bottom = pedal.center.y - pedal.size.y * 0.5f;
+    EXPECT_LE(bottom, -5.0f + 0.05f);
+    EXPECT_GT(bottom, -5.0f + 0.05f - 0.1f) << "lowered in 0.1 steps, no further than needed";
 }
 
 TEST_F(DrumPadsTest, AVibrationsChangeReachesEveryPadBeforeItsNextTap) {
     OpenWithNotes({SNARE_KEY});
-    StartStage(1);
+    StartStage(5);
     controller()->SetGameMode(GameModes::FreePlay);
     const int before = UIDrumButton::vibrations;
     KeyTap(SNARE);

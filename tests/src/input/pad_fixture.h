@@ -30,6 +30,8 @@ protected:
         LevelTest::SetUp();
         AudioCenter::Release();
         for (const char* name : DrumsGUIManager::PAD_SOUNDS) WriteNativeSample(name);
+        // The store may hold another volume from an earlier run.
+        manager()->settings.SetValue(SettingsValuesNames::DrumsVolume, 1.0f);
     }
     void TearDown() override {
         engine::GestureSystem::Reset();
@@ -61,8 +63,8 @@ protected:
         out.write(reinterpret_cast<const char*>(samples.data()), bytes);
     }
 
-    // Level 1 with one note on each of the given pads' keys, due at `due` seconds apart from 10 s,
-    // and a closing entry.
+    // Level 1 with one note for each of the given chart keys, due `spacing` seconds apart from
+    // 10 s, and a closing entry. Without stage markers the chart is played as stage 5 (whole song).
     void OpenWithNotes(const std::vector<int>& keys, double spacing = 1.0) {
         ChartMaker chart;
         double on = 8.5;  // due 1.5 s after its note-on

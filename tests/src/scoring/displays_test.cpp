@@ -130,3 +130,20 @@ TEST_F(DisplaysTest, EffectsOffHoldEvenWhenTheParticleSystemWakesAfterTheManager
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplaysTest, InFreePlayTheScoreKeepersObjectSwitchesItselfOff) {
+    for (GameModes mode : {GameModes::Career, GameModes::FreePlay}) {
+        controller()->SetGameMode(mode);
+        GameObject* keeper = GameObject::Create("Score");
+        keeper->AddComponent<ScoreController>();
+        EXPECT_EQ(keeper->activeSelf(), mode != GameModes::FreePlay);
+        ScoreController::Misses(1);  // the bookkeeping itself stays usable
+        EXPECT_EQ(ScoreController::misses, 1);
+        ScoreController::ResetAll();
+    }
+    controller()->SetGameMode(GameModes::Career);
+}
+
+}  // namespace

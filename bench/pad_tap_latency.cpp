@@ -1,0 +1,238 @@
+// Tap to first sample through the whole game path of a pad, in a headless run: a key press is
+// queued to the engine's input (stamped with the DSP clock as it arrives), turned into a touch on
+// the pad by PadKeys, pressed (free play, so every tap takes the native sample path), played by
+// the native player's SoundPool, and its first sample found in the rendered mix. Presses arrive
+// on frames a random number of frames apart, so they meet the block clock at every phase.
+//
+// Two ways of reading the keys are compared: PadKeys (key observers, in the engine's input step)
+// and a component that reads Input::GetKeyDown in its Update. A last run does the same on the
+// silent real-time device. The reported time is the mean latency; the counters are in audio frames
+// and milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/headless_driver.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input.h"
+#include "engine/resources/resources.h"
+#include "src/core/game_controller.h"
+#include "src/core/game_manager.h"
+#include "src/input/audio_center.h"
+#include "src/input/drums_gui_manager.h"
+#include "src/input/pad_keys.h"
+#include "src/input/ui_drum_button.h"
+#include "src/scenes/game_templates.h"
+#include "src/scenes/level_scene_stub.h"
+
+namespace {
+
+constexpr int RATE = engine::SAMPLE_RATE;
+constexpr int SNARE = 1;
+
+// The other way of reading keys: polled in Update, one step after the input step.
+class PolledPadKey : public engine::Component {
+protected:
+    void Update() override {
+        if (!engine::Input::GetKeyDown(PadKeys::DEFAULT_KEYS[SNARE])) return;
+        if (auto* drums = engine::FindObjectOfType<DrumsGUIManager>()) drums->DrumsList()[SNARE]->PressButton();
+    }
+};
+
+void WriteSample(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    std::vector<int16_t> samples(4800, 16000);
+    const auto bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, RATE);
+    u32(out, RATE * 2);
+    u16(out, 2);
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+int64_t Onset(const engine::AudioSystem& audio, int64_t from, int64_t to) {
+    for (int64_t frame = from; frame < to; ++frame) {
+        if (std::fabs(audio.CapturedSample(frame, 0)) > 0.05f) return frame;
+    }
+    return -1;
+}
+
+// A level scene in free play around samples of our own, on the given audio system.
+void OpenBenchLevel(bool polled) {
+    engine::Log::SetEcho(false);
+    engine::Random::Seed(1);
+    GameTemplates::RegisterAll();
+    AudioCenter::Release();
+    GameController* controller = GameManager::Instance()->gameController;
+    controller->SetCurrentLvl(1);
+    controller->SetGameMode(GameModes::FreePlay);
+    engine::SceneManager::Register("BenchLevel", -1, [polled](engine::Scene&) {
+        LevelSceneStub::PadClips clips;
+        LevelSceneStub::BuildObjects(engine::AudioClip::Create("silence", 1, RATE, std::vector<float>(RATE, 0.0f)), clips);
+        if (!polled) return;
+        // Keys read by polling instead: the observer path is taken out.
+        engine::FindObjectOfType<PadKeys>()->SetEnabled(false);
+        engine::GameObject::Create("PolledPadKey")->AddComponent<PolledPadKey>();
+    });
+    engine::SceneManager::LoadScene("BenchLevel");
+}
+
+void WriteSamples() {
+    const auto root = std::filesystem::temp_directory_path() / "drumfall-bench-pad-tap";
+    for (const char* name : DrumsGUIManager::PAD_SOUNDS) {
+        WriteSample(root / "Resources" / "Sounds" / (std::string(name) + ".mp3"));
+    }
+    engine::Resources::SetRoots({root});
+}
+
+void CloseBenchLevel() {
+    engine::World::Reset();
+    engine::GestureSystem::Reset();
+    AudioCenter::Release();
+    engine::AudioSystem::StopHeadless();
+}
+
+void Report(benchmark::State& state, std::vector<int64_t> latencies, int block, double framePart) {
+    if (latencies.empty()) return;
+    std::sort(latencies.begin(), latencies.end());
+    double sum = 0.0;
+    for (int64_t l : latencies) sum += static_cast<double>(l);
+    const double mean = sum / static_cast<double>(latencies.size());
+    state.counters["block_frames"] = block;
+    state.counters["min_frames"] = static_cast<double>(latencies.front());
+    state.counters["mean_frames"] = mean;
+    state.counters["max_frames"] = static_cast<double>(latencies.back());
+    state.counters["mean_ms"] = mean * 1000.0 / RATE;
+    state.counters["max_ms"] = static_cast<double>(latencies.back()) * 1000.0 / RATE;
+    // What is left once the part of a video frame the run cannot avoid is taken away.
+    state.counters["after_frame_max"] = static_cast<double>(latencies.back()) - framePart;
+}
+
+// Headless: the null device renders each frame's audio at the start of that frame, before the
+// input step, so a press waits one video frame (800 audio frames at 60 Hz) plus the rest of the
+// block the frame's audio ended in.
+void BM_PadTapToFirstSample(benchmark::State& state) {
+    const bool polled = state.range(0) == 1;
+    const int block = static_cast<int>(state.range(1));
+    engine::ResetEngineState();
+    WriteSamples();
+    engine::AudioSystem& audio = engine::AudioSystem::StartHeadless(block);
+    OpenBenchLevel(polled);
+    engine::HeadlessDriver driver;
+    driver.Step(3);
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> gap(6, 13);  // frames between presses (the sample is 6 frames long)
+    std::vector<int64_t> latencies;
+    for (auto _ : state) {
+        driver.Step(gap(random));
+        const int64_t arrival = engine::Input::clockFrame();  // the stamp the press gets as it is queued
+        driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step(2);
+        const int64_t onset = Onset(audio, arrival, audio.renderedFrames());
+        if (onset < 0) {
+            state.SkipWithError("the tap made no sound");
+            break;
+        }
+        latencies.push_back(onset - arrival);
+        state.SetIterationTime(static_cast<double>(onset - arrival) / RATE);
+        driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step();
+    }
+    CloseBenchLevel();
+    Report(state, std::move(latencies), block, RATE / 60.0);
+}
+
+// Real time: the silent real-time device renders on its own thread as a sound card would, and the
+// frame loop runs the moment a press is queued, as a window does after polling its events.
+void BM_PadTapToFirstSampleRealTime(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    engine::ResetEngineState();
+    WriteSamples();
+    engine::AudioSystem::Config config;
+    config.device = engine::AudioSystem::DeviceKind::RealTime;
+    config.useSdl = false;
+    config.capture = true;
+    config.blockFrames = block;
+    engine::AudioSystem& audio = engine::AudioSystem::StartHeadless(config);
+    OpenBenchLevel(false);
+    for (int i = 0; i < 3; ++i) engine::FrameLoop::Frame(1.0 / 60.0);
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pauseMicros(0, 6000);
+    std::vector<int64_t> latencies;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(random)));
+        engine::InputEvent press{engine::InputEvent::Type::KeyDown, PadKeys::DEFAULT_KEYS[SNARE]};
+        engine::Input::Queue(press);
+        const int64_t arrival = engine::Input::clockFrame();
+        engine::FrameLoop::Frame(1.0 / 60.0);
+        int64_t onset = -1;
+        for (int wait = 0; wait < 400 && onset < 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            engine::FrameLoop::Frame(0.0005);  // brings the rendered blocks into the capture
+            onset = Onset(audio, arrival, audio.captureStartFrame() + static_cast<int64_t>(audio.capture().size() / 2));
+        }
+        if (onset < 0) {
+            state.SkipWithError("the tap made no sound");
+            break;
+        }
+        latencies.push_back(onset - arrival);
+        state.SetIterationTime(static_cast<double>(onset - arrival) / RATE);
+        engine::Input::Queue({engine::InputEvent::Type::KeyUp, PadKeys::DEFAULT_KEYS[SNARE]});
+        for (int i = 0; i < 12; ++i) {  // let the sample end before the next press
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            engine::FrameLoop::Frame(0.01);
+        }
+        audio.ClearCapture();
+    }
+    CloseBenchLevel();
+    Report(state, std::move(latencies), block, 0.0);
+}
+BENCHMARK(BM_PadTapToFirstSampleRealTime)
+    ->ArgNames({"block"})
+    ->Args({256})
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PadTapToFirstSample)
+    ->ArgNames({"polled", "block"})
+    ->Args({0, 256})
+    ->Args({1, 256})
+    ->Args({0, 128})
+    ->Args({0, 512})
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
