@@ -21,7 +21,8 @@ void World::EndBatch() {
     pendingAwake.clear();
     for (auto& ref : waiting) {
         Component* c = ref.Get();
-        if (c && c->gameObject_->activeInHierarchy()) Activate(c);
+        // One switched on by an earlier Awake of this batch has had its Awake and OnEnable already.
+        if (c && !c->awoken_ && c->gameObject_->activeInHierarchy()) Activate(c);
     }
 }
 

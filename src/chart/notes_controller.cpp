@@ -55,8 +55,10 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
     note.source = source;
     source->volume = 1.0f;
     // Muted until the note is hit precisely (or plays itself): then the sound is already in time.
-    // A note hit before a pause keeps its sound when it is scheduled again after the pause.
-    source->mute = !note.playSound;
+    // Scheduled again after a pause, a note already hit precisely, or one playing itself whose
+    // fade has begun, keeps its sound.
+    const bool playsItself = GameController::Instance()->GameMode() == GameModes::Demo || pad->AutoPlayer;
+    source->mute = !(note.playSound || (note.isHide && playsItself));
     source->clip = pad->clip;
     const double dspTime = engine::AudioSettings::dspTime() + (drum.EndTime - currentTime);
     source->PlayScheduled(dspTime);

@@ -48,49 +48,6 @@ std::vector<Achievement> Group(const std::array<const char*, N>& ids, const std:
     return group;
 }
 
-// The popups of the level scene are written alongside this controller. These calls reach what a
-// popup offers; where it does not offer the call, they answer false and the caller does the safe
-// part itself.
-template <class Popup>
-bool PopupShow(Popup& popup, int score, int highScore, const StageObject& record) {
-    if constexpr (requires { popup.Show(score, highScore, record); }) {
-        popup.Show(score, highScore, record);
-        return true;
-    } else {
-        return false;
-    }
-}
-
-template <class Popup>
-bool PopupBackToStages(Popup& popup, bool hide) {
-    if constexpr (requires { popup.BackToStages(hide); }) {
-        popup.BackToStages(hide);
-        return true;
-    } else {
-        return false;
-    }
-}
-
-template <class Popup>
-bool PopupAskAboutRescue(Popup& popup) {
-    if constexpr (requires { popup.AskAboutRescue(); }) {
-        popup.AskAboutRescue();
-        return true;
-    } else {
-        return false;
-    }
-}
-
-template <class Popup>
-bool PopupDisablePauseButton(Popup& popup, bool value) {
-    if constexpr (requires { popup.DisablePauseButton(value); }) {
-        popup.DisablePauseButton(value);
-        return true;
-    } else {
-        return false;
-    }
-}
-
 // Points by which a new best beats the old one. A stored best comes from outside (the save game's
 // document); a nonsense value there must not overflow the difference.
 int PointsGained(int oldBest, int newBest) {
@@ -307,10 +264,11 @@ void GameController::EndGameCarrer() {
 
 void GameController::EndGameDemo() {
     gameMode = GameModes::Career;
-    EndGamePopup* popup = FindEndGamePopup();
-    if (popup && PopupBackToStages(*popup, false)) return;
-    if (popup) Log::Warning("EndGameDemo: the end-of-stage popup cannot go back to the stages");
-    // Without the popup the stage is still cleared for the next start.
+    if (EndGamePopup* popup = FindEndGamePopup()) {
+        popup->BackToStages(false);
+        return;
+    }
+    // Without the popup (a bare level scene) the stage is still cleared for the next start.
     ResetGame();
 }
 
@@ -330,11 +288,12 @@ ChooseStagePausePopup* GameController::FindChoosePausePopup() {
 
 bool GameController::AskAboutRescue() {
     ChooseStagePausePopup* chooser = FindChoosePausePopup();
-    if (!chooser || !PopupAskAboutRescue(*chooser)) {
-        Log::Warning("AskAboutRescue: no stage chooser can offer the rescue; the stage ends");
+    if (!chooser) {
+        Log::Warning("AskAboutRescue: no stage chooser in this scene to offer the rescue; the stage ends");
         return false;
     }
     Log::Info("AskAboutRescue()");
+    chooser->AskAboutRescue();
     return true;
 }
 
@@ -349,14 +308,12 @@ void GameController::ShowEndGamePopup() {
         Log::Warning("ShowEndGamePopup: no end-of-stage popup in this scene");
         return;
     }
-    if (!PopupShow(*popup, ScoreController::score, highScore, ScoreController::currentStageObject)) {
-        Log::Warning("ShowEndGamePopup: the end-of-stage popup cannot show a stage's result");
-    }
+    popup->Show(ScoreController::score, highScore, ScoreController::currentStageObject);
 }
 
 void GameController::DisableGUI(bool disabled) {
     // The pause button of the level scene; scenes without a stage chooser have none.
-    if (ChooseStagePausePopup* chooser = FindChoosePausePopup()) PopupDisablePauseButton(*chooser, disabled);
+    if (ChooseStagePausePopup* chooser = FindChoosePausePopup()) chooser->DisablePauseButton(disabled);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,7 +321,7 @@ void GameController::DisableGUI(bool disabled) {
 // ---------------------------------------------------------------------------------------------
 
 void GameController::PlayBooSound() {
-    // On the DSP clock: a pause does not shorten the wait, and StartGame restarts it.
+    // Timed on the DSP clock, which runs on through a pause; StartGame restarts the wait.
     const double now = engine::AudioSettings::dspTime();
     if (now - lastBooSoundPlay <= Constants::GameModel::BOO_SOUND_INTERVAL) return;
     lastBooSoundPlay = now;

@@ -8,10 +8,12 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "src/chart/midi_player.h"
+#include "src/core/constants.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
 #include "src/input/ui_drum_button.h"
 #include "src/persistence/settings.h"
+#include "src/scoring/hit_controller.h"
 #include "src/screens/end_game_popup.h"
 
 void DrumsGUIManager::Awake() {
@@ -66,11 +68,24 @@ void DrumsGUIManager::FitToScreen() {
 
     engine::GameObject* pedal = drumKick ? drumKick->gameObject()->Find("Pedal/Pedal") : nullptr;
     auto* pedalSprite = pedal ? pedal->GetComponent<engine::SpriteRenderer>() : nullptr;
-    if (!pedalSprite) return;
+    if (!pedalSprite) {
+        PlaceHitTexts();
+        return;
+    }
     const float floor = -size + PEDAL_MARGIN;
     auto bottom = [pedalSprite] { return pedalSprite->bounds().center.y - pedalSprite->bounds().size.y * 0.5f; };
     // Bounded, in case a broken sprite reports a bottom that never moves.
     for (int step = 0; step < 10000 && bottom() > floor; ++step) kit.localPosition.y -= FIT_STEP;
+    PlaceHitTexts();
+}
+
+void DrumsGUIManager::PlaceHitTexts() {
+    // The judgement texts keep their common height whatever the fitting did to the kit.
+    for (UIDrumButton* pad : DrumsList()) {
+        if (!pad || !pad->hitController) continue;
+        const glm::vec3 at = pad->transform()->position();
+        pad->hitController->transform()->SetPosition({at.x, Constants::GameModel::HIT_TEXT_POSITION, at.z});
+    }
 }
 
 void DrumsGUIManager::InitButtons() {

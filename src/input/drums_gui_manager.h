@@ -60,6 +60,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void PlaceHitTexts();
+
     std::vector<UIDrumButton*> drumsList;
     engine::Subscription onVibrationsChange;
     engine::Subscription onGameEnd;

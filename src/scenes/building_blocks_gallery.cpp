@@ -22,7 +22,6 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/resources/templates.h"
 #include "src/core/independent_time.h"
 #include "src/input/current_save_game.h"
 #include "src/input/ui_audio_background_button.h"
@@ -66,6 +65,7 @@ public:
 
     std::vector<Page> pages;
     bool tour = false;
+    // The player's own progress, put back when the gallery closes.
     std::optional<SaveGame> savedProgress;
 
 protected:
@@ -93,6 +93,9 @@ protected:
 
 private:
     void ShowPage(int index) {
+        // The buttons read the application-state object's save game when they wake; the
+        // demonstration progress goes in first, the first time a page of blocks shows.
+        if (index > 0 && !savedProgress) PutDemonstrationProgress();
         current = index;
         onScreen = 0.0;
         const Page& page = pages[static_cast<size_t>(index)];
@@ -107,6 +110,26 @@ private:
         if (page.shown) page.shown();
     }
 
+    // Levels 1 to 3 unlocked; in level 1 stage 1 won without a miss, stage 2 with one miss,
+    // stage 3 open and never won, stages 4 and 5 locked. Kept in memory only.
+    void PutDemonstrationProgress() {
+        SaveGame* save = CurrentSaveGame();
+        if (!save) return;
+        savedProgress = *save;
+        save->ResetSettings();
+        save->UnlockNextLevel(1);
+        save->UnlockNextLevel(2);
+        save->UnlockNextStage(1);
+        save->UnlockNextStage(1);
+        StageObject& first = save->GetStageObject(1, 1);
+        first.HighScore = 5200;
+        first.LevelBonus = 250;
+        StageObject& second = save->GetStageObject(1, 2);
+        second.HighScore = 3100;
+        second.LevelBonus = 400;
+        second.MissesCount = 1;
+    }
+
     int current = -1;
     double onScreen = 0.0;
     double tourClock = 0.0;
@@ -118,7 +141,8 @@ GameObject* MakePage(int index, const char* title, float headingY = 4.45f) {
     GameObject* backdrop = UB::Picture("Backdrop", root, {0.0f, 0.0f, 10.0f}, "sprites/ui/gallery_backdrop", {20.0f, 10.0f});
     backdrop->GetComponent<engine::SpriteRenderer>()->sortingOrder = -10;
     UB::Label("Heading", root, {0.0f, headingY, 0.0f}, title, 0.5f, UB::MAGENTA);
-    UB::Label("Hint", root, {0.0f, -4.75f, 0.0f}, "Left / Right: pages", 0.2f, UB::CYAN);
+    // In front of the popups' dimmers.
+    UB::Label("Hint", root, {0.0f, -4.75f, -97.0f}, "Left / Right: pages", 0.2f, UB::CYAN);
     root->SetActive(false);
     return root;
 }
@@ -128,27 +152,6 @@ void Caption(GameObject* page, glm::vec3 at, const std::string& text) {
 }
 
 // --- page 1: level, stage and song buttons -----------------------------------------------------
-
-// Levels 1 to 3 unlocked; in level 1 stage 1 won without a miss, stage 2 with one miss, stage 3
-// open and never won, stages 4 and 5 locked. Kept in memory only; the pager puts the player's
-// own progress back when the gallery closes.
-void PutDemonstrationProgress(GalleryPager& pager) {
-    SaveGame* save = LiveSave();
-    if (!save) return;
-    pager.savedProgress = *save;
-    save->ResetSettings();
-    save->UnlockNextLevel(1);
-    save->UnlockNextLevel(2);
-    save->UnlockNextStage(1);
-    save->UnlockNextStage(1);
-    StageObject& first = save->GetStageObject(1, 1);
-    first.HighScore = 5200;
-    first.LevelBonus = 250;
-    StageObject& second = save->GetStageObject(1, 2);
-    second.HighScore = 3100;
-    second.LevelBonus = 400;
-    second.MissesCount = 1;
-}
 
 void BuildMenuButtonsPage(GalleryPager& pager) {
     GameObject* page = MakePage(1, "Menu buttons");
@@ -328,10 +331,6 @@ void BuildingBlocksGallery::Build(engine::Scene& scene) {
     pager->tour = engine::Application::headless();
     pager->pages.push_back({0.0f, nullptr, nullptr, nullptr});
 
-    // The buttons read the application-state object's save game; make it now (when the game's
-    // templates are there) so the demonstration progress is in place before they wake.
-    if (engine::Templates::Exists(GameManager::TEMPLATE)) GameManager::Instance();
-    PutDemonstrationProgress(*pager);
     BuildMenuButtonsPage(*pager);
     BuildControlsPage(*pager);
     BuildPanelPage(*pager);

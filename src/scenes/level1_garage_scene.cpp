@@ -174,7 +174,7 @@ void BuildLamp(GameObject* props) {
 }
 
 void BuildSwitch(GameObject* props) {
-    GameObject* switcher = TappableProp("Switcher", props, {7.75f, 1.0f, PROPS_Z}, "switch_plate", {0.7f, 1.1f},
+    GameObject* switcher = TappableProp("Switcher", props, {7.75f, 0.35f, PROPS_Z}, "switch_plate", {0.7f, 1.1f},
                                         {1.1f, 1.5f});
     // "On" is the lever up (the lamp lit), "Off" the lever down.
     Picture("On", switcher, {0.0f, 0.0f, 0.0f}, "switch_up", {0.7f, 1.1f});
@@ -185,7 +185,7 @@ void BuildSwitch(GameObject* props) {
 // The loudspeaker is its cabinet; the cones and the sound waves are its moving parts, which the
 // beat animation lights and the controller makes transparent when the song stops.
 void BuildLoudSpeaker(GameObject* props) {
-    GameObject* speaker = Picture("LoudSpeaker", props, {-7.7f, 1.55f, PROPS_Z}, "speaker", {1.7f, 2.4f});
+    GameObject* speaker = Picture("LoudSpeaker", props, {-7.7f, 0.75f, PROPS_Z}, "speaker", {1.7f, 2.4f});
     Picture("Woofer", speaker, {-0.02f, -0.3f, 0.0f}, "speaker_woofer", {0.98f, 0.98f}, CLEAR_WHITE);
     Picture("Tweeter", speaker, {-0.02f, 0.58f, 0.0f}, "speaker_tweeter", {0.5f, 0.5f}, CLEAR_WHITE);
     Picture("Waves", speaker, {1.05f, -0.1f, 0.0f}, "speaker_wave", {0.7f, 1.2f}, CLEAR_WHITE);
@@ -203,7 +203,7 @@ void BuildLoudSpeaker(GameObject* props) {
 
 // The cat sits on the loudspeaker; a tap makes it jump, wag and blink.
 void BuildCat(GameObject* props) {
-    const glm::vec3 seat{-7.7f, 3.35f, PROPS_Z};
+    const glm::vec3 seat{-7.7f, 2.6f, PROPS_Z};
     GameObject* cat = TappableProp("Cat", props, seat, "cat", {1.3f, 1.3f}, {1.3f, 1.3f});
     GameObject* tail = Picture("Tail", cat, {0.42f, -0.3f, 0.01f}, "cat_tail", {0.78f, 0.58f});
     // The tail turns about its root, at the top left of its picture.

@@ -122,7 +122,7 @@ GameObject* BuildCrowd(GameObject* root, float width) {
     GameObject* crowd = GameObject::Create("Crowd", root);
     crowd->transform.localPosition = {0.0f, 0.0f, 3.0f};
     UB::Picture("CrowdBack", crowd, {0.0f, -3.55f, 0.0f}, "sprites/menu/crowd_back", {width * 1.07f, 2.8f});
-    UB::Picture("CrowdMiddle", crowd, {0.0f, -4.05f, -0.1f}, "sprites/menu/crowd_middle", {width * 1.07f, 3.2f});
+    UB::Picture("CrowdMiddle", crowd, {0.0f, -4.3f, -0.1f}, "sprites/menu/crowd_middle", {width * 1.07f, 3.2f});
 
     auto cheer = std::make_shared<AnimationClip>("Cheer", WrapMode::Loop);
     const Color warm = Color{1.0f, 0.72f, 1.0f, 1.0f};
@@ -173,12 +173,14 @@ void BuildMainPart(GameObject* canvas) {
                Action::FreePlay, "FREE PLAY", 0.06f, 0.5f);
 
     const float y = -1.6f;
-    IconButton("ScoresButton", part, {-2.8f, y, 0.0f}, "sprites/menu/icon_scores", Action::Scores, "SCORES");
-    IconButton("MoreAppsButton", part, {-1.4f, y, 0.0f}, "sprites/menu/icon_more_apps", Action::MoreApps, "MORE GAMES");
+    const float step = 1.6f;
+    IconButton("ScoresButton", part, {-2.0f * step, y, 0.0f}, "sprites/menu/icon_scores", Action::Scores, "SCORES");
+    IconButton("MoreAppsButton", part, {-step, y, 0.0f}, "sprites/menu/icon_more_apps", Action::MoreApps, "MORE GAMES");
     IconButton("AboutUsButton", part, {0.0f, y, 0.0f}, "sprites/menu/icon_about", Action::AboutUs, "ABOUT");
-    IconButton("RateUsButton", part, {1.4f, y, 0.0f}, "sprites/menu/icon_rate", Action::RateUsFromMenu, "RATE US");
+    IconButton("RateUsButton", part, {step, y, 0.0f}, "sprites/menu/icon_rate", Action::RateUsFromMenu, "RATE US");
 
-    GameObject* ad = UB::ButtonObject("ExternalAdButton", part, {2.8f, y, 0.0f}, "sprites/menu/icon_external_ad", ICON_SIZE);
+    GameObject* ad =
+        UB::ButtonObject("ExternalAdButton", part, {2.0f * step, y, 0.0f}, "sprites/menu/icon_external_ad", ICON_SIZE);
     UB::Label("Caption", ad, {0.0f, ICON_CAPTION_Y, 0.0f}, "NEW APP", ICON_CAPTION_SIZE);
     ad->AddComponent<UIExternalAdButon>()->buttonClickAction = Action::ExternalAd;
 }

@@ -47,8 +47,8 @@ void BuildLogo(GameObject* splash) {
     auto* particles = sparks->AddComponent<engine::ParticleSystem>();
     particles->sprite = engine::Sprite::Load("sprites/spark");
     particles->rate = 16.0f;
-    particles->speed = {1.2f, 2.4f};
-    particles->spread = 70.0f;
+    particles->speed = {2.0f, 3.4f};
+    particles->spread = 80.0f;
     particles->lifetime = {1.0f, 1.8f};
     particles->spin = {-120.0f, 120.0f};
     particles->startColor = UB::YELLOW;

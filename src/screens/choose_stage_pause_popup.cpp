@@ -102,6 +102,7 @@ void ChooseStagePausePopup::FindFields() {
     demoTitleLabel = Child(choosePart.Get(), "Canvas/TitleDemo");
     cancelDemoButton = Child(choosePart.Get(), "UICancelDemoButton");
     settingsPanel = engine::FindObjectOfType<SettingsPanel>();
+    backToPauseButton = Child(choosePart.Get(), "UIBackToPauseButton");
 
     if (!pauseButton || !choosePart || !unPausePart || !freePlayPart || !stages) {
         Log::Error(Log::Cat("stage chooser '", gameObject()->name,
@@ -115,6 +116,7 @@ void ChooseStagePausePopup::OnEnable() {
     bonusAdShowed = RewardedAds::OnBonusAdShowed.Subscribe([this] { BonusAdShowed(); });
     rescueAdShowed = RewardedAds::OnRescueAdShowed.Subscribe([this] { RescueAdShowed(); });
     rescueAdFailed = RewardedAds::OnRescueAdFailed.Subscribe([this] { RescueAdFailed(); });
+    stageStarting = OnGamePlay.Subscribe([this] { OnStageStarting(); });
 }
 
 void ChooseStagePausePopup::Start() { StartWatcher(); }
@@ -124,6 +126,14 @@ void ChooseStagePausePopup::OnDisable() {
     bonusAdShowed.Reset();
     rescueAdShowed.Reset();
     rescueAdFailed.Reset();
+    stageStarting.Reset();
+}
+
+void ChooseStagePausePopup::OnStageStarting() {
+    // A stage can be started from outside the chooser too (the command line starts one straight
+    // away); the chooser gets out of its way as it does for the stages it starts itself.
+    if (IsActive()) Hide();
+    ShowPauseButton(true);
 }
 
 MidiPlayer* ChooseStagePausePopup::midiPlayer() {
@@ -176,6 +186,8 @@ void ChooseStagePausePopup::ShowPart(VisiblePart part) {
         case VisiblePart::UnPause: SetShown(unPausePart, true); break;
         case VisiblePart::ChooseStage:
             SetShown(choosePart, true);
+            // Going back to the pause menu means something to resume only while a stage is paused.
+            SetShown(backToPauseButton, GameController::Instance()->IsGamePaused());
             // A fresh offer every time the stage choice is shown.
             BonusesController::GetRandomBonus();
             break;

@@ -60,6 +60,8 @@ public:
     engine::Ref<engine::GameObject> demoTitleLabel;
     engine::Ref<engine::GameObject> cancelDemoButton;
     engine::Ref<SettingsPanel> settingsPanel;
+    // "UIBackToPauseButton": back to the pause menu, offered only while a stage is paused.
+    engine::Ref<engine::GameObject> backToPauseButton;
 
     int choosenStage = 0;
     glm::vec3 stagesPos = STAGES_POS_WITH_BONUS;
@@ -116,6 +118,7 @@ protected:
 private:
     void FindFields();
     void OnButtonClicked(UIBaseButton* sender, const EventArgs& args);
+    void OnStageStarting();
     engine::Routine PlayRoutine();
     engine::Routine RewardedButtonWatcher();
     void StartWatcher();
@@ -129,6 +132,7 @@ private:
     engine::Ref<MidiPlayer> player;
     std::vector<engine::RoutineHandle> watchers;
     engine::Subscription clicks;
+    engine::Subscription stageStarting;
     engine::Subscription bonusAdShowed;
     engine::Subscription rescueAdShowed;
     engine::Subscription rescueAdFailed;

@@ -51,13 +51,6 @@ void SetShown(const engine::Ref<GameObject>& object, bool shown) {
 
 int EndGamePopup::RowStep(int rowCount) { return rowCount > 1 ? ROWS_SPAN / (rowCount - 1) : 0; }
 
-bool EndGamePopup::IsGameFinish() {
-    const GameController* controller = GameController::Instance();
-    return controller->CurrentLvl() == Constants::GameModel::LEVEL_COUNT &&
-           controller->CurrentStage() == Constants::GameModel::STAGE_COUNT &&
-           controller->EndGameState() == EndGameStates::WIN;
-}
-
 void EndGamePopup::Awake() {
     yFinalPosition = DEPTH;
     PopupBase::Awake();
@@ -116,7 +109,7 @@ void EndGamePopup::Show(int score, int highScore, const StageObject& stageObject
     if (choosePausePopup && choosePausePopup->IsActive()) choosePausePopup->Hide();
     SetShown(normalPart, false);
     SetShown(endEndPart, false);
-    SetShown(IsGameFinish() ? endEndPart : normalPart, true);
+    SetShown(GameController::Instance()->IsGameFinish() ? endEndPart : normalPart, true);
     PopupBase::Show();
     // A bonus won for this stage is used up.
     BonusesController::ResetBonuses();

@@ -74,8 +74,6 @@ public:
 
     // The vertical step between the rows for a canvas of `rowCount` children.
     static int RowStep(int rowCount);
-    // Level 5, stage 5, won: the whole game has been completed.
-    static bool IsGameFinish();
 
     void Show(int score, int highScore, const StageObject& stageObject);
     void Hide();

@@ -253,6 +253,7 @@ DrumsGUIManager* MakeKit(float referenceWidth, float pedalY) {
     auto* pedalRenderer = pedalSprite->AddComponent<engine::SpriteRenderer>();
     pedalRenderer->sprite = box;
     pedalRenderer->size = {1.0f, 1.0f};
+    engine::GameObject::Create("HitController", kick)->AddComponent<HitController>();
     kick->AddComponent<UIKickButton>();
     auto* drums = kit->AddComponent<DrumsGUIManager>();
     engine::World::EndBatch();
@@ -276,6 +277,8 @@ TEST_F(DrumPadsTest, AKitWiderThanTheViewIsShrunkToItAndLoweredOntoTheBottomEdge
     const float bottom = pedal.center.y - pedal.size.y * 0.5f;
     EXPECT_LE(bottom, -5.0f + 0.05f);
     EXPECT_GT(bottom, -5.0f + 0.05f - 0.1f) << "lowered in 0.1 steps, no further than needed";
+    EXPECT_NEAR(wide->drumKick->hitController->transform()->position().y, 1.0f, 1e-5)
+        << "the judgement text stays at its height";
 }
 
 TEST_F(DrumPadsTest, AVibrationsChangeReachesEveryPadBeforeItsNextTap) {

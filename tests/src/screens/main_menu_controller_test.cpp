@@ -2,6 +2,7 @@
 // the menu music and its fades, the store links, and the rate and quit popups.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "src/audio/audio_manager.h"
 #include "src/input/current_save_game.h"
 #include "src/input/ui_level_button.h"
+#include "src/persistence/serialization_extensions.h"
 #include "src/persistence/settings.h"
 #include "src/screens/exit_popup.h"
 #include "src/screens/rate_us_popup.h"
@@ -334,6 +336,11 @@ TEST_F(MainMenuTest, TheRatePopupsThreeAnswers) {
             EXPECT_EQ(opened[0], LinksConfig::Get("RATE_US_LINK"));
         }
         EXPECT_EQ(settings().GetBoolValue(SettingsValuesNames::RateUs), c.rateUsAfter);
+        // What the next run of the game reads from the data directory.
+        engine::Preferences::Load(dataDir);
+        std::optional<Settings> stored = SerializationExtensions::LoadFromPreferences<Settings>(Settings::KEY);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->GetBoolValue(SettingsValuesNames::RateUs), c.rateUsAfter);
     }
 }
 
