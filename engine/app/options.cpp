@@ -6,13 +6,13 @@
 namespace engine {
 
 void Options::Define(std::string name, bool takesValue, std::string valueName, std::string help) {
-    for (auto& s : specs) {
+    for (auto& s : definitions) {
         if (s.name == name) {
             s = {std::move(name), takesValue, std::move(valueName), std::move(help)};
             return;
         }
     }
-    specs.push_back({std::move(name), takesValue, std::move(valueName), std::move(help)});
+    definitions.push_back({std::move(name), takesValue, std::move(valueName), std::move(help)});
 }
 
 void Options::DefineEngineOptions() {
@@ -30,8 +30,8 @@ void Options::DefineEngineOptions() {
     Define("resources", true, "DIR", "an extra resource root, searched first");
 }
 
-const Options::Spec* Options::FindSpec(std::string_view name) const {
-    for (const auto& s : specs) {
+const Options::Definition* Options::FindDefinition(std::string_view name) const {
+    for (const auto& s : definitions) {
         if (s.name == name) return &s;
     }
     return nullptr;
@@ -59,22 +59,22 @@ bool Options::Parse(const std::vector<std::string>& args, std::string& error) {
             value = std::string(arg.substr(eq + 1));
             inlineValue = true;
         }
-        const Spec* spec = FindSpec(name);
-        if (!spec) {
+        const Definition* definition = FindDefinition(name);
+        if (!definition) {
             error = "unknown option '--" + std::string(name) + "'";
             return false;
         }
-        if (spec->takesValue && !inlineValue) {
+        if (definition->takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
-                error = "option '--" + spec->name + "' needs a value (" + spec->valueName + ")";
+                error = "option '--" + definition->name + "' needs a value (" + definition->valueName + ")";
                 return false;
             }
             value = args[++i];
-        } else if (!spec->takesValue && inlineValue) {
-            error = "option '--" + spec->name + "' takes no value";
+        } else if (!definition->takesValue && inlineValue) {
+            error = "option '--" + definition->name + "' takes no value";
             return false;
         }
-        values[spec->name] = value;
+        values[definition->name] = value;
     }
     return true;
 }
@@ -113,7 +113,7 @@ double Options::GetDouble(std::string_view name, double fallback) const {
 std::string Options::Help(std::string_view program) const {
     std::ostringstream out;
     out << "usage: " << program << " [options]\n\noptions:\n";
-    for (const auto& s : specs) {
+    for (const auto& s : definitions) {
         std::string left = "  --" + s.name + (s.takesValue ? " " + s.valueName : "");
         out << left;
         for (size_t pad = left.size(); pad < 30; ++pad) out << ' ';

@@ -11,7 +11,7 @@ namespace engine {
 
 class Options {
 public:
-    struct Spec {
+    struct Definition {
         std::string name;
         bool takesValue;
         std::string valueName;
@@ -34,8 +34,8 @@ public:
     std::string Help(std::string_view program) const;
 
 private:
-    const Spec* FindSpec(std::string_view name) const;
-    std::vector<Spec> specs;
+    const Definition* FindDefinition(std::string_view name) const;
+    std::vector<Definition> definitions;
     std::map<std::string, std::string, std::less<>> values;
 };
 
