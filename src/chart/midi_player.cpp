@@ -23,6 +23,7 @@
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
 #include "src/input/drums_gui_manager.h"
+#include "src/persistence/player_game_state.h"
 #include "src/input/ui_drum_button.h"
 #include "src/stages/levels_controller.h"
 
@@ -323,6 +324,9 @@ void MidiPlayer::AddPlayedSecondsToHours() const {
     // achievements.
     const int seconds = static_cast<int>((_source ? _source->time() : startTime) - startTime);
     Log::Info(Log::Cat("seconds played: ", seconds));
+    if (seconds <= 0) return;
+    if (PlayerGameState* record = PlayerGameState::Instance())
+        record->AddAchievementsProgress(seconds, Achievement::Kind::Hours);
 }
 
 void MidiPlayer::GameOver() {

@@ -15,29 +15,14 @@ using C = GameServicesConstants;
 
 namespace {
 
-// GameManager holds the player record and GameController the achievement table; while either has
-// not got its member yet, there is no record to reach and no table to check.
-template <class Manager>
-PlayerGameState* RecordOf(Manager* manager) {
-    if constexpr (requires { manager->playerGameState; }) {
-        return manager ? &manager->playerGameState : nullptr;
-    } else {
-        return nullptr;
-    }
-}
+// GameManager holds the player record and GameController the achievement table.
+PlayerGameState* RecordOf(GameManager* manager) { return manager ? &manager->playerGameState : nullptr; }
 
-template <class Controller>
-std::vector<Achievement>* GroupOf(Controller* controller, int index) {
-    if constexpr (requires { controller->Achievements(); }) {
-        if (!controller) return nullptr;
-        auto& table = controller->Achievements();
-        if (index < 0 || index >= static_cast<int>(std::size(table))) return nullptr;
-        return &table[static_cast<size_t>(index)];
-    } else {
-        (void)controller;
-        (void)index;
-        return nullptr;
-    }
+std::vector<Achievement>* GroupOf(GameController* controller, int index) {
+    if (!controller) return nullptr;
+    auto& table = controller->Achievements();
+    if (index < 0 || index >= static_cast<int>(std::size(table))) return nullptr;
+    return &table[static_cast<size_t>(index)];
 }
 
 }  // namespace

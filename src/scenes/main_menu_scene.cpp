@@ -310,6 +310,9 @@ GameObject* BuildMenu(float width) {
     BuildLevelsPart(canvas);
     BuildPlay(root);
 
+    // Under the menu's root, so its button is untouchable during the intro like every other one.
+    UB::MakeSettingsPanel(root);
+
     auto* intro = root->AddComponent<engine::Animation>();
     intro->AddClip(IntroClip());
     intro->playAutomatically = true;
@@ -348,10 +351,9 @@ void MainMenuScene::Build(engine::Scene& scene) {
     GameObject* backdrop = UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", {width, VIEW_HEIGHT});
     (void)backdrop;
 
-    // The popups come before the menu, which looks them up, and the settings panel after it,
-    // because the panel looks up the menu's shows manager.
+    // The whole scene is built in one batch, so the lookups made at creation (the menu finds the
+    // popups, the settings panel finds the menu's shows manager) see every object.
     BuildExitPopup();
     BuildRateUsPopup();
     BuildMenu(width);
-    UB::MakeSettingsPanel();
 }

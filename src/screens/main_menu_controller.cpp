@@ -69,6 +69,9 @@ void MainMenuController::Awake() {
     }
     if (!screenFader) Log::Error("main menu: no ScreenFader under the main camera");
     if (!exitPopup || !rateUsPopup) Log::Error("main menu: the quit or the rate popup is missing");
+    // A record never read yet resets itself on its first read and announces its defaults; read it
+    // before listening, so that announcement does not count as the player switching the music on.
+    MenuMusicOn();
 }
 
 void MainMenuController::OnEnable() {

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/headless_driver.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/platform/platform_services.h"
+#include "engine/resources/preferences.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -21,13 +25,21 @@ protected:
         engine::Log::Clear();
         engine::Random::Seed(1);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("drumfall-test-" + std::string(info->test_suite_name()) + "-" + info->name());
+        // The process id keeps two test runs on one machine out of each other's folders.
+        std::string folder = "drumfall-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                             std::to_string(getpid());
+        std::replace(folder.begin(), folder.end(), '/', '_');  // parameterised tests have slashes
+        dataDir = std::filesystem::temp_directory_path() / folder;
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
+        // Saves, analytics and profiles of a test land in its own folder, never the player's.
+        engine::Preferences::Load(dataDir);
+        engine::platform::PlatformServices::Reset();
+        engine::Log::Clear();
     }
     void TearDown() override {
         engine::ResetEngineState();
+        engine::platform::PlatformServices::Reset();
         std::filesystem::remove_all(dataDir);
     }
 

@@ -147,18 +147,34 @@ TEST_F(MainMenuTest, TheQuitPopupsAnswersCloseItOrEndTheProgram) {
 }
 
 TEST_F(MainMenuTest, TwoLevelRequestsInQuickSuccessionLoadOnlyTheFirst) {
+    SaveGame* save = CurrentSaveGame();
+    ASSERT_NE(save, nullptr);
+    save->UnlockNextLevel(1);
     Open(MainMenuScene::NAME);
     FinishIntro();
-    Tap("MainMenu/Play");  // quick play: level 1 is the last unlocked one of a fresh save
+    TapMenu("MainMenu/CareerButton");
+    TapMenu("Difficulty/NormalButton");
+    TapMenu("Levels/LevelBtn1");
     EXPECT_TRUE(menu()->isStartLoadNextLevel);
     EXPECT_TRUE(menu()->screenFader->gameObject()->activeSelf());
-    menu()->PlayLevel(2);  // a second level button, a frame later
+    TapMenu("Levels/LevelBtn2");  // under the fader by now
+    menu()->PlayLevel(2);         // as a second button would, had its tap come through
     Tap("MainMenu/Play");
     EXPECT_EQ(controller()->CurrentLvl(), 1);
 
     driver.RunSeconds(MainMenuController::LEVEL_LOAD_DELAY + 0.1);
     EXPECT_EQ(ActiveScene(), "Level1Garage");
     EXPECT_EQ(built, std::vector<std::string>{"Level1Garage"});
+}
+
+TEST_F(MainMenuTest, ALockedLevelStaysUntouchableWhenTheIntroSwitchesTheMenuOn) {
+    Open(MainMenuScene::NAME);
+    FinishIntro();
+    TapMenu("MainMenu/CareerButton");
+    TapMenu("Difficulty/NormalButton");
+    EXPECT_FALSE(Part("Levels")->Find("LevelBtn2")->GetComponent<engine::BoxCollider2D>()->enabled());
+    TapMenu("Levels/LevelBtn2");
+    EXPECT_FALSE(menu()->isStartLoadNextLevel);
 }
 
 TEST_F(MainMenuTest, ALevelWithoutASceneLogsOneErrorAndLeavesTheMenuAsItWas) {
