@@ -93,7 +93,7 @@ constexpr glm::vec2 CHOOSER_PANEL{12.6f, 7.8f};
 constexpr glm::vec2 SUMMARY_PANEL{12.8f, 9.0f};
 constexpr glm::vec2 MENU_BUTTON{3.6f, 0.86f};
 // Rows of the summary are laid out in canvas units, a hundredth of a world unit.
-constexpr float CANVAS_SCALE = 0.01f;
+constexpr float CANVAS_SCALE = 0.0118f;
 
 const char* const SPRITES = "sprites/garage/";
 
@@ -456,10 +456,10 @@ void BuildUnPausePart(GameObject* panel) {
     GameObject* part = GameObject::Create("UnPausePart", panel);
     GameObject* canvas = GameObject::Create("Canvas", part);
     Title(canvas, "Title", "PAUSED", YELLOW, 2.9f);
-    UB::ActionButton("UIResumeButton", part, {0.0f, 1.55f, -1.0f}, Action::Play, "RESUME", true, MENU_BUTTON);
-    UB::ActionButton("UIRepeatButton", part, {0.0f, 0.45f, -1.0f}, Action::RepeatLevel, "REPEAT", false, MENU_BUTTON);
-    UB::ActionButton("UIStagesButton", part, {0.0f, -0.65f, -1.0f}, Action::ShowStages, "STAGES", false, MENU_BUTTON);
-    UB::ActionButton("UIMenuButton", part, {0.0f, -1.75f, -1.0f}, Action::MainMenu, "MENU", false, MENU_BUTTON);
+    UB::ActionButton("UIResumeButton", part, {0.0f, 1.35f, -1.0f}, Action::Play, "RESUME", true, MENU_BUTTON);
+    UB::ActionButton("UIRepeatButton", part, {0.0f, 0.15f, -1.0f}, Action::RepeatLevel, "REPEAT", false, MENU_BUTTON);
+    UB::ActionButton("UIStagesButton", part, {0.0f, -1.05f, -1.0f}, Action::ShowStages, "STAGES", false, MENU_BUTTON);
+    UB::ActionButton("UIMenuButton", part, {0.0f, -2.25f, -1.0f}, Action::MainMenu, "MENU", false, MENU_BUTTON);
     part->SetActive(false);
 }
 
@@ -510,15 +510,15 @@ const SummaryRow SUMMARY_ROWS[9] = {{"Score", "SCORE", YELLOW},          {"HighS
 
 void BuildSummaryRows(GameObject* normal) {
     GameObject* canvas = GameObject::Create("Canvas", normal);
-    canvas->transform.localPosition = {-1.7f, 0.25f, -0.5f};
+    canvas->transform.localPosition = {-1.65f, 0.05f, -0.5f};
     canvas->transform.localScale = glm::vec3(CANVAS_SCALE);
     for (const SummaryRow& row : SUMMARY_ROWS) {
         // The row's own label is its caption; "Number" its value. Positions are canvas units.
-        engine::Text* caption = UB::Label(row.name, canvas, {-400.0f, 0.0f, 0.0f}, row.caption, 30.0f, Color::WHITE,
+        engine::Text* caption = UB::Label(row.name, canvas, {-330.0f, 0.0f, 0.0f}, row.caption, 30.0f, Color::WHITE,
                                           TextAnchor::MiddleLeft);
         GameObject* object = caption->gameObject();
-        UB::Label("Number", object, {800.0f, 0.0f, 0.0f}, "0", 32.0f, row.color, TextAnchor::MiddleRight);
-        Picture("Bar", object, {400.0f, 0.0f, 10.0f}, "row_bar", {840.0f, 44.0f});
+        UB::Label("Number", object, {660.0f, 0.0f, 0.0f}, "0", 32.0f, row.color, TextAnchor::MiddleRight);
+        Picture("Bar", object, {330.0f, 0.0f, 10.0f}, "row_bar", {700.0f, 44.0f});
     }
 }
 

@@ -48,8 +48,6 @@ namespace {
 constexpr float ART_WIDTH = 17.8f;
 constexpr float VIEW_HEIGHT = 10.0f;
 
-const Color VIOLET = Color::FromHex(0x8f5bff);
-
 // Where the menu's parts and the play button rest once the intro is over.
 constexpr glm::vec3 MENU_POSITION{-2.4f, -0.1f, 0.0f};
 constexpr glm::vec3 PLAY_POSITION{5.7f, -0.3f, 0.0f};
@@ -118,7 +116,7 @@ void BuildLasers(GameObject* root) {
 }
 
 // The crowd's two rows; its clip flashes the club's colours over them in time with a beat.
-GameObject* BuildCrowd(GameObject* root, float width) {
+void BuildCrowd(GameObject* root, float width) {
     GameObject* crowd = GameObject::Create("Crowd", root);
     crowd->transform.localPosition = {0.0f, 0.0f, 3.0f};
     UB::Picture("CrowdBack", crowd, {0.0f, -3.55f, 0.0f}, "sprites/menu/crowd_back", {width * 1.07f, 2.8f});
@@ -132,7 +130,6 @@ GameObject* BuildCrowd(GameObject* root, float width) {
         .AddColor("CrowdMiddle", {{0.0f, cool}, {0.25f, Color::WHITE}, {0.5f, warm}, {0.75f, Color::WHITE},
                                   {1.0f, cool}});
     crowd->AddComponent<engine::Animation>()->AddClip(cheer);
-    return crowd;
 }
 
 // Three banks of smoke drifting across the stage between the crowd's rows.
@@ -293,7 +290,7 @@ std::shared_ptr<AnimationClip> IntroClip() {
     return intro;
 }
 
-GameObject* BuildMenu(float width) {
+void BuildMenu(float width) {
     const float stretch = width / ART_WIDTH;
     GameObject* root = GameObject::Create("MainMenu");
     BuildLights(root, stretch);
@@ -318,7 +315,6 @@ GameObject* BuildMenu(float width) {
     intro->playAutomatically = true;
     root->AddComponent<MainMenuShowsManager>();
     root->AddComponent<MainMenuController>();
-    return root;
 }
 
 void BuildCamera() {
@@ -348,8 +344,7 @@ void MainMenuScene::Build(engine::Scene& scene) {
     engine::GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
 
     const float width = std::max(ART_WIDTH, VIEW_HEIGHT * engine::Camera::MainView().aspect());
-    GameObject* backdrop = UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", {width, VIEW_HEIGHT});
-    (void)backdrop;
+    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", {width, VIEW_HEIGHT});
 
     // The whole scene is built in one batch, so the lookups made at creation (the menu finds the
     // popups, the settings panel finds the menu's shows manager) see every object.

@@ -46,15 +46,15 @@ void BuildLogo(GameObject* splash) {
     sparks->transform.localPosition = LOGO_POSITION + glm::vec3{0.0f, 0.0f, 1.0f};
     auto* particles = sparks->AddComponent<engine::ParticleSystem>();
     particles->sprite = engine::Sprite::Load("sprites/spark");
-    particles->rate = 16.0f;
+    particles->rate = 22.0f;
     particles->speed = {2.0f, 3.4f};
     particles->spread = 80.0f;
-    particles->lifetime = {1.0f, 1.8f};
+    particles->lifetime = {1.2f, 2.0f};
     particles->spin = {-120.0f, 120.0f};
     particles->startColor = UB::YELLOW;
-    particles->endColor = UB::MAGENTA.WithAlpha(0.0f);
-    particles->startSize = 0.32f;
-    particles->endSize = 0.08f;
+    particles->endColor = UB::MAGENTA.WithAlpha(0.25f);
+    particles->startSize = 0.45f;
+    particles->endSize = 0.15f;
 }
 
 // The name drops onto its sign from below; the line under it says what the game is.

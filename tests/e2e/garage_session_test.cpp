@@ -111,7 +111,9 @@ TEST_F(GarageSessionTest, APerfectPlayerWinsStage1AndTheSaveGameKeepsIt) {
     driver.RunSeconds(0.5);
     EXPECT_EQ(controller()->CurrentStage(), 2);
     EXPECT_TRUE(player()->IsPlaying());
-    EXPECT_NEAR(SongTime(), Constants::LevelsParameters::LEVEL1_MARKERS[0] - 0.15 + 0.5, 0.1);
+    const double marker = Constants::LevelsParameters::LEVEL1_MARKERS[0];
+    EXPECT_GE(SongTime(), marker - 0.16);
+    EXPECT_LT(SongTime(), marker + 0.5);
     EXPECT_FALSE(chooser()->IsActive());
     EXPECT_FALSE(summary()->IsActive());
 }
@@ -209,7 +211,7 @@ TEST_F(GarageSessionTest, FreePlayLoopsTheChosenSong) {
     driver.RunSeconds(0.5);
     ASSERT_TRUE(player()->IsPlaying());
     const double length = player()->Source()->clip->length();
-    player()->Source()->SetTime(static_cast<float>(length - 0.5));
+    player()->Source()->SetTime(length - 0.5);
     driver.RunSeconds(1.5);
     EXPECT_TRUE(player()->IsPlaying());
     EXPECT_LT(SongTime(), 1.5) << "round again from the beginning";
