@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     engine::GameDescription game;
     game.title = "Drumfall, a rhythm drum game";
     game.firstScene = SceneRegistry::FIRST_SCENE;
+    game.noDisplayScene = "Level1Garage";  // plays stage 1 as a demo, a line per second
     game.defineOptions = SceneRegistry::DefineOptions;
     game.registerContent = SceneRegistry::RegisterAll;
     game.started = CommandLineStart::Begin;

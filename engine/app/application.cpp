@@ -88,7 +88,11 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
     if (!StartSubsystems(options, isHeadless)) return 1;
 
     if (game.registerContent) game.registerContent(options);
-    const std::string first = options.Get("scene", game.firstScene);
+    const bool displayMissing = isHeadless && !options.Has("headless");
+    const std::string fallback =
+        displayMissing && !game.noDisplayScene.empty() ? game.noDisplayScene : game.firstScene;
+    const std::string first = options.Get("scene", fallback);
+    firstSceneName = first;
     if (!SceneManager::LoadScene(first)) {
         FrameLoop::ShutdownSubsystems();
         return 2;

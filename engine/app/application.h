@@ -14,6 +14,9 @@ namespace engine {
 struct GameDescription {
     std::string title;
     std::string firstScene;
+    // Where a run starts when no display was found and no scene was asked for: something that
+    // plays by itself and prints what happens, instead of a menu nobody can see.
+    std::string noDisplayScene;
     std::function<void(Options&)> defineOptions;      // the game's own command-line options
     std::function<void(const Options&)> registerContent;  // scenes and templates
     std::function<void(const Options&)> started;      // after the first scene load was asked for
@@ -26,6 +29,8 @@ public:
 
     static const Options& options() { return current; }
     static bool headless() { return isHeadless; }
+    // The scene this run opened with.
+    static const std::string& firstScene() { return firstSceneName; }
 
 private:
     static bool StartSubsystems(const Options& options, bool headlessRun);
@@ -34,6 +39,7 @@ private:
 
     static inline Options current;
     static inline bool isHeadless = false;
+    static inline std::string firstSceneName;
 };
 
 }  // namespace engine

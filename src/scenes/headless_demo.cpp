@@ -13,7 +13,6 @@
 #include "src/core/events_log.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
-#include "src/scenes/scene_registry.h"
 #include "src/scoring/score_controller.h"
 #include "src/screens/choose_stage_pause_popup.h"
 
@@ -31,7 +30,7 @@ void Print(const std::string& line) {
 void HeadlessDemo::AddIfAsked(std::string_view sceneName) {
     if (added || !engine::Application::headless()) return;
     const engine::Options& options = engine::Application::options();
-    if (options.Has("level") || options.Get("scene", SceneRegistry::FIRST_SCENE) != sceneName) return;
+    if (options.Has("level") || engine::Application::firstScene() != sceneName) return;
     added = true;
     engine::GameObject::Create("HeadlessDemo")->AddComponent<HeadlessDemo>();
 }

@@ -37,13 +37,11 @@
 #include "src/core/independent_time.h"
 #include "src/input/drums_gui_manager.h"
 #include "src/input/pad_keys.h"
-#include "src/input/ui_audio_background_button.h"
 #include "src/input/ui_bonuses_button.h"
 #include "src/input/ui_button_click.h"
 #include "src/input/ui_computer_button.h"
 #include "src/input/ui_drum_button.h"
 #include "src/input/ui_kick_button.h"
-#include "src/input/ui_stage_button.h"
 #include "src/input/ui_state_button.h"
 #include "src/scenes/headless_demo.h"
 #include "src/scenes/ui_builders.h"
@@ -386,7 +384,7 @@ void BuildScoreDisplay() {
     gui->AddComponent<ScoreGUIController>();
 }
 
-GameObject* ComboBadge(GameObject* combo, const char* name, const char* text, Color color) {
+void ComboBadge(GameObject* combo, const char* name, const char* text, Color color) {
     GameObject* badge = Picture(name, combo, {0.0f, 0.0f, 0.0f}, "combo_badge", {1.5f, 1.5f}, color);
     UB::Label("Label", badge, {0.0f, 0.03f, -0.01f}, text, 0.62f, color);
     auto pop = std::make_shared<AnimationClip>("Pop");
@@ -395,7 +393,6 @@ GameObject* ComboBadge(GameObject* combo, const char* name, const char* text, Co
     AddAnimation(badge, pop);
     badge->AddComponent<AnimationOnEnable>();
     badge->SetActive(false);
-    return badge;
 }
 
 void BuildComboDisplay() {

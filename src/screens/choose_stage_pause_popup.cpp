@@ -57,6 +57,18 @@ void SetShown(const engine::Ref<T>& component, bool shown) {
 
 CounterDownController* Countdown() { return engine::FindObjectOfType<CounterDownController>(); }
 
+// A pause during the countdown of an earlier resume must hold: left running, that countdown would
+// resume the game behind the pause menu. (A rescue's countdown is left alone; it restarts play.)
+void CancelResumeCountdown() {
+    CounterDownController* countdown = Countdown();
+    if (!countdown || !countdown->IsCounting() || countdown->isRescue) return;
+    // Switching its object off ends its routine; the countdown has no stop of its own.
+    GameObject* object = countdown->gameObject();
+    object->SetActive(false);
+    object->SetActive(true);
+    if (GameObject* visible = countdown->Obj()) visible->SetActive(false);
+}
+
 }  // namespace
 
 // --- creation and events ---
@@ -96,7 +108,7 @@ void ChooseStagePausePopup::FindFields() {
     backButton = mainMenuButton ? mainMenuButton->GetComponent<UIButtonClick>() : nullptr;
     GameObject* bonuses = Child(choosePart.Get(), "UIBonusesButton");
     bonusesButton = bonuses ? bonuses->GetComponent<UIBonusesButton>() : nullptr;
-    player = GameManager::Instance()->midiPlayer;
+    midiPlayer();
     infoPopup = engine::FindObjectOfType<InfoPopup>();
     titleLabel = Child(choosePart.Get(), "Canvas/Title");
     demoTitleLabel = Child(choosePart.Get(), "Canvas/TitleDemo");
@@ -200,6 +212,7 @@ void ChooseStagePausePopup::ShowPart(VisiblePart part) {
 void ChooseStagePausePopup::ShowPauseButton(bool shown) { SetShown(pauseButton, shown); }
 
 void ChooseStagePausePopup::PauseGame() {
+    CancelResumeCountdown();
     ShowPauseButton(false);
     Show();
     GameController* controller = GameController::Instance();
@@ -334,13 +347,13 @@ void ChooseStagePausePopup::ChooseAudio(UIAudioBackgroundButton* audioButton) {
         if (other != audioButton) other->SetIsActive(false);
     }
     if (!IsActive()) return;
-    MidiPlayer* player = midiPlayer();
+    MidiPlayer* music = midiPlayer();
     GameController* controller = GameController::Instance();
     if (controller->IsGamePaused()) {
         controller->UnPauseGameSimple();
-        player->StopSimple();
+        music->StopSimple();
     }
-    player->InitSimple(Constants::SongNames::OfLevel(audioButton->levelNumber), audioButton->levelNumber);
+    music->InitSimple(Constants::SongNames::OfLevel(audioButton->levelNumber), audioButton->levelNumber);
 }
 
 void ChooseStagePausePopup::StartPlaying() {

@@ -62,9 +62,8 @@ protected:
         return SerializationExtensions::LoadFromPreferences<PlayerGameState>(PlayerGameState::KEY).value_or(PlayerGameState());
     }
     bool RescueOffered() { return info()->IsActive() && Shown("InfoPopup/FullScreenPopup/Back/Canvas/RescuePart"); }
-    // The idle player's stage 1 up to the fifth miss.
+    // The idle player's stage 1 up to the fifth miss, from the open stage chooser.
     void LoseStage1() {
-        OpenGarage();
         StartStage(1);
         ASSERT_TRUE(driver.RunUntil([] { return ScoreController::misses >= 5; }, 60 * 60));
         driver.RunSeconds(0.3);
@@ -119,6 +118,7 @@ TEST_F(GarageSessionTest, APerfectPlayerWinsStage1AndTheSaveGameKeepsIt) {
 }
 
 TEST_F(GarageSessionTest, AnIdlePlayerLosesAtTheFifthMissAndTheEndIsTheFailedSummary) {
+    OpenGarage();
     LoseStage1();
     EXPECT_EQ(ScoreController::misses, 5);
     EXPECT_FALSE(RescueOffered()) << "no rescue without a video";
@@ -131,6 +131,9 @@ TEST_F(GarageSessionTest, AnIdlePlayerLosesAtTheFifthMissAndTheEndIsTheFailedSum
 
 TEST_F(GarageSessionTest, ARescueWatchedToTheEndGivesMissesAndScoreBackAndPlayResumesAfterTheCountdown) {
     UseAds(Ads::Availability::Ready);
+    OpenGarage();
+    driver.RunSeconds(Ads::LOAD_SECONDS + 0.3);
+    Screenshot("stage_chooser_bonus");
     LoseStage1();
     ASSERT_TRUE(RescueOffered());
     EXPECT_FALSE(summary()->IsActive());
@@ -152,6 +155,7 @@ TEST_F(GarageSessionTest, ARescueWatchedToTheEndGivesMissesAndScoreBackAndPlayRe
 
 TEST_F(GarageSessionTest, ARescueDeclinedEndsInTheFailedSummary) {
     UseAds(Ads::Availability::Ready);
+    OpenGarage();
     LoseStage1();
     ASSERT_TRUE(RescueOffered());
     Tap("InfoPopup/FullScreenPopup/Back/Canvas/RescuePart/CloseButton");

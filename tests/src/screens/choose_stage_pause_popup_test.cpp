@@ -69,6 +69,26 @@ TEST_F(ChooseStagePausePopupTest, PausingInEachModeOpensTheMenuThatFits) {
     EXPECT_TRUE(PartShown("ChooseStagePart"));
 }
 
+TEST_F(ChooseStagePausePopupTest, APauseDuringTheResumeCountdownHolds) {
+    OpenGarage(GameModes::Career);
+    StartStage(1);
+    driver.RunSeconds(2.0);
+    chooser()->PauseGame();
+    Click(std::string(PAUSE_MENU) + "/UIResumeButton");
+    driver.RunSeconds(1.0);
+    ASSERT_TRUE(countdown()->IsCounting());
+    Tap("ChooseStagePausePopup/UIPauseButton");
+    EXPECT_FALSE(countdown()->IsCounting());
+    EXPECT_FALSE(Shown("CounterDown/Object"));
+    driver.RunSeconds(3.0);
+    EXPECT_TRUE(controller()->IsGamePaused()) << "not resumed behind the pause menu";
+    EXPECT_TRUE(PartShown("UnPausePart"));
+    // Resuming again counts down afresh and plays on.
+    Click(std::string(PAUSE_MENU) + "/UIResumeButton");
+    driver.RunSeconds(2.7);
+    EXPECT_FALSE(controller()->IsGamePaused());
+}
+
 TEST_F(ChooseStagePausePopupTest, TheWayBackToThePauseMenuIsOfferedOnlyWhileAStageIsPaused) {
     OpenGarage(GameModes::Career);
     EXPECT_FALSE(Shown(std::string(CHOOSE) + "/UIBackToPauseButton"));

@@ -175,4 +175,20 @@ TEST_F(EndGamePopupTest, BackToTheStagesClosesAtOnceAndOpensTheChooser) {
     EXPECT_TRUE(Shown(CHOOSE));
 }
 
+TEST_F(EndGamePopupTest, RepeatClosesTheSummaryAndTheChooserRestartsTheStage) {
+    StartStage(2);
+    driver.RunSeconds(1.0);
+    ScoreController::misses = 5;
+    controller()->ShowEndGamePopup();
+    driver.RunSeconds(0.3);
+    ASSERT_TRUE(summary()->IsActive());
+    Click(std::string(NORMAL) + "/Back/Repeat");
+    driver.RunSeconds(0.5);
+    EXPECT_FALSE(summary()->IsActive());
+    EXPECT_FALSE(chooser()->IsActive());
+    EXPECT_EQ(controller()->CurrentStage(), 2);
+    EXPECT_EQ(ScoreController::misses, 0);
+    EXPECT_TRUE(player()->IsPlaying());
+}
+
 }  // namespace
