@@ -119,7 +119,7 @@ void CloseBenchLevel() {
     engine::AudioSystem::StopHeadless();
 }
 
-void Report(benchmark::State& state, std::vector<int64_t> latencies, int block, double framePart) {
+void Report(benchmark::State& state, std::vector<int64_t> latencies, int block) {
     if (latencies.empty()) return;
     std::sort(latencies.begin(), latencies.end());
     double sum = 0.0;
@@ -131,13 +131,10 @@ void Report(benchmark::State& state, std::vector<int64_t> latencies, int block, 
     state.counters["max_frames"] = static_cast<double>(latencies.back());
     state.counters["mean_ms"] = mean * 1000.0 / RATE;
     state.counters["max_ms"] = static_cast<double>(latencies.back()) * 1000.0 / RATE;
-    // What is left once the part of a video frame the run cannot avoid is taken away.
-    state.counters["after_frame_max"] = static_cast<double>(latencies.back()) - framePart;
 }
 
-// Headless: the null device renders each frame's audio at the start of that frame, before the
-// input step, so a press waits one video frame (800 audio frames at 60 Hz) plus the rest of the
-// block the frame's audio ended in.
+// Headless: the null device renders each frame's audio after the frame's input and updates, as a
+// sound card renders while the game runs, so a press sounds from the first block after it arrives.
 void BM_PadTapToFirstSample(benchmark::State& state) {
     const bool polled = state.range(0) == 1;
     const int block = static_cast<int>(state.range(1));
@@ -167,7 +164,7 @@ void BM_PadTapToFirstSample(benchmark::State& state) {
         driver.Step();
     }
     CloseBenchLevel();
-    Report(state, std::move(latencies), block, RATE / 60.0);
+    Report(state, std::move(latencies), block);
 }
 
 // Real time: the silent real-time device renders on its own thread as a sound card would, and the
@@ -214,7 +211,7 @@ void BM_PadTapToFirstSampleRealTime(benchmark::State& state) {
         audio.ClearCapture();
     }
     CloseBenchLevel();
-    Report(state, std::move(latencies), block, 0.0);
+    Report(state, std::move(latencies), block);
 }
 BENCHMARK(BM_PadTapToFirstSampleRealTime)
     ->ArgNames({"block"})

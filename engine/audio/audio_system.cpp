@@ -44,6 +44,7 @@ bool AudioSystem::Start(const Config& config) {
     capturing_ = config.capture;
     capture_.clear();
     captureStart_ = delivered_ = 0;
+    pendingSeconds_ = 0.0;
     if (!OpenDevice(config)) {
         recorder_.Close();
         tap_.reset();
@@ -131,10 +132,11 @@ void AudioSystem::AdvanceTime(double realDelta) {
     if (!renderer_) return;
     AudioMixer::Main().Advance(realDelta);
     if (!device_->realtime()) {
-        // Changes made after the last Draw (end-of-frame routines) reach this frame's blocks.
-        AudioSource::SyncAll();
-        SendMixerGains(false);
-        device_->Advance(realDelta);
+        // The headless device renders the frame's time only at Draw, after the game has run:
+        // during the frame the DSP clock still reads the audio rendered up to the end of the last
+        // frame, as with a sound card that plays on while the game updates.
+        if (realDelta > 0.0) pendingSeconds_ += realDelta;
+        return;
     }
     DrainTap();
     voices_->Collect();
@@ -144,6 +146,12 @@ void AudioSystem::Draw() {
     if (!renderer_) return;
     AudioSource::SyncAll();
     SendMixerGains(false);
+    if (device_->realtime()) return;
+    // Everything the frame's input and updates queued starts at the first block rendered here.
+    const double seconds = pendingSeconds_;
+    pendingSeconds_ = 0.0;
+    device_->Advance(seconds);
+    voices_->Collect();  // what the frame's blocks let go of is freed before the next update
 }
 
 void AudioSystem::SendMixerGains(bool force) {

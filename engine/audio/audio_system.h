@@ -5,8 +5,13 @@
 //
 // Devices: a windowed run opens SDL audio (48 kHz stereo float, --audio-buffer frames per block);
 // when no device opens it warns once and keeps the clock running on a silent real-time device.
-// A headless run uses the deterministic null device: AdvanceTime renders whole blocks until the
-// frames rendered have caught up with simulated time, with no thread at all.
+// A headless run uses the deterministic null device, with no thread at all. It keeps the order a
+// sound card gives: AdvanceTime only notes the frame's simulated time, so while the frame's input,
+// updates and late updates run the DSP clock reads the audio rendered up to the end of the last
+// frame; Draw, once the sources' and the mixer's changes are sent, renders whole blocks until the
+// frames rendered have caught up with simulated time. What the frame queued (a tap, a Play) thus
+// starts at the first block of that rendering, at most one block after the clock the game read,
+// and a PlayScheduled frame inside it is met exactly.
 //
 // Tests start one directly with StartHeadless() and read the rendered mix from capture().
 #pragma once
@@ -42,7 +47,10 @@ public:
     // Reads --audio-buffer and --record; headless runs get the deterministic null device.
     bool Init(const Options& options, bool headless) override;
     bool Start(const Config& config);
+    // Step 1: the mixer's transitions advance and real-time blocks are drained into the recorder;
+    // headless, the frame's simulated time is only noted.
     void AdvanceTime(double realDelta) override;
+    // Step 7: the sources' and the mixer's changes go out; headless, the noted time is rendered.
     void Draw() override;
     void Shutdown() override;
 
@@ -91,6 +99,7 @@ private:
     std::vector<float> capture_;
     int64_t captureStart_ = 0;
     int64_t delivered_ = 0;  // frames handed to the recorder and capture so far
+    double pendingSeconds_ = 0.0;  // headless: simulated time noted in AdvanceTime, rendered at Draw
     std::array<float, MIX_BUS_COUNT> sentGain_{};
     uint64_t epoch_ = 0;
 

@@ -1,6 +1,8 @@
-// HeadlessAudioDevice: the deterministic null device. It has no thread: Advance renders whole
-// blocks on the caller's thread until the frames rendered have caught up with the simulated time,
-// and hands each block to `onBlock` (the recorder and the capture buffer).
+// HeadlessAudioDevice: the deterministic null device. It has no thread: Advance moves the simulated
+// time on and renders whole blocks on the caller's thread until the frames rendered have caught up
+// with it, handing each block to `onBlock` (the recorder and the capture buffer). The audio system
+// calls it at the frame's Draw step, after the updates, so the clock the game reads during a frame
+// is the end of the frame before and the commands the frame sent start in its first new block.
 #pragma once
 
 #include <functional>

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/font_library.h"
 #include "engine/resources/preferences.h"
 
 class EngineTest : public ::testing::Test {
@@ -40,6 +41,7 @@ protected:
     void TearDown() override {
         engine::ResetEngineState();
         engine::platform::PlatformServices::Reset();
+        engine::FontLibrary::Shutdown();  // texts measured without a renderer open fonts too
         std::filesystem::remove_all(dataDir);
     }
 

@@ -70,8 +70,14 @@ TEST_F(AudioSystemTest, TheHeadlessClockAdvancesInWholeBlocksWithSimulatedTime) 
         EXPECT_EQ(Log::Count(LogLevel::Warning, "audio-buffer"), c.warnings);
         double simulated = 0.0;
         for (int frame = 0; frame < 30; ++frame) {
+            const int64_t before = engine::AudioSettings::dspFrames();
+            const int64_t clockBefore = system.ClockFrame();
             system.AdvanceTime(1.0 / 60.0);
             simulated += 1.0 / 60.0;
+            // Until the frame's Draw step, its input and updates read the audio of the frames before.
+            EXPECT_EQ(engine::AudioSettings::dspFrames(), before);
+            EXPECT_EQ(system.ClockFrame(), clockBefore);
+            system.Draw();
             const int64_t rendered = engine::AudioSettings::dspFrames();
             EXPECT_EQ(rendered % c.block, 0);
             EXPECT_GE(rendered, std::llround(simulated * SAMPLE_RATE));
@@ -198,9 +204,9 @@ TEST_F(AudioSystemTest, InputEventsAndVoicesCarryTheirDspFrames) {
     driver.RunSeconds(0.25);
     driver.KeyDown(engine::Key::Space);
     const int64_t arrival = std::llround(driver.framesRun() * driver.step() * SAMPLE_RATE);
-    driver.Step();  // the tap is dispatched in this frame and sounds from the next block
+    // The tap is dispatched in the next frame and sounds from the first block that frame renders.
     const int64_t nextBlock = Now();
-    driver.Step();
+    driver.Step(2);
     engine::Input::keyObservers.clear();
 
     ASSERT_EQ(taps.size(), 1u);
@@ -208,6 +214,9 @@ TEST_F(AudioSystemTest, InputEventsAndVoicesCarryTheirDspFrames) {
     const int64_t started = audio->voices().StartedFrame(taps[0].second);
     EXPECT_EQ(started, nextBlock);
     EXPECT_EQ(FirstSounding(nextBlock - 2000), started);
+    // From the stamp to the first sample: within one block, as on a sound card.
+    EXPECT_GE(started - arrival, 0);
+    EXPECT_LT(started - arrival, audio->blockFrames());
 }
 
 }  // namespace

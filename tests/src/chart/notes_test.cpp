@@ -61,15 +61,18 @@ TEST_F(NotesTest, AnUnhitNoteCountsOneMissAtItsEndTimeAndAsksForABoo) {
     StartStage(5);
     RunUntilClock(entry(0).EndTime - 0.02);
     ASSERT_EQ(ScoreController::misses, 0);
+    double missFrameClock = 0.0;  // the DSP time the game reads during the frame of the miss
     while (player()->tmpTime < entry(0).EndTime - Constants::GameModel::MISS_MARGIN) {
         EXPECT_EQ(ScoreController::misses, 0);
+        missFrameClock = engine::AudioSettings::dspTime();  // the frame renders its audio only at its end
         driver.Step();
     }
     EXPECT_EQ(ScoreController::misses, 1);
     EXPECT_EQ(ScoreController::score, -25);
     EXPECT_EQ(Pad(1)->noteQueue.size(), 0u);
-    // More than 7 s have passed since the start: the boo was played and its time kept.
-    EXPECT_NEAR(controller()->lastBooSoundPlay, engine::AudioSettings::dspTime(), 1e-9);
+    // More than 7 s have passed since the start: the boo was played in the frame of the miss and
+    // that frame's time kept.
+    EXPECT_NEAR(controller()->lastBooSoundPlay, missFrameClock, 1e-9);
     RunUntilClock(entry(0).EndTime + 0.5);
     EXPECT_EQ(ScoreController::misses, 1) << "a note is counted once";
 }

@@ -19,6 +19,20 @@ protected:
         OpenLevel(2);
     }
     int MarkerIndex(int k) { return player()->stageMarkers[static_cast<size_t>(k + 1)] - 1; }
+    // Steps until the chart clock reaches `clock` and returns the DSP time the game read during the
+    // frame that got it there: a frame renders its audio only after its updates, so the clock
+    // after the step is a frame further on.
+    double RunUntilClockReadingDsp(double clock) {
+        double read = engine::AudioSettings::dspTime();
+        driver.RunUntil(
+            [&] {
+                if (player()->tmpTime >= clock) return true;
+                read = engine::AudioSettings::dspTime();
+                return false;
+            },
+            60 * 400);
+        return read;
+    }
 };
 
 }  // namespace
@@ -39,8 +53,8 @@ TEST_F(PlaybackTest, EachStageStartsTheSongAtItsPositionAfterTheStartDelay) {
         EXPECT_DOUBLE_EQ(player()->initTime, requested + 1.0) << "stage " << c.stage;
         // The clock starts a start delay before the song's position and reaches it as the song starts.
         EXPECT_NEAR(player()->tmpTime, c.position - 1.0, 1e-9) << "stage " << c.stage;
-        RunUntilClock(c.position);
-        EXPECT_NEAR(engine::AudioSettings::dspTime(), player()->initTime, FRAME + BLOCK) << "stage " << c.stage;
+        const double read = RunUntilClockReadingDsp(c.position);
+        EXPECT_NEAR(read, player()->initTime, FRAME + BLOCK) << "stage " << c.stage;
     }
     EXPECT_FLOAT_EQ(cases[2].position, 136.993f);
 }
@@ -105,9 +119,11 @@ TEST_F(PlaybackTest, AfterAPauseTheClockResumesFromThePausedSongPosition) {
     controller()->UnPauseGame();
     EXPECT_NEAR(player()->tmpTime, paused, 1e-6) << "no jump at the resume";
     const double resumedAt = engine::AudioSettings::dspTime();
-    driver.RunSeconds(1.0);
-    const double elapsed = engine::AudioSettings::dspTime() - resumedAt;
-    EXPECT_NEAR(player()->tmpTime, paused + elapsed, 1e-6);
+    driver.RunSeconds(1.0 - FRAME);
+    const double lastFrameRead = engine::AudioSettings::dspTime();  // what the last frame's update reads
+    driver.Step();
+    EXPECT_NEAR(player()->tmpTime, paused + (lastFrameRead - resumedAt), 1e-6);
+    const double elapsed = engine::AudioSettings::dspTime() - resumedAt;  // with the last frame's audio
     EXPECT_NEAR(song()->time(), paused + elapsed, 1.0 / 48000) << "the song continues in step with the clock";
     // The notes still in flight schedule their sounds again.
     for (const auto& drum : notes()->drumList) {
