@@ -156,7 +156,7 @@ void BuildTitle(GameObject* root) {
     title->transform.localPosition = TITLE_POSITION;
     UB::Picture("Plate", title, {0.0f, 0.0f, 0.0f}, "sprites/menu/title_plate", {4.4f, 1.03f});
     UB::Picture("Logo", title, {-2.45f, 0.02f, 0.0f}, "sprites/splash/logo", {1.5f, 1.5f});
-    engine::Text* name = UB::Label("Name", title, {0.3f, 0.02f, 0.0f}, "DRUMFALL", 0.6f, UB::YELLOW);
+    engine::Text* name = UB::Label("Name", title, {0.25f, 0.02f, 0.0f}, "DRUMFALL", 0.52f, UB::YELLOW);
     name->gameObject()->GetComponent<engine::Outline>()->effectColor = Color::FromHex(0x7a1170);
 }
 
