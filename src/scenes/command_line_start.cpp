@@ -115,7 +115,9 @@ engine::Routine CommandLineStart::StartStage() {
 }
 
 engine::Routine CommandLineStart::StartDemo() {
-    // The stage chooser's demo start.
+    // The stage chooser's demo start, once the scene's components have started (a demo chosen in
+    // the chooser starts in a running scene; the level label shows the stage from then on).
+    co_await engine::EndOfFrame{};
     GameController* controller = GameController::Instance();
     controller->ResetGame();
     controller->SetCurrentStage(request.stage);
@@ -124,7 +126,6 @@ engine::Routine CommandLineStart::StartDemo() {
         ChooseStagePausePopup::OnGamePlay.Invoke();
         controller->StartGame();
     }
-    co_return;
 }
 
 void CommandLineStart::OnGameEnded() {
