@@ -22,7 +22,10 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 std::string WithoutTime(const std::string& line) {
     // {"time":"2024-05-01T10:00:00Z", ...
     const size_t comma = line.find(',');
-    return comma == std::string::npos ? line : "{" + line.substr(comma + 1);
+    if (comma == std::string::npos) return line;
+    std::string rest = "{";
+    rest += line.substr(comma + 1);
+    return rest;
 }
 
 TEST_F(JsonLinesAnalyticsTest, AppendsOneEscapedLinePerEvent) {

@@ -39,7 +39,12 @@ protected:
         profile = profileService.get();
         PlatformServices::InstallGames(std::move(profileService));
         std::vector<AchievementDescription> catalogue;
-        for (int i = 0; i < 21; ++i) catalogue.push_back({"a" + std::to_string(i), "Title " + std::to_string(i), "what"});
+        for (int i = 0; i < 21; ++i) {
+            std::string id = "a", title = "Title ";
+            id += std::to_string(i);
+            title += std::to_string(i);
+            catalogue.push_back({id, title, "what"});
+        }
         profile->Activate(catalogue, {"board"}, false);
     }
 
