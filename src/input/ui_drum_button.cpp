@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/platform/vibration.h"
 #include "src/chart/drum.h"
 #include "src/chart/midi_player.h"
 #include "src/chart/note_object.h"
@@ -129,7 +130,10 @@ void UIDrumButton::ButtonPressBehavior() {
     if (vibrateOn) Vibrate();
 }
 
-void UIDrumButton::Vibrate() { ++vibrations; }
+void UIDrumButton::Vibrate() {
+    ++vibrations;
+    engine::platform::Vibration::Vibrate();
+}
 
 void UIDrumButton::PlaySound() {
     if (::NativePlayer* player = NativePlayer()) player->PlayDrumSound(soundID);

@@ -50,7 +50,7 @@ public:
     bool vibrateOn = false;
     std::shared_ptr<engine::AudioClip> clip;   // drum sample scheduled for each note (scene value)
 
-    // Vibrations asked of the device, counted (the desktop has no vibration service).
+    // Vibrations asked of the device (also passed to the platform vibration), counted for tests.
     static inline int vibrations = 0;
 
     // The child "TargetObject": the ring where the notes must be hit.
