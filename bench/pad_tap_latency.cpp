@@ -40,6 +40,7 @@
 #include "src/input/ui_drum_button.h"
 #include "src/scenes/game_templates.h"
 #include "src/scenes/level_scene_stub.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -55,27 +56,7 @@ protected:
     }
 };
 
-void WriteSample(const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
-    std::vector<int16_t> samples(4800, 16000);
-    const auto bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream out(file, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, RATE);
-    u32(out, RATE * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
-}
+void WriteSample(const std::filesystem::path& file) { WriteMonoWav(file, std::vector<int16_t>(4800, 16000), RATE); }
 
 int64_t Onset(const engine::AudioSystem& audio, int64_t from, int64_t to) {
     for (int64_t frame = from; frame < to; ++frame) {

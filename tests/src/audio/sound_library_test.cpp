@@ -8,30 +8,12 @@
 #include "engine/resources/resources.h"
 #include "src/audio/audio_manager.h"
 #include "tests/src/core/game_test.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
 // A 16-bit mono WAV of a few samples, enough for the clip decoder.
-void WriteWav(const std::filesystem::path& file) {
-    const int16_t samples[4] = {0, 8000, -8000, 0};
-    const uint32_t dataBytes = sizeof samples;
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream out(file, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 48000);
-    u32(out, 48000 * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples), dataBytes);
-}
+void WriteWav(const std::filesystem::path& file) { WriteMonoWav(file, {0, 8000, -8000, 0}); }
 
 class SoundLibraryTest : public GameTest {
 protected:

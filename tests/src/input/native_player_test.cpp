@@ -13,31 +13,14 @@
 #include "src/input/audio_center.h"
 #include "src/input/native_player.h"
 #include "tests/src/core/game_test.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
 // A short 16-bit mono WAV at full scale, stored under the name the player asks for (the decoder
 // goes by the content, not the extension).
 void WriteSample(const std::filesystem::path& file) {
-    std::vector<int16_t> samples(480, 20000);
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-    auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 48000);
-    u32(out, 48000 * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    WriteMonoWav(file, std::vector<int16_t>(480, 20000));
 }
 
 class NativePlayerTest : public GameTest {

@@ -18,6 +18,7 @@
 #include "src/input/ui_drum_button.h"
 #include "src/scoring/hit_controller.h"
 #include "tests/src/chart/level_fixture.h"
+#include "tests/support/wav_file.h"
 
 class PadTest : public LevelTest {
 protected:
@@ -42,25 +43,7 @@ protected:
     // A 16-bit mono WAV of 0.1 s at NATIVE_LEVEL under the name the native player asks for.
     void WriteNativeSample(const std::string& name) {
         const auto file = resourceRoot / "Resources" / "Sounds" / (name + ".mp3");
-        std::filesystem::create_directories(file.parent_path());
-        std::vector<int16_t> samples(4800, static_cast<int16_t>(NATIVE_LEVEL * 32767.0f));
-        const auto bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-        auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        std::ofstream out(file, std::ios::binary);
-        out.write("RIFF", 4);
-        u32(out, 36 + bytes);
-        out.write("WAVEfmt ", 8);
-        u32(out, 16);
-        u16(out, 1);
-        u16(out, 1);
-        u32(out, RATE);
-        u32(out, RATE * 2);
-        u16(out, 2);
-        u16(out, 16);
-        out.write("data", 4);
-        u32(out, bytes);
-        out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+        WriteMonoWav(file, std::vector<int16_t>(4800, static_cast<int16_t>(NATIVE_LEVEL * 32767.0f)), RATE);
     }
 
     // Level 1 with one note for each of the given chart keys, due `spacing` seconds apart from
