@@ -33,6 +33,9 @@
 #include "src/screens/main_menu_shows_manager.h"
 #include "src/screens/rate_us_popup.h"
 #include "src/screens/screen_fader.h"
+#include "src/stages/main_menu_crowd_animation.h"
+#include "src/stages/main_menu_lasers_controller.h"
+#include "src/stages/main_menu_lights_controller.h"
 
 using engine::AnimationClip;
 using engine::Color;
@@ -97,6 +100,7 @@ void BuildLights(GameObject* root, float stretch) {
         GameObject* beam = UB::Picture("Beam", container, {0.0f, -3.6f, 0.0f}, "sprites/menu/light_beam", {2.4f, 7.2f});
         SetColor(beam, LIGHT_TINTS[i].WithAlpha(LIGHT_ALPHA));
     }
+    lights->AddComponent<MainMenuLightsController>();
 }
 
 // Eleven lasers fanning out from behind the title.
@@ -113,6 +117,7 @@ void BuildLasers(GameObject* root) {
         GameObject* ray = UB::Picture("Ray", container, {0.0f, -5.5f, 0.0f}, "sprites/menu/laser", {0.3f, 11.0f});
         SetColor(ray, tints[static_cast<size_t>(i) % tints.size()].WithAlpha(0.5f));
     }
+    lasers->AddComponent<MainMenuLasersController>();
 }
 
 // The crowd's two rows; its clip flashes the club's colours over them in time with a beat.
@@ -130,6 +135,7 @@ void BuildCrowd(GameObject* root, float width) {
         .AddColor("CrowdMiddle", {{0.0f, cool}, {0.25f, Color::WHITE}, {0.5f, warm}, {0.75f, Color::WHITE},
                                   {1.0f, cool}});
     crowd->AddComponent<engine::Animation>()->AddClip(cheer);
+    crowd->AddComponent<MainMenuCrowdAnimation>();
 }
 
 // Three banks of smoke drifting across the stage between the crowd's rows.
