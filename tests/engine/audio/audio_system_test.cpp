@@ -33,9 +33,9 @@ protected:
         source->Play();
         return source;
     }
-    // Polls (no timing is measured) until the condition holds or two seconds passed.
+    // Polls (no timing is measured) until the condition holds or ten seconds passed.
     static bool WaitFor(const std::function<bool()>& condition) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > limit) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -109,7 +109,7 @@ TEST_F(AudioSystemTest, WithoutASoundDeviceTheClockRunsInRealTimeAfterOneWarning
     audio = &system;
     auto* source = engine::GameObject::Create("Source")->AddComponent<AudioSource>();
     source->clip = Constant(100, 1.0f);
-    const int64_t frame = Now() + 4800 + 99;
+    const int64_t frame = Now() + 48000 + 99;  // a second ahead: a loaded machine may stall the test thread
     source->PlayScheduled(static_cast<double>(frame) / SAMPLE_RATE);
     ASSERT_TRUE(WaitFor([&] { return source->startedFrame() >= 0; }));
     EXPECT_EQ(source->startedFrame(), frame);
