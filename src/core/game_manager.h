@@ -52,6 +52,12 @@ public:
     static GameManager* Instance();
     // The instance if one is alive, without making one.
     static GameManager* LiveInstance() { return instance.Get(); }
+    // The Effects setting; effects stay on while no application-state object exists (a scene
+    // built on its own).
+    static bool EffectsOn() {
+        GameManager* manager = LiveInstance();
+        return !manager || manager->settings.GetBoolValue(SettingsValuesNames::Effects);
+    }
 
     Settings& SettingsInstance() { return settings; }
     bool LowMemory() const { return lowMemory; }

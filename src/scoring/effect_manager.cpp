@@ -7,11 +7,6 @@
 
 namespace {
 
-// Effects stay on while no application-state object exists (a scene built on its own).
-bool EffectsOn() {
-    GameManager* manager = GameManager::LiveInstance();
-    return !manager || manager->settings.GetBoolValue(SettingsValuesNames::Effects);
-}
 
 void SetEmission(engine::ParticleSystem* particles, bool on) {
     if (!particles) return;
@@ -50,7 +45,7 @@ void EffectManager::OnEnable() {
 void EffectManager::OnDisable() { onToggleEffect.Reset(); }
 
 void EffectManager::Settings_OnToggleEffect() {
-    const bool on = EffectsOn();
+    const bool on = GameManager::EffectsOn();
     switch (effectKind) {
         case EffectKind::Particle: SetEmission(ParticleSystem(), on); break;
         case EffectKind::Animation: SetAnimation(GetComponent<engine::Animation>(), on); break;

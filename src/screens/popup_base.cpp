@@ -71,21 +71,11 @@ void PopupBase::Hide() {
     backgroundRoutine = StartRoutine(backgroundHide());
 }
 
-engine::Routine PopupBase::show() {
-    const glm::vec3 from(0.0f), to(1.0f);
-    float elapsed = 0.0f;
-    while (elapsed < animationTime) {
-        elapsed += IndependentTime::deltaTime;
-        engine::GameObject* panel = FullScreenPopup();
-        if (!panel) co_return;
-        panel->transform.localScale = glm::mix(from, to, Progress(elapsed, animationTime));
-        co_await engine::EndOfFrame{};
-    }
-    if (engine::GameObject* panel = FullScreenPopup()) panel->transform.localScale = to;
-}
+engine::Routine PopupBase::show() { return ScalePanel(glm::vec3(0.0f), glm::vec3(1.0f), false); }
 
-engine::Routine PopupBase::hide() {
-    const glm::vec3 from(1.0f), to(0.0f);
+engine::Routine PopupBase::hide() { return ScalePanel(glm::vec3(1.0f), glm::vec3(0.0f), true); }
+
+engine::Routine PopupBase::ScalePanel(glm::vec3 from, glm::vec3 to, bool closing) {
     float elapsed = 0.0f;
     while (elapsed < animationTime) {
         elapsed += IndependentTime::deltaTime;
@@ -96,9 +86,9 @@ engine::Routine PopupBase::hide() {
     }
     if (engine::GameObject* panel = FullScreenPopup()) {
         panel->transform.localScale = to;
-        panel->SetActive(false);
+        if (closing) panel->SetActive(false);
     }
-    isActive = false;
+    if (closing) isActive = false;
 }
 
 engine::Routine PopupBase::backgroundShow() {

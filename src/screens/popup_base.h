@@ -43,6 +43,8 @@ protected:
 
     engine::Routine show();
     engine::Routine hide();
+    // Scales the panel from `from` to `to` on unscaled time; a closing popup ends inactive.
+    engine::Routine ScalePanel(glm::vec3 from, glm::vec3 to, bool closing);
     engine::Routine backgroundShow();
     engine::Routine backgroundHide();
 

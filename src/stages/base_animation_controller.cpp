@@ -10,15 +10,6 @@
 #include "src/core/game_manager.h"
 #include "src/persistence/settings.h"
 
-namespace {
-
-// Effects count as on while no application-state object exists (a scene built on its own).
-bool EffectsOn() {
-    GameManager* manager = GameManager::LiveInstance();
-    return !manager || manager->settings.GetBoolValue(SettingsValuesNames::Effects);
-}
-
-}  // namespace
 
 void BaseAnimationController::OnEnable() {
     onToggleEffect = Settings::OnToggleEffect.Subscribe([this] { Settings_OnToggleEffect(); });
@@ -40,7 +31,7 @@ BaseAnimationController::Item BaseAnimationController::FindItem(const std::strin
 }
 
 void BaseAnimationController::Play() {
-    if (!EffectsOn()) return;
+    if (!GameManager::EffectsOn()) return;
     StopAllRoutines();
     for (const Item& item : transformList) StartRoutine(Queue(item));
 }
@@ -48,7 +39,7 @@ void BaseAnimationController::Play() {
 void BaseAnimationController::Stop() { StopAllRoutines(); }
 
 void BaseAnimationController::Settings_OnToggleEffect() {
-    if (EffectsOn()) {
+    if (GameManager::EffectsOn()) {
         Play();
     } else {
         Stop();

@@ -8,15 +8,6 @@
 #include "src/core/game_manager.h"
 #include "src/persistence/settings.h"
 
-namespace {
-
-// Effects count as on while no application-state object exists (a scene built on its own).
-bool EffectsOn() {
-    GameManager* manager = GameManager::LiveInstance();
-    return !manager || manager->settings.GetBoolValue(SettingsValuesNames::Effects);
-}
-
-}  // namespace
 
 void CrowdBaseAnimation::OnEnable() {
     onToggleEffect = Settings::OnToggleEffect.Subscribe([this] { Settings_OnToggleEffect(); });
@@ -38,13 +29,13 @@ CrowdBaseAnimation::Piece CrowdBaseAnimation::FindItem(const std::string& path) 
 }
 
 void CrowdBaseAnimation::Play() {
-    if (!EffectsOn()) return;
+    if (!GameManager::EffectsOn()) return;
     StopAllRoutines();
     for (const Item& item : items) StartRoutine(Queue(item));
 }
 
 void CrowdBaseAnimation::Settings_OnToggleEffect() {
-    if (EffectsOn()) {
+    if (GameManager::EffectsOn()) {
         Play();
     } else {
         StopAllRoutines();
