@@ -26,9 +26,11 @@ std::vector<std::vector<uint8_t>> GameCharts() {
     std::vector<std::vector<uint8_t>> charts;
     for (int level = 1; level <= 5; ++level) {
         for (const char* prefix : {"E_Lvl", "Lvl"}) {
-            const std::filesystem::path file = std::filesystem::path(DRUMFALL_GENERATED_DIR) / "Audio" /
-                                               engine::Log::Cat(prefix, level, "_", Constants::SongNames::OfLevel(level), ".mid");
-            if (auto bytes = engine::ReadFileBytes(file, engine::Resources::MAX_FILE_BYTES)) charts.push_back(std::move(*bytes));
+            const std::filesystem::path file =
+                std::filesystem::path(DRUMFALL_GENERATED_DIR) / "Audio" /
+                engine::Log::Cat(prefix, level, "_", Constants::SongNames::OfLevel(level), ".mid");
+            if (auto bytes = engine::ReadFileBytes(file, engine::Resources::MAX_FILE_BYTES))
+                charts.push_back(std::move(*bytes));
         }
     }
     return charts;

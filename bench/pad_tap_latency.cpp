@@ -76,7 +76,8 @@ void OpenBenchLevel(bool polled) {
     controller->SetGameMode(GameModes::FreePlay);
     engine::SceneManager::Register("BenchLevel", -1, [polled](engine::Scene&) {
         LevelSceneStub::PadClips clips;
-        LevelSceneStub::BuildObjects(engine::AudioClip::Create("silence", 1, RATE, std::vector<float>(RATE, 0.0f)), clips);
+        LevelSceneStub::BuildObjects(engine::AudioClip::Create("silence", 1, RATE, std::vector<float>(RATE, 0.0f)),
+                                     clips);
         if (!polled) return;
         // Keys read by polling instead: the observer path is taken out.
         engine::FindObjectOfType<PadKeys>()->SetEnabled(false);

@@ -39,7 +39,8 @@ struct Stage {
         render->SetDrawing(true);
         Random::Seed(3);
         Camera::Create();
-        const char* art[] = {"sprites/pad_kick", "sprites/pad_snare", "sprites/pad_hihat", "sprites/note", "sprites/star"};
+        const char* art[] = {"sprites/pad_kick", "sprites/pad_snare", "sprites/pad_hihat", "sprites/note",
+                             "sprites/star"};
         for (int i = 0; i < SPRITES; ++i) {
             GameObject* object = GameObject::Create("Sprite");
             object->transform.localPosition = {Random::Range(-8.5f, 8.5f), Random::Range(-4.6f, 4.6f), 0.0f};
@@ -80,7 +81,8 @@ void BM_RenderFrameChangingLabels(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (size_t i = 0; i < stage.labels.size(); ++i) stage.labels[i]->text = "Score " + std::to_string(frame * 10 + i);
+        for (size_t i = 0; i < stage.labels.size(); ++i)
+            stage.labels[i]->text = "Score " + std::to_string(frame * 10 + i);
         stage.render->Draw();
     }
 }

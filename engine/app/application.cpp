@@ -89,8 +89,7 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
 
     if (game.registerContent) game.registerContent(options);
     const bool displayMissing = isHeadless && !options.Has("headless");
-    const std::string fallback =
-        displayMissing && !game.noDisplayScene.empty() ? game.noDisplayScene : game.firstScene;
+    const std::string fallback = displayMissing && !game.noDisplayScene.empty() ? game.noDisplayScene : game.firstScene;
     const std::string first = options.Get("scene", fallback);
     firstSceneName = first;
     if (!SceneManager::LoadScene(first)) {
@@ -114,8 +113,8 @@ int Application::RunHeadless(const Options& options, const GameDescription& game
         if (secondsLimit >= 0 && driver.framesRun() * driver.step() >= secondsLimit - 1e-9) break;
         driver.Step();
     }
-    Log::Info(Log::Cat("headless run: ", driver.framesRun(), " frames, ", Time::realtimeSinceStartup,
-                       " s, scene '", SceneManager::GetActiveScene().name, "'"));
+    Log::Info(Log::Cat("headless run: ", driver.framesRun(), " frames, ", Time::realtimeSinceStartup, " s, scene '",
+                       SceneManager::GetActiveScene().name, "'"));
     if (game.headlessSummary) game.headlessSummary();
     return 0;
 }

@@ -17,10 +17,10 @@ struct GameDescription {
     // Where a run starts when no display was found and no scene was asked for: something that
     // plays by itself and prints what happens, instead of a menu nobody can see.
     std::string noDisplayScene;
-    std::function<void(Options&)> defineOptions;      // the game's own command-line options
+    std::function<void(Options&)> defineOptions;          // the game's own command-line options
     std::function<void(const Options&)> registerContent;  // scenes and templates
-    std::function<void(const Options&)> started;      // after the first scene load was asked for
-    std::function<void()> headlessSummary;             // one line at the end of a headless run
+    std::function<void(const Options&)> started;          // after the first scene load was asked for
+    std::function<void()> headlessSummary;                // one line at the end of a headless run
 };
 
 class Application {

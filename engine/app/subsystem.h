@@ -16,9 +16,9 @@ public:
         (void)headless;
         return true;
     }
-    virtual void PollEvents() {}                                // step 1, before time advances
+    virtual void PollEvents() {}                                     // step 1, before time advances
     virtual void AdvanceTime(double realDelta) { (void)realDelta; }  // step 1, after time advances
-    virtual void Draw() {}                                      // step 7
+    virtual void Draw() {}                                           // step 7
     virtual void Shutdown() {}
 };
 

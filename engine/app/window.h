@@ -32,7 +32,9 @@ private:
     void RefreshSize();
     // Pointer positions go out in drawable pixels, the unit the renderer and the cameras work in.
     float PixelX(float windowX) const { return windowX * static_cast<float>(pixelWidth_) / static_cast<float>(width_); }
-    float PixelY(float windowY) const { return windowY * static_cast<float>(pixelHeight_) / static_cast<float>(height_); }
+    float PixelY(float windowY) const {
+        return windowY * static_cast<float>(pixelHeight_) / static_cast<float>(height_);
+    }
 
     SDL_Window* window_ = nullptr;
     int width_ = 1280;

@@ -77,7 +77,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const std::vector
     return FromDecoded(std::move(name), std::move(*audio), Token{});
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<float> samples) {
     if (channels <= 0 || frequency <= 0 || samples.size() % static_cast<size_t>(channels) != 0) {
         Log::Error(Log::Cat("audio clip '", name, "': ", channels, " channels at ", frequency, " Hz do not fit ",
                             samples.size(), " samples"));

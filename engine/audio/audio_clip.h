@@ -28,10 +28,10 @@ public:
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
-    int frequency() const;                           // always the device rate
+    int frequency() const;                                    // always the device rate
     int sourceFrequency() const { return sourceFrequency_; }  // the rate of the file it came from
     int64_t samples() const { return static_cast<int64_t>(data_.size()) / channels_; }  // frames
-    double length() const;                           // seconds
+    double length() const;                                                              // seconds
     const float* data() const { return data_.data(); }
 
     struct Token;  // lets only the factories construct

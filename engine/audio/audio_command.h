@@ -11,13 +11,13 @@
 namespace engine {
 
 enum class AudioCommandType : uint8_t {
-    Start,       // begin a voice: clip, position, DSP start frame, gain, mute, loop, bus
-    Stop,        // silence and rewind
-    Pause,       // hold the playhead (and a pending start's remaining delay)
-    Resume,      // continue a paused voice at the start of the block
-    Seek,        // move the playhead
-    SetVolume,   // new gain, reached over one block
-    SetMute,     // silent but still advancing
+    Start,      // begin a voice: clip, position, DSP start frame, gain, mute, loop, bus
+    Stop,       // silence and rewind
+    Pause,      // hold the playhead (and a pending start's remaining delay)
+    Resume,     // continue a paused voice at the start of the block
+    Seek,       // move the playhead
+    SetVolume,  // new gain, reached over one block
+    SetMute,    // silent but still advancing
     SetLoop,
     SetBus,
     Release,     // forget the clip: the game thread may free it once this command is processed
@@ -39,10 +39,10 @@ struct AudioCommand {
     float value = 0.0f;  // volume or gain
     int32_t channels = 0;
     const float* samples = nullptr;
-    int64_t frames = 0;    // clip length in frames
+    int64_t frames = 0;          // clip length in frames
     int64_t frame = NEXT_BLOCK;  // DSP frame to start on
-    int64_t position = 0;  // clip frame
-    uint64_t sequence = 0;  // stamped by the sender; published back once applied
+    int64_t position = 0;        // clip frame
+    uint64_t sequence = 0;       // stamped by the sender; published back once applied
 };
 
 }  // namespace engine

@@ -16,12 +16,15 @@ float AudioMixer::DecibelsToGain(float decibels) {
 }
 
 AudioMixer::AudioMixer() {
-    auto* master = groups_.emplace_back(std::make_unique<AudioMixerGroup>("Master", MixBus::Master, nullptr, this)).get();
+    auto* master =
+        groups_.emplace_back(std::make_unique<AudioMixerGroup>("Master", MixBus::Master, nullptr, this)).get();
     groups_.push_back(std::make_unique<AudioMixerGroup>("Music", MixBus::Music, master, this));
     groups_.push_back(std::make_unique<AudioMixerGroup>("Effects", MixBus::Effects, master, this));
     groups_.push_back(std::make_unique<AudioMixerGroup>("Drums", MixBus::Drums, master, this));
-    parameters_ = {{"MasterVolume", MixBus::Master}, {"MusicVolume", MixBus::Music},
-                   {"EffectVolume", MixBus::Effects}, {"DrumsVolume", MixBus::Drums}};
+    parameters_ = {{"MasterVolume", MixBus::Master},
+                   {"MusicVolume", MixBus::Music},
+                   {"EffectVolume", MixBus::Effects},
+                   {"DrumsVolume", MixBus::Drums}};
     std::map<std::string, float, std::less<>> defaults;
     for (const Parameter& p : parameters_) defaults[p.name] = 0.0f;
     snapshots_.push_back(std::make_unique<AudioMixerSnapshot>(DEFAULT_SNAPSHOT, this, std::move(defaults)));

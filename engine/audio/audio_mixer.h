@@ -58,8 +58,8 @@ private:
         float snapshotValue = 0.0f;  // where the snapshots put it
         float transitionFrom = 0.0f;
         float transitionTo = 0.0f;
-        bool overridden = false;     // SetFloat took it over
-        float value = 0.0f;          // set by SetFloat
+        bool overridden = false;  // SetFloat took it over
+        float value = 0.0f;       // set by SetFloat
         float current() const { return overridden ? value : snapshotValue; }
     };
 

@@ -98,7 +98,7 @@ private:
     bool capturing_ = false;
     std::vector<float> capture_;
     int64_t captureStart_ = 0;
-    int64_t delivered_ = 0;  // frames handed to the recorder and capture so far
+    int64_t delivered_ = 0;        // frames handed to the recorder and capture so far
     double pendingSeconds_ = 0.0;  // headless: simulated time noted in AdvanceTime, rendered at Draw
     std::array<float, MIX_BUS_COUNT> sentGain_{};
     uint64_t epoch_ = 0;

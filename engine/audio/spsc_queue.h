@@ -44,9 +44,7 @@ public:
     }
 
     // Approximate when called while the other side is working; exact when it is idle.
-    size_t SizeApprox() const {
-        return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire);
-    }
+    size_t SizeApprox() const { return tail_.load(std::memory_order_acquire) - head_.load(std::memory_order_acquire); }
 
 private:
     static constexpr size_t MASK = CAPACITY - 1;

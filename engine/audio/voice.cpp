@@ -6,7 +6,6 @@
 
 namespace engine {
 
-
 void Voice::Apply(const AudioCommand& command, int64_t blockStart) {
     if (command.type == AudioCommandType::Start) {
         Start(command, blockStart);

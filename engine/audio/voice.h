@@ -39,8 +39,8 @@ private:
     uint32_t generation_ = 0;
     VoicePhase phase_ = VoicePhase::Idle;
     int64_t position_ = 0;
-    int64_t startFrame_ = 0;         // while Scheduled: the DSP frame to start on
-    int64_t pausedDelay_ = 0;        // a pending start's remaining frames, kept while paused
+    int64_t startFrame_ = 0;   // while Scheduled: the DSP frame to start on
+    int64_t pausedDelay_ = 0;  // a pending start's remaining frames, kept while paused
     bool pausedWhileScheduled_ = false;
     int64_t startedFrame_ = -1;
     float volume_ = 1.0f;

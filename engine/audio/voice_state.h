@@ -12,7 +12,7 @@ enum class VoicePhase : uint8_t {
     Scheduled,  // started, waiting for its DSP start frame
     Playing,
     Paused,
-    Finished,   // a non-looping clip reached its end
+    Finished,  // a non-looping clip reached its end
 };
 
 inline bool IsActivePhase(VoicePhase phase) {

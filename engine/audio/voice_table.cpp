@@ -121,9 +121,7 @@ VoiceTable::Slot* VoiceTable::Find(VoiceHandle voice) {
     return slot.generation == voice.generation && !slot.releasing ? &slot : nullptr;
 }
 
-const VoiceTable::Slot* VoiceTable::Find(VoiceHandle voice) const {
-    return const_cast<VoiceTable*>(this)->Find(voice);
-}
+const VoiceTable::Slot* VoiceTable::Find(VoiceHandle voice) const { return const_cast<VoiceTable*>(this)->Find(voice); }
 
 bool VoiceTable::IsCurrent(VoiceHandle voice) const { return Find(voice) != nullptr; }
 

@@ -65,8 +65,8 @@ public:
 private:
     struct Slot {
         uint32_t generation = 0;
-        bool held = false;      // by an audio source
-        bool lent = false;      // to a one-shot or a pool voice that has not been collected
+        bool held = false;  // by an audio source
+        bool lent = false;  // to a one-shot or a pool voice that has not been collected
         bool releasing = false;
         uint64_t lastSequence = 0;      // last command sent to the slot
         uint64_t phaseSequence = 0;     // last command that changed the phase

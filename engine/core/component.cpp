@@ -29,8 +29,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     if (!handle) return {};
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {
         handle.destroy();
-        Log::Warning(Log::Cat("Routine couldn't be started because '", gameObject_ ? gameObject_->name : "?",
-                              "' is inactive"));
+        Log::Warning(
+            Log::Cat("Routine couldn't be started because '", gameObject_ ? gameObject_->name : "?", "' is inactive"));
         return {};
     }
     auto state = std::make_shared<RoutineState>();

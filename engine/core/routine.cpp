@@ -38,12 +38,8 @@ static Routine::WaitAwaiter SetWait(RoutineState* state, WaitKind kind, double u
     return {state};
 }
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-    return SetWait(state, WaitKind::NextFrame);
-}
-Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) {
-    return SetWait(state, WaitKind::EndOfFrame);
-}
+Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return SetWait(state, WaitKind::NextFrame); }
+Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) { return SetWait(state, WaitKind::EndOfFrame); }
 Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds wait) {
     return SetWait(state, WaitKind::ScaledTime, Time::time + wait.seconds);
 }

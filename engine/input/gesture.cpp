@@ -138,8 +138,6 @@ void Gesture::RemovePointer(int id) {
     PointerReleased(id);
 }
 
-void Gesture::DropAllPointers() {
-    pointers_.clear();
-}
+void Gesture::DropAllPointers() { pointers_.clear(); }
 
 }  // namespace engine

@@ -41,9 +41,11 @@ void GestureSystem::Unregister(Gesture* gesture) {
 
 bool GestureSystem::BlockedByActive(const Gesture* gesture) {
     for (const Gesture* other : gestures) {
-        if (other == gesture || !other->IsContinuous() || !Active(other->state()) || gesture->IsFriendly(other)) continue;
+        if (other == gesture || !other->IsContinuous() || !Active(other->state()) || gesture->IsFriendly(other))
+            continue;
         for (int id : gesture->pointers()) {
-            if (std::find(other->pointers().begin(), other->pointers().end(), id) != other->pointers().end()) return true;
+            if (std::find(other->pointers().begin(), other->pointers().end(), id) != other->pointers().end())
+                return true;
         }
     }
     return false;

@@ -24,7 +24,8 @@ HitData HitTest::AtWorld(const glm::vec3& world) {
         keys[&object] = {order, matrix[3].z, index};
         for (const auto& component : object.components()) {
             auto* collider = dynamic_cast<Collider2D*>(component.get());
-            if (collider && collider->enabled() && collider->OverlapPoint(world)) candidates.push_back({collider, &object});
+            if (collider && collider->enabled() && collider->OverlapPoint(world))
+                candidates.push_back({collider, &object});
         }
     });
 

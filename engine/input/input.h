@@ -10,10 +10,53 @@
 namespace engine {
 
 enum class Key {
-    Unknown, Escape, Space, Return, Backspace, Tab, F11,
-    Left, Right, Up, Down,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Unknown,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    F11,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
     Count
 };
 
@@ -21,8 +64,8 @@ struct InputEvent {
     enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
     Type type = Type::KeyDown;
     Key key = Key::Unknown;
-    int pointerId = 0;      // the mouse is pointer 0; each touch finger its own id
-    float x = 0.0f;         // pointer position in pixels of the drawn frame, origin top left
+    int pointerId = 0;  // the mouse is pointer 0; each touch finger its own id
+    float x = 0.0f;     // pointer position in pixels of the drawn frame, origin top left
     float y = 0.0f;
     int64_t arrivalFrame = 0;  // DSP frame at which the event arrived, for latency measurements
 };

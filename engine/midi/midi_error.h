@@ -7,10 +7,10 @@
 namespace engine::midi {
 
 struct MidiError {
-  std::size_t offset = 0;
-  std::string message;
+    std::size_t offset = 0;
+    std::string message;
 
-  std::string ToString() const { return "offset " + std::to_string(offset) + ": " + message; }
+    std::string ToString() const { return "offset " + std::to_string(offset) + ": " + message; }
 };
 
 }  // namespace engine::midi

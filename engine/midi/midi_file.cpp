@@ -5,12 +5,12 @@
 namespace engine::midi {
 
 std::optional<MidiFile> MidiFile::Parse(std::span<const std::uint8_t> bytes, MidiError& error) {
-  try {
-    return MidiFileParser(bytes).Parse();
-  } catch (const MidiParseFailure& failure) {
-    error = MidiError{failure.offset, failure.what()};
-    return std::nullopt;
-  }
+    try {
+        return MidiFileParser(bytes).Parse();
+    } catch (const MidiParseFailure& failure) {
+        error = MidiError{failure.offset, failure.what()};
+        return std::nullopt;
+    }
 }
 
 }  // namespace engine::midi

@@ -16,18 +16,18 @@ namespace engine::midi {
 using MidiTrack = std::vector<MidiEvent>;
 
 class MidiFile {
- public:
-  std::uint16_t format = 1;
-  // Ticks per quarter note; when the top bit is set, SMPTE frames per second (negated, in the high
-  // byte) and ticks per frame (low byte), as in the file header.
-  std::uint16_t division = 480;
-  std::vector<MidiTrack> tracks;
+public:
+    std::uint16_t format = 1;
+    // Ticks per quarter note; when the top bit is set, SMPTE frames per second (negated, in the high
+    // byte) and ticks per frame (low byte), as in the file header.
+    std::uint16_t division = 480;
+    std::vector<MidiTrack> tracks;
 
-  bool IsSmpte() const { return (division & 0x8000) != 0; }
-  std::uint16_t TicksPerQuarter() const { return division; }
+    bool IsSmpte() const { return (division & 0x8000) != 0; }
+    std::uint16_t TicksPerQuarter() const { return division; }
 
-  // Reads a whole file. On failure returns nothing and fills `error` with the offset and the reason.
-  static std::optional<MidiFile> Parse(std::span<const std::uint8_t> bytes, MidiError& error);
+    // Reads a whole file. On failure returns nothing and fills `error` with the offset and the reason.
+    static std::optional<MidiFile> Parse(std::span<const std::uint8_t> bytes, MidiError& error);
 };
 
 }  // namespace engine::midi

@@ -11,14 +11,14 @@
 namespace engine::midi {
 
 class MidiFileWriter {
- public:
-  static std::vector<std::uint8_t> Write(const MidiFile& file);
+public:
+    static std::vector<std::uint8_t> Write(const MidiFile& file);
 
- private:
-  static void WriteTrack(const MidiTrack& track, std::vector<std::uint8_t>& out);
-  static void WriteEvent(const MidiEvent& event, std::vector<std::uint8_t>& out);
-  static void WriteVariableLength(std::uint32_t value, std::vector<std::uint8_t>& out);
-  static void WriteBigEndian(std::uint32_t value, int count, std::vector<std::uint8_t>& out);
+private:
+    static void WriteTrack(const MidiTrack& track, std::vector<std::uint8_t>& out);
+    static void WriteEvent(const MidiEvent& event, std::vector<std::uint8_t>& out);
+    static void WriteVariableLength(std::uint32_t value, std::vector<std::uint8_t>& out);
+    static void WriteBigEndian(std::uint32_t value, int count, std::vector<std::uint8_t>& out);
 };
 
 }  // namespace engine::midi

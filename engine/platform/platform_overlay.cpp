@@ -36,16 +36,18 @@ const Color DIM = Color::FromHex(0x8a84a3);
 constexpr float LAYOUT_HALF_WIDTH = 8.6f;
 
 std::shared_ptr<Sprite> SquareSprite() {
-    static const std::shared_ptr<Sprite> square = Sprite::FromSvgText(
-        "overlay-square", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
-                          "<rect width='100' height='100' fill='white'/></svg>");
+    static const std::shared_ptr<Sprite> square =
+        Sprite::FromSvgText("overlay-square",
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                            "<rect width='100' height='100' fill='white'/></svg>");
     return square;
 }
 
 std::shared_ptr<Sprite> DiscSprite() {
-    static const std::shared_ptr<Sprite> disc = Sprite::FromSvgText(
-        "overlay-disc", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
-                        "<circle cx='50' cy='50' r='48' fill='white'/></svg>");
+    static const std::shared_ptr<Sprite> disc =
+        Sprite::FromSvgText("overlay-disc",
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                            "<circle cx='50' cy='50' r='48' fill='white'/></svg>");
     return disc;
 }
 
@@ -179,8 +181,8 @@ void PlatformOverlay::Rebuild(Shown what) {
     }
     // The blocker takes every touch that reaches no button of the overlay.
     const float alpha = what == Shown::Consent ? 0.7f : 0.96f;
-    SpriteRenderer* back = Box(gameObject(), "Blocker", {0, 0}, ViewHalfSize() * 2.0f, BACKDROP.WithAlpha(alpha),
-                               SORTING_ORDER);
+    SpriteRenderer* back =
+        Box(gameObject(), "Blocker", {0, 0}, ViewHalfSize() * 2.0f, BACKDROP.WithAlpha(alpha), SORTING_ORDER);
     blocker = back->gameObject();
     presses.push_back(Pressable(back->gameObject(), ViewHalfSize() * 2.0f, nullptr));
     content = Child(gameObject(), "Content", {0, 0}, -0.05f);
@@ -207,8 +209,8 @@ void PlatformOverlay::BuildSponsorBreak() {
     GameObject* c = content.Get();
     const int o = SORTING_ORDER + 1;
     Label(c, "Title", "SPONSOR BREAK", {0, 2.6f}, 0.8f, CYAN, o);
-    Label(c, "Message", "This short break keeps Drumfall free.\nWatch it to the end to earn your reward.",
-          {0, 0.9f}, 0.38f, Color::WHITE, o, TextAnchor::MiddleCenter, 12.0f);
+    Label(c, "Message", "This short break keeps Drumfall free.\nWatch it to the end to earn your reward.", {0, 0.9f},
+          0.38f, Color::WHITE, o, TextAnchor::MiddleCenter, 12.0f);
     Box(c, "Track", {0, -1.0f}, {9.0f, 0.32f}, TRACK, o);
     progressFill = Box(c, "Fill", {-4.5f, -1.0f}, {0.0f, 0.32f}, MAGENTA, o + 1);
     secondsLeft = Label(c, "SecondsLeft", "", {0, -1.8f}, 0.34f, DIM, o);
@@ -230,8 +232,8 @@ void PlatformOverlay::UpdateSponsorBreak() {
     }
     if (Text* label = secondsLeft.Get()) {
         const int seconds = static_cast<int>(std::ceil(ads->SecondsLeft()));
-        label->text = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s   (closing now skips it)"
-                                  : "Reward earned";
+        label->text =
+            seconds > 0 ? "Reward in " + std::to_string(seconds) + " s   (closing now skips it)" : "Reward earned";
     }
 }
 
@@ -243,8 +245,8 @@ void PlatformOverlay::BuildConsent() {
     Box(c, "Card", {0, 0}, {9.0f, 4.6f}, CARD, o);
     Label(c, "Title", "Sponsor breaks and your privacy", {0, 1.55f}, 0.42f, CYAN, o + 1);
     Label(c, "Question",
-          "May the sponsor breaks be chosen from how you play? You can change your answer in the settings.",
-          {0, 0.45f}, 0.28f, Color::WHITE, o + 1, TextAnchor::MiddleCenter, 8.0f);
+          "May the sponsor breaks be chosen from how you play? You can change your answer in the settings.", {0, 0.45f},
+          0.28f, Color::WHITE, o + 1, TextAnchor::MiddleCenter, 8.0f);
     struct Answer {
         const char* name;
         const char* text;
@@ -273,8 +275,8 @@ void PlatformOverlay::BuildAchievements() {
     const auto rows = profile->AchievementRows();
     const auto unlocked = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.unlocked; });
     Label(c, "Title", "ACHIEVEMENTS", {0, 4.3f}, 0.6f, CYAN, o);
-    Label(c, "Count", std::to_string(unlocked) + " of " + std::to_string(rows.size()) + " unlocked", {0, 3.65f},
-          0.3f, DIM, o);
+    Label(c, "Count", std::to_string(unlocked) + " of " + std::to_string(rows.size()) + " unlocked", {0, 3.65f}, 0.3f,
+          DIM, o);
     // Two columns, the first one a row longer.
     const size_t perColumn = (rows.size() + 1) / 2;
     constexpr float ROW = 0.62f;
@@ -301,7 +303,8 @@ void PlatformOverlay::BuildLeaderboard() {
     Label(c, "Title", "LEADERBOARD", {0, 4.3f}, 0.6f, CYAN, o);
     Label(c, "Subtitle", "Best totals of this profile", {0, 3.65f}, 0.3f, DIM, o);
     const auto scores = profile->LeaderboardRows(profile->OpenLeaderboard());
-    if (scores.empty()) Label(c, "Empty", "No scores posted yet: win a stage while signed in.", {0, 1.5f}, 0.32f, DIM, o);
+    if (scores.empty())
+        Label(c, "Empty", "No scores posted yet: win a stage while signed in.", {0, 1.5f}, 0.32f, DIM, o);
     for (size_t i = 0; i < scores.size(); ++i) {
         const float y = 2.8f - 0.6f * static_cast<float>(i);
         const Color color = i == 0 ? MAGENTA : Color::WHITE;

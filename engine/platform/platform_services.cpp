@@ -52,9 +52,7 @@ AnalyticsService& PlatformServices::Analytics() {
 
 void PlatformServices::InstallAds(std::unique_ptr<AdsService> service) { ads = std::move(service); }
 void PlatformServices::InstallGames(std::unique_ptr<GameServices> service) { games = std::move(service); }
-void PlatformServices::InstallAnalytics(std::unique_ptr<AnalyticsService> service) {
-    analytics = std::move(service);
-}
+void PlatformServices::InstallAnalytics(std::unique_ptr<AnalyticsService> service) { analytics = std::move(service); }
 
 void PlatformServices::Tick(double realDelta) {
     if (ads) ads->Tick(realDelta);

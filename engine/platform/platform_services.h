@@ -34,9 +34,13 @@ public:
 
     // The installed service when it is of type T, else null (the overlays use it).
     template <class T>
-    static T* AdsAs() { return dynamic_cast<T*>(ads.get()); }
+    static T* AdsAs() {
+        return dynamic_cast<T*>(ads.get());
+    }
     template <class T>
-    static T* GamesAs() { return dynamic_cast<T*>(games.get()); }
+    static T* GamesAs() {
+        return dynamic_cast<T*>(games.get());
+    }
 
     static void Tick(double realDelta);
     // Forgets every service (shutdown, tests).

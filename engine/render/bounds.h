@@ -22,9 +22,7 @@ struct Bounds {
                point.z <= hi.z;
     }
 
-    void Encapsulate(const glm::vec3& point) {
-        *this = FromMinMax(glm::min(min(), point), glm::max(max(), point));
-    }
+    void Encapsulate(const glm::vec3& point) { *this = FromMinMax(glm::min(min(), point), glm::max(max(), point)); }
 };
 
 }  // namespace engine

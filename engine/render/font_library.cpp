@@ -25,7 +25,8 @@ fs::path FontLibrary::Resolve(std::string_view name) {
     std::error_code ec;
     if (auto located = Resources::Locate(std::string("fonts/") + std::string(name))) {
         found = *located;
-    } else if (fs::path system = fs::path(SYSTEM_FONT_DIR) / (std::string(name) + ".ttf"); fs::is_regular_file(system, ec)) {
+    } else if (fs::path system = fs::path(SYSTEM_FONT_DIR) / (std::string(name) + ".ttf");
+               fs::is_regular_file(system, ec)) {
         found = system;
     } else if (fs::is_regular_file(fs::path(name), ec)) {
         found = fs::path(name);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-
 namespace engine {
 
 float RenderContext::ScaleStep(float scale) {
@@ -28,7 +27,8 @@ glm::ivec2 RenderContext::ExactPixels(glm::vec2 localSize, glm::vec2 worldScale)
 
 glm::ivec2 RenderContext::SteppedPixels(glm::vec2 localSize, glm::vec2 worldScale) const {
     const float ppu = view_.pixelsPerUnit() * textureScale_;
-    return {PixelSide(localSize.x * ScaleStep(worldScale.x), ppu), PixelSide(localSize.y * ScaleStep(worldScale.y), ppu)};
+    return {PixelSide(localSize.x * ScaleStep(worldScale.x), ppu),
+            PixelSide(localSize.y * ScaleStep(worldScale.y), ppu)};
 }
 
 glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, glm::ivec2& lastExact) const {
@@ -67,8 +67,8 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::
         if (std::abs(static_cast<float>(textureWidth) - width) < 1.0f &&
             std::abs(static_cast<float>(textureHeight) - height) < 1.0f) {
             rect = {std::round(center.x - static_cast<float>(textureWidth) * 0.5f),
-                    std::round(center.y - static_cast<float>(textureHeight) * 0.5f),
-                    static_cast<float>(textureWidth), static_cast<float>(textureHeight)};
+                    std::round(center.y - static_cast<float>(textureHeight) * 0.5f), static_cast<float>(textureWidth),
+                    static_cast<float>(textureHeight)};
         }
         SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
         return;

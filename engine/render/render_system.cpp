@@ -112,15 +112,17 @@ void RenderSystem::Draw() {
     const Color background = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Color::Byte(background.r), Color::Byte(background.g), Color::Byte(background.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Color::Byte(background.r), Color::Byte(background.g), Color::Byte(background.b),
+                           255);
     SDL_RenderClear(renderer_);
 
     RenderContext context(renderer_, view, textures_, halfResolution ? 0.5f : 1.0f);
     for (const DrawItem& item : DrawOrder::Collect()) item.renderer->Render(context, item.world);
     lastDrawCalls_ = context.drawCalls();
 
-    if (!surface_ && !screenshotPath_.empty()) windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
-    SDL_RenderPresent(renderer_);  // offscreen this only flushes the queued drawing into the surface
+    if (!surface_ && !screenshotPath_.empty())
+        windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
+    SDL_RenderPresent(renderer_);     // offscreen this only flushes the queued drawing into the surface
     textures_.EndFrame();
 }
 

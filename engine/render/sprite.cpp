@@ -55,8 +55,7 @@ std::shared_ptr<Sprite> Sprite::FromSvgText(std::string name, std::string_view s
 
 std::shared_ptr<Sprite> Sprite::FromSvgBytes(std::string name, std::string_view bytes, float pixelsPerUnit) {
     GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
     if (!handle) {
         Log::Error(Log::Cat("sprite ", name, ": not a readable SVG (", error ? error->message : "unknown error", ")"));
         if (error) g_error_free(error);
@@ -111,7 +110,8 @@ Image Sprite::Rasterize(int width, int height) const {
     const RsvgRectangle viewport{0.0, 0.0, svgWidth_, svgHeight_};
     GError* error = nullptr;
     if (!rsvg_handle_render_document(svg_, cr, &viewport, &error)) {
-        Log::Warning(Log::Cat("sprite ", name_, ": could not be drawn (", error ? error->message : "unknown error", ")"));
+        Log::Warning(
+            Log::Cat("sprite ", name_, ": could not be drawn (", error ? error->message : "unknown error", ")"));
         if (error) g_error_free(error);
     }
     cairo_destroy(cr);

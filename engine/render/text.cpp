@@ -70,7 +70,8 @@ Image RenderLines(TTF_Font* font, const std::vector<std::string>& lines, const s
         for (int y = 0; y < surface->h; ++y) {
             const int ty = y0 + y;
             if (ty < 0 || ty >= image.height) continue;
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < surface->w; ++x) {
                 const int tx = x0 + x;
                 if (tx < 0 || tx >= image.width) continue;
@@ -103,7 +104,8 @@ Text::Layout Text::MakeLayout(int pixelSize) const {
     Layout layout;
     TTF_Font* face = FontLibrary::Get(font, pixelSize);
     if (!face || text.empty()) return layout;
-    const int wrap = static_cast<int>(WrapWidth() * static_cast<float>(pixelSize) / std::max(std::abs(fontSize), 1e-4f));
+    const int wrap =
+        static_cast<int>(WrapWidth() * static_cast<float>(pixelSize) / std::max(std::abs(fontSize), 1e-4f));
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -127,8 +129,12 @@ void Text::BlockRect(glm::vec2 blockSize, glm::vec2& localMin, glm::vec2& localM
         boxMax = rect->localMax();
     }
     const int column = Column(alignment), row = Row(alignment);
-    const float left = column == 0 ? boxMin.x : column == 1 ? (boxMin.x + boxMax.x - blockSize.x) * 0.5f : boxMax.x - blockSize.x;
-    const float top = row == 0 ? boxMax.y : row == 1 ? (boxMin.y + boxMax.y + blockSize.y) * 0.5f : boxMin.y + blockSize.y;
+    const float left = column == 0   ? boxMin.x
+                       : column == 1 ? (boxMin.x + boxMax.x - blockSize.x) * 0.5f
+                                     : boxMax.x - blockSize.x;
+    const float top = row == 0   ? boxMax.y
+                      : row == 1 ? (boxMin.y + boxMax.y + blockSize.y) * 0.5f
+                                 : boxMin.y + blockSize.y;
     localMin = {left, top - blockSize.y};
     localMax = {left + blockSize.x, top};
 }

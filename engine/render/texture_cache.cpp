@@ -39,14 +39,13 @@ const CachedTexture* TextureCache::ForSprite(const Sprite& sprite, int width, in
         width = sprite.nativePixels().x;
         height = sprite.nativePixels().y;
     }
-    const std::string key = "sprite:" + std::to_string(sprite.id()) + ":" + std::to_string(width) + "x" +
-                            std::to_string(height);
+    const std::string key =
+        "sprite:" + std::to_string(sprite.id()) + ":" + std::to_string(width) + "x" + std::to_string(height);
     if (const CachedTexture* hit = Find(key)) return hit;
     return Insert(key, sprite.Rasterize(width, height), {0.0f, 0.0f});
 }
 
-const CachedTexture* TextureCache::ForKey(const std::string& key,
-                                          const std::function<Image(glm::vec2& offset)>& make) {
+const CachedTexture* TextureCache::ForKey(const std::string& key, const std::function<Image(glm::vec2& offset)>& make) {
     if (const CachedTexture* hit = Find(key)) return hit;
     glm::vec2 offset{0.0f};
     Image image = make(offset);

@@ -20,7 +20,7 @@ class Sprite;
 
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
-    int width = 0;   // pixels
+    int width = 0;  // pixels
     int height = 0;
     glm::vec2 offset{0.0f};  // free use by the maker (text layout keeps its anchor here)
     int64_t lastUsedFrame = 0;

@@ -28,7 +28,8 @@ bool Preferences::ReadFile(const fs::path& file, std::map<std::string, std::stri
     auto bytes = ReadFileBytes(file, MAX_STORE_BYTES);
     if (!bytes) return false;
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) return false;
+    if (!doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+        return false;
     pugi::xml_node root = doc.child("preferences");
     if (!root) return false;
     out.clear();

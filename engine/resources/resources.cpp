@@ -8,8 +8,8 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-static const char* const EXTENSIONS[] = {".mp3", ".ogg", ".wav", ".flac", ".mid", ".svg", ".png",
-                                         ".xml", ".txt", ".json", ".ttf", ".prefab"};
+static const char* const EXTENSIONS[] = {".mp3", ".ogg", ".wav", ".flac", ".mid", ".svg",
+                                         ".png", ".xml", ".txt", ".json", ".ttf", ".prefab"};
 
 void Resources::SetRoots(std::vector<fs::path> newRoots) { roots = std::move(newRoots); }
 

@@ -33,7 +33,8 @@ AnimationClip& AnimationClip::AddTrack(AnimationTrack track) {
     return *this;
 }
 
-static AnimationTrack Vec3Track(std::string path, AnimatedProperty property, const std::vector<AnimationClip::Vec3Key>& keys) {
+static AnimationTrack Vec3Track(std::string path, AnimatedProperty property,
+                                const std::vector<AnimationClip::Vec3Key>& keys) {
     AnimationTrack track{std::move(path), property, {}};
     for (const auto& k : keys) track.keys.push_back({k.time, glm::vec4(k.value, 0.0f), k.interpolation});
     return track;
@@ -53,7 +54,8 @@ AnimationClip& AnimationClip::AddScale(std::string path, const std::vector<Vec3K
 
 AnimationClip& AnimationClip::AddColor(std::string path, const std::vector<ColorKey>& keys) {
     AnimationTrack track{std::move(path), AnimatedProperty::SpriteColor, {}};
-    for (const auto& k : keys) track.keys.push_back({k.time, {k.value.r, k.value.g, k.value.b, k.value.a}, k.interpolation});
+    for (const auto& k : keys)
+        track.keys.push_back({k.time, {k.value.r, k.value.g, k.value.b, k.value.a}, k.interpolation});
     return AddTrack(std::move(track));
 }
 

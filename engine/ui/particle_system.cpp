@@ -37,9 +37,7 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Play() {
-    emitting_ = true;
-}
+void ParticleSystem::Play() { emitting_ = true; }
 
 void ParticleSystem::Stop() {
     emitting_ = false;

@@ -24,9 +24,9 @@ namespace {
 constexpr std::array<std::string_view, 4> PARAMETER_NAMES = {"MusicVolume", "EffectVolume", "DrumsVolume",
                                                              "MasterVolume"};
 constexpr std::array<std::string_view, 16> SOUND_NAMES = {
-    "Null",         "Thunderrr",    "ThunderrrSlow", "ClassMet",    "CowBell",    "Wood",
-    "AkcentMClass", "AkcentSClass", "AkcentMBell",   "AkcentSBell", "AkcentMWood", "AkcentSWood",
-    "NeonTerror",   "NeonTerrorSlow", "Crystalize",  "CrystalizeSlow"};
+    "Null",         "Thunderrr",      "ThunderrrSlow", "ClassMet",      "CowBell",     "Wood",
+    "AkcentMClass", "AkcentSClass",   "AkcentMBell",   "AkcentSBell",   "AkcentMWood", "AkcentSWood",
+    "NeonTerror",   "NeonTerrorSlow", "Crystalize",    "CrystalizeSlow"};
 constexpr std::array<std::string_view, 2> GROUP_NAMES = {"GameGroup", "MetronomSoundGroup"};
 constexpr std::array<std::string_view, 4> MIXER_GROUP_NAMES = {"", "Music", "Effects", "Drums"};
 
@@ -47,8 +47,10 @@ void AudioManager::RegisterTemplate() {
         auto* manager = root.AddComponent<AudioManager>();
         engine::AudioMixer& mixer = engine::AudioMixer::Main();
         manager->audioMixer = &mixer;
-        for (auto group : {AudioMixerGroupsNames::Music, AudioMixerGroupsNames::Effects, AudioMixerGroupsNames::Drums}) {
-            manager->audioMixerGroupsList.push_back({group, mixer.FindGroup(MIXER_GROUP_NAMES[static_cast<int>(group)])});
+        for (auto group :
+             {AudioMixerGroupsNames::Music, AudioMixerGroupsNames::Effects, AudioMixerGroupsNames::Drums}) {
+            manager->audioMixerGroupsList.push_back(
+                {group, mixer.FindGroup(MIXER_GROUP_NAMES[static_cast<int>(group)])});
         }
         manager->audioSourceConstructorsList = {{AudioSourceNames::Music, AudioMixerGroupsNames::Music},
                                                 {AudioSourceNames::Effects, AudioMixerGroupsNames::Effects}};
@@ -138,8 +140,8 @@ void AudioManager::TransitionTo(SnapshotsNames snapshot, float timeToReach) {
     if (audioMixer && target) audioMixer->TransitionTo(*target, timeToReach);
 }
 
-void AudioManager::TransitionToSnapshots(const std::vector<SnapshotsNames>& snapshots, const std::vector<float>& weights,
-                                         float timeToReach) {
+void AudioManager::TransitionToSnapshots(const std::vector<SnapshotsNames>& snapshots,
+                                         const std::vector<float>& weights, float timeToReach) {
     // The mixer moves towards one snapshot at a time: the one given the most weight.
     if (snapshots.empty()) return;
     size_t heaviest = 0;
@@ -351,7 +353,8 @@ float PitchConverter::SemitoneToPitch(int semitones) { return std::pow(1.05946f,
 float PitchConverter::SemitoneToPitch(float semitones) { return std::pow(1.05946f, semitones); }
 
 std::string Midi::getKeyType(int note) {
-    static constexpr std::array<const char*, 12> NAMES = {"C", "Ch", "D", "Dh", "E", "F", "Fh", "G", "Gh", "A", "Ah", "B"};
+    static constexpr std::array<const char*, 12> NAMES = {"C",  "Ch", "D",  "Dh", "E",  "F",
+                                                          "Fh", "G",  "Gh", "A",  "Ah", "B"};
     if (note < 0 || note > 127) return "fail";
     return Log::Cat(NAMES[note % 12], note / 12);
 }

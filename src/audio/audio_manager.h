@@ -27,8 +27,22 @@ enum class AudioMixerGroupsNames { NONE, Music, Effects, Drums };
 enum class SnapshotsNames { DefaultString };
 enum class AudioSoundsGroupNames { GameGroup, MetronomSoundGroup };
 enum class SoundNames {
-    Null, Thunderrr, ThunderrrSlow, ClassMet, CowBell, Wood, AkcentMClass, AkcentSClass, AkcentMBell,
-    AkcentSBell, AkcentMWood, AkcentSWood, NeonTerror, NeonTerrorSlow, Crystalize, CrystalizeSlow,
+    Null,
+    Thunderrr,
+    ThunderrrSlow,
+    ClassMet,
+    CowBell,
+    Wood,
+    AkcentMClass,
+    AkcentSClass,
+    AkcentMBell,
+    AkcentSBell,
+    AkcentMWood,
+    AkcentSWood,
+    NeonTerror,
+    NeonTerrorSlow,
+    Crystalize,
+    CrystalizeSlow,
 };
 
 struct AudioMixerGroupContainer {

@@ -15,11 +15,11 @@ public:
 
     bool IsStageMarker() const { return DrumNumber == STAGE_MARKER; }
 
-    int DrumNumber;                       // pad index 0 to 5, or STAGE_MARKER
-    int QueueNumber;                      // index of the entry in the chart list
-    float StartTime;                      // chart second at which the note's fall is timed to begin
-    float EndTime;                        // chart second at which the note is due
-    engine::Ref<UIDrumButton> Button;     // the pad that plays the note; none for a marker
-    bool isSheduled = false;              // its drum sound is scheduled on the audio clock
-    bool isLastNote = false;              // the last note of the stage being played
+    int DrumNumber;                    // pad index 0 to 5, or STAGE_MARKER
+    int QueueNumber;                   // index of the entry in the chart list
+    float StartTime;                   // chart second at which the note's fall is timed to begin
+    float EndTime;                     // chart second at which the note is due
+    engine::Ref<UIDrumButton> Button;  // the pad that plays the note; none for a marker
+    bool isSheduled = false;           // its drum sound is scheduled on the audio clock
+    bool isLastNote = false;           // the last note of the stage being played
 };

@@ -253,8 +253,9 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
     Log::Warning(Log::Cat("fade i = ", i));
     StartRoutine(FadeIn(fromLoad ? 0.0f : 1.0f));
 
-    const int endBound = (stage == 4 || stage == 5) ? entryCount
-                                                    : stageMarkers[std::clamp(stage, 0, static_cast<int>(stageMarkers.size()) - 1)];
+    const int endBound = (stage == 4 || stage == 5)
+                             ? entryCount
+                             : stageMarkers[std::clamp(stage, 0, static_cast<int>(stageMarkers.size()) - 1)];
     const int drumMaxIndex = endBound - 1;
     if (endBound - 2 >= 0 && endBound - 2 < entryCount) drumList[endBound - 2]->isLastNote = true;
 

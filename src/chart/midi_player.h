@@ -47,9 +47,9 @@ public:
     static inline engine::Event<> OnSwitchPlayer;
 
     // --- chart state ---
-    int sampleRate = 48000;                         // the audio output rate the chart times are counted in
+    int sampleRate = 48000;  // the audio output rate the chart times are counted in
     std::optional<engine::midi::MidiSequence> loadedChart;
-    std::array<std::string, 3> strings;             // chart, music clip and drum-track clip names
+    std::array<std::string, 3> strings;  // chart, music clip and drum-track clip names
     std::vector<std::shared_ptr<Drum>> drumList;
     std::vector<int> stageMarkers;
     std::array<bool, PAD_COUNT> activeDrumsList{};

@@ -25,8 +25,10 @@ void NoteObject::RegisterTemplate() {
 }
 
 void NoteObject::Awake() {
-    if (engine::GameObject* purple = gameObject()->Find("Purple")) purpleBall = purple->GetComponent<engine::SpriteRenderer>();
-    if (engine::GameObject* yellow = gameObject()->Find("Yellow")) yellowBall = yellow->GetComponent<engine::SpriteRenderer>();
+    if (engine::GameObject* purple = gameObject()->Find("Purple"))
+        purpleBall = purple->GetComponent<engine::SpriteRenderer>();
+    if (engine::GameObject* yellow = gameObject()->Find("Yellow"))
+        yellowBall = yellow->GetComponent<engine::SpriteRenderer>();
     particle = gameObject()->Find("ElectricityBoltParticle");
     currentSprite = purpleBall;
 }

@@ -22,7 +22,7 @@ class UIDrumButton;
 class NoteObject : public engine::Component {
 public:
     static constexpr const char* TEMPLATE = "Prefabs/Note";
-    static constexpr float startYPosition = 6.5f;     // world units above the target where a note starts
+    static constexpr float startYPosition = 6.5f;      // world units above the target where a note starts
     static constexpr float alphachangeCounter = 0.5f;  // seconds of the fade-in
 
     // Raised when the stage's last note has been recycled.
@@ -32,7 +32,7 @@ public:
     engine::SpriteRenderer* purpleBall = nullptr;  // the unhit look, child "Purple"
     engine::SpriteRenderer* yellowBall = nullptr;  // the hit look, child "Yellow"
     engine::SpriteRenderer* currentSprite = nullptr;
-    engine::GameObject* particle = nullptr;        // child "ElectricityBoltParticle"
+    engine::GameObject* particle = nullptr;  // child "ElectricityBoltParticle"
     glm::vec3 startPos{0.0f};
     glm::vec3 targetPosition{0.0f};
     engine::Color newColor{1.0f, 1.0f, 1.0f, 0.0f};

@@ -35,7 +35,8 @@ void NotesController::AddElementToList(std::shared_ptr<Drum> newDrum) {
     engine::GameObject* obj = notePool ? notePool->SpawnObject() : nullptr;
     NoteObject* note = obj ? obj->GetComponent<NoteObject>() : nullptr;
     if (!note) {
-        engine::Log::Warning(engine::Log::Cat("no note object for entry ", newDrum->QueueNumber, "; the pool is empty"));
+        engine::Log::Warning(
+            engine::Log::Cat("no note object for entry ", newDrum->QueueNumber, "; the pool is empty"));
         return;
     }
     newDrum->isSheduled = false;

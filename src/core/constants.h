@@ -24,7 +24,8 @@ public:
         static constexpr float VISUAL_DELAY = 0.15f;
         static constexpr float MISS_MARGIN = 0.005f;
         static constexpr double BOO_SOUND_INTERVAL = 7.0;
-        static constexpr std::string_view RATE_US_LINK = "https://play.google.com/store/apps/details?id=com.drumfall.game";
+        static constexpr std::string_view RATE_US_LINK =
+            "https://play.google.com/store/apps/details?id=com.drumfall.game";
         static constexpr std::string_view EXTERNAL_AD_LINK =
             "https://play.google.com/store/apps/details?id=com.drumfall.pianofall";
         static constexpr std::array<std::string_view, 5> LevelNames = {"garage", "party", "club", "techno", "Ibiza"};

@@ -45,14 +45,15 @@ void EventsLog::Write(std::string_view event, std::string_view fields) {
 
 void EventsLog::Release(const Drum& drum, double clock) {
     ++tally.released;
-    Write("release", Log::Cat(",\"index\":", drum.QueueNumber, ",\"pad\":", drum.DrumNumber,
-                              ",\"start\":", Number(drum.StartTime), ",\"end\":", Number(drum.EndTime),
-                              ",\"clock\":", Number(clock, 12)));
+    Write("release",
+          Log::Cat(",\"index\":", drum.QueueNumber, ",\"pad\":", drum.DrumNumber, ",\"start\":", Number(drum.StartTime),
+                   ",\"end\":", Number(drum.EndTime), ",\"clock\":", Number(clock, 12)));
 }
 
 void EventsLog::Schedule(const Drum& drum, int64_t dspFrame) {
     ++tally.scheduled;
-    Write("schedule", Log::Cat(",\"index\":", drum.QueueNumber, ",\"pad\":", drum.DrumNumber, ",\"dspFrame\":", dspFrame));
+    Write("schedule",
+          Log::Cat(",\"index\":", drum.QueueNumber, ",\"pad\":", drum.DrumNumber, ",\"dspFrame\":", dspFrame));
 }
 
 void EventsLog::Leave(const Drum& drum, bool hit) {

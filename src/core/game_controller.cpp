@@ -39,8 +39,7 @@ using Kind = Achievement::Kind;
 namespace {
 
 template <size_t N>
-std::vector<Achievement> Group(const std::array<const char*, N>& ids, const std::array<int, N>& thresholds,
-                               Kind kind) {
+std::vector<Achievement> Group(const std::array<const char*, N>& ids, const std::array<int, N>& thresholds, Kind kind) {
     const std::vector<int> table(thresholds.begin(), thresholds.end());
     std::vector<Achievement> group;
     group.reserve(N);

@@ -7,7 +7,7 @@
 
 class IndependentTime : public engine::Component {
 public:
-    float LastTime = 0.0f;               // real time since start at the previous frame
+    float LastTime = 0.0f;                 // real time since start at the previous frame
     static inline float deltaTime = 0.0f;  // real seconds between the last two frames
 
 protected:

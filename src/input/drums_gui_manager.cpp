@@ -54,8 +54,8 @@ const std::vector<UIDrumButton*>& DrumsGUIManager::DrumsList() {
 void DrumsGUIManager::FitToScreen() {
     engine::Camera* camera = engine::Camera::main();
     const float size = camera ? camera->orthographicSize : engine::Camera::DEFAULT_ORTHOGRAPHIC_SIZE;
-    const float visibleWidth = 2.0f * size * static_cast<float>(engine::Screen::width()) /
-                               static_cast<float>(engine::Screen::height());
+    const float visibleWidth =
+        2.0f * size * static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     engine::GameObject* reference = gameObject()->Find("tmpSprite");
     auto* referenceSprite = reference ? reference->GetComponent<engine::SpriteRenderer>() : nullptr;
     if (!referenceSprite) return;

@@ -36,7 +36,7 @@ public:
     UIDrumButton* computer = nullptr;
     std::array<bool, PAD_COUNT> activeDrumList{};  // copied from the chart at each stage start
     engine::Animation* frameAnimation = nullptr;   // the manager's own animation
-    int rnd = -1;                                   // index of the auto-player pad; -1 until one is chosen
+    int rnd = -1;                                  // index of the auto-player pad; -1 until one is chosen
 
     // The pads in pad order.
     const std::vector<UIDrumButton*>& DrumsList();

@@ -31,7 +31,8 @@ void UIButtonClick::OnEnable() {
     if (!pressGesture || !releaseGesture || !panGesture) FindGestures();
     // A button disabled in the middle of a drag would otherwise keep its pan switched off for good.
     if (panGesture) panGesture->SetEnabled(true);
-    if (pressGesture) pressedToken = pressGesture->Pressed.Subscribe([this](engine::PressGesture* g) { PressedListener(g); });
+    if (pressGesture)
+        pressedToken = pressGesture->Pressed.Subscribe([this](engine::PressGesture* g) { PressedListener(g); });
     if (releaseGesture) {
         releasedToken = releaseGesture->Released.Subscribe([this](engine::ReleaseGesture* g) { ReleaseListener(g); });
     }

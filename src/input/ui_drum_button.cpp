@@ -95,7 +95,8 @@ void UIDrumButton::PressButton() {
     tmpNote = noteQueue.front();
     const bool judged = !tmpNote->PointsRecorded();
     const float targetY = TargetObject() ? TargetObject()->transform.position().y : transform()->position().y;
-    const bool hit = hitController && hitController->Hit(targetY, tmpNote->transform()->position().y, tmpNote->PointsRecorded());
+    const bool hit =
+        hitController && hitController->Hit(targetY, tmpNote->transform()->position().y, tmpNote->PointsRecorded());
     if (judged && hitController) LogJudgement(tmpNote->drum ? tmpNote->drum->QueueNumber : -1, hitController->distance);
     if (hit) {
         tmpNote->AfterClick();
@@ -185,7 +186,8 @@ void UIDrumButton::ChangeSpritesColor(const engine::Color& color) {
 
 void UIDrumButton::SetAsAutoplayer(bool autoplayer) {
     if (engine::Collider2D* area = Collider()) area->SetEnabled(!autoplayer);
-    if (engine::SpriteRenderer* padSprite = Sprite()) padSprite->color = autoplayer ? AUTOPLAYER_COLOR : engine::Color::WHITE;
+    if (engine::SpriteRenderer* padSprite = Sprite())
+        padSprite->color = autoplayer ? AUTOPLAYER_COLOR : engine::Color::WHITE;
 }
 
 std::string UIDrumButton::GetClip() {

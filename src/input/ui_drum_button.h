@@ -38,17 +38,17 @@ public:
     static constexpr int HIT_CLIP_COUNT = 8;
 
     HitController* hitController = nullptr;
-    bool AutoPlayer = false;                   // this pad plays itself (auto-player bonus)
-    int soundID = 0;                           // the pad's sample in the native player
-    std::deque<NoteObject*> noteQueue;         // notes of this lane on screen, oldest first
-    int earlierDequeueCounter = 0;             // notes a tap already took off before their travel ended
-    NoteObject* tmpNote = nullptr;             // the note being judged
-    int id = 0;                                // the pad index, 0 to 5
+    bool AutoPlayer = false;            // this pad plays itself (auto-player bonus)
+    int soundID = 0;                    // the pad's sample in the native player
+    std::deque<NoteObject*> noteQueue;  // notes of this lane on screen, oldest first
+    int earlierDequeueCounter = 0;      // notes a tap already took off before their travel ended
+    NoteObject* tmpNote = nullptr;      // the note being judged
+    int id = 0;                         // the pad index, 0 to 5
     DrumsGUIManager* drumGui = nullptr;
     engine::GameObject* targetBluePart = nullptr;
-    engine::Animation* animation = nullptr;    // on the object of the pad's sprite
+    engine::Animation* animation = nullptr;  // on the object of the pad's sprite
     bool vibrateOn = false;
-    std::shared_ptr<engine::AudioClip> clip;   // drum sample scheduled for each note (scene value)
+    std::shared_ptr<engine::AudioClip> clip;  // drum sample scheduled for each note (scene value)
 
     // Vibrations asked of the device (also passed to the platform vibration), counted for tests.
     static inline int vibrations = 0;

@@ -19,7 +19,8 @@ void UIPlayButton::OnDisable() {
 void UIPlayButton::UpdateColliderSize(bool isSmall) {
     auto* box = dynamic_cast<engine::BoxCollider2D*>(Collider());
     if (!box) {
-        engine::Log::Warning(engine::Log::Cat("play button '", gameObject()->name, "' has no box touch area to resize"));
+        engine::Log::Warning(
+            engine::Log::Cat("play button '", gameObject()->name, "' has no box touch area to resize"));
         return;
     }
     box->offset = isSmall ? glm::vec2(SMALL_OFFSET_X, 0.0f) : glm::vec2(0.0f);

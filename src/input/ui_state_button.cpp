@@ -9,7 +9,8 @@ void UIStateButton::OnEnable() {
     UIButtonClick::OnEnable();
     if (!pressGesture) return;
     // Through the virtual slot, so a subclass's override is the one that runs.
-    toggleToken = pressGesture->Pressed.Subscribe([this](engine::PressGesture* g) { pressGesture_Pressed(g, EventArgs{}); });
+    toggleToken =
+        pressGesture->Pressed.Subscribe([this](engine::PressGesture* g) { pressGesture_Pressed(g, EventArgs{}); });
 }
 
 void UIStateButton::OnDisable() {

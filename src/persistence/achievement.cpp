@@ -3,7 +3,9 @@
 #include <utility>
 
 Achievement::Achievement(std::string achievementId, std::vector<int> thresholds, Kind achievementKind)
-    : kind(achievementKind), id(std::move(achievementId)), progressTab(std::move(thresholds)),
+    : kind(achievementKind),
+      id(std::move(achievementId)),
+      progressTab(std::move(thresholds)),
       completed(progressTab.size(), false) {}
 
 // Copies and moves take the data but not the token: a pending answer stays bound to the object it
@@ -22,7 +24,9 @@ Achievement& Achievement::operator=(const Achievement& other) {
 }
 
 Achievement::Achievement(Achievement&& other) noexcept
-    : kind(other.kind), id(std::move(other.id)), progressTab(std::move(other.progressTab)),
+    : kind(other.kind),
+      id(std::move(other.id)),
+      progressTab(std::move(other.progressTab)),
       completed(std::move(other.completed)) {}
 
 Achievement& Achievement::operator=(Achievement&& other) noexcept {

@@ -12,9 +12,9 @@ public:
     enum class Kind { Points = 0, Hours = 1, Levels = 2, FailedStages = 3, MissCombo = 4 };
 
     Kind kind = Kind::Points;
-    std::string id;                 // the service id
-    std::vector<int> progressTab;   // the whole threshold table of the group
-    std::vector<bool> completed;    // same length as progressTab, all false at construction
+    std::string id;                // the service id
+    std::vector<int> progressTab;  // the whole threshold table of the group
+    std::vector<bool> completed;   // same length as progressTab, all false at construction
 
     Achievement() = default;
     Achievement(std::string id, std::vector<int> progressTab, Kind kind);

@@ -54,7 +54,8 @@ bool PlayerGameState::FindGroup(Achievement::Kind kind, Group& group) {
 void PlayerGameState::AddAchievementsProgress(int value, Achievement::Kind kind) {
     Group group;
     if (!FindGroup(kind, group)) {
-        engine::Log::Error(engine::Log::Cat("AddAchievementsProgress: kind out of range (", static_cast<int>(kind), ")"));
+        engine::Log::Error(
+            engine::Log::Cat("AddAchievementsProgress: kind out of range (", static_cast<int>(kind), ")"));
         return;
     }
     // Totals only grow over a player's life; one that would pass the int range stays at its end

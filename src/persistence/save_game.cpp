@@ -20,7 +20,8 @@ bool IsHard() { return GameController::CurrentDifficulty() == LevelsDifficulty::
 bool HasFiveByFive(const std::optional<std::vector<LevelObject>>& list, int levelCount) {
     if (!list || static_cast<int>(list->size()) != levelCount) return false;
     for (const LevelObject& level : *list) {
-        if (!level.StageList || static_cast<int>(level.StageList->size()) != LevelObject::STAGES_PER_LEVEL) return false;
+        if (!level.StageList || static_cast<int>(level.StageList->size()) != LevelObject::STAGES_PER_LEVEL)
+            return false;
     }
     return true;
 }

@@ -91,8 +91,8 @@ float Settings::GetFloatValue(SettingsValuesNames name) {
     float value = 0.0f;
     if (ParseFloat((*values)[static_cast<size_t>(name)], value)) return value;
     if (resetting) return 0.0f;  // a handler of the reset reading a position not yet set
-    engine::Log::Warning(engine::Log::Cat("Settings: '", (*values)[static_cast<size_t>(name)],
-                                          "' is not a number; settings reset"));
+    engine::Log::Warning(
+        engine::Log::Cat("Settings: '", (*values)[static_cast<size_t>(name)], "' is not a number; settings reset"));
     ResetSettings();
     return 0.0f;
 }
@@ -132,8 +132,8 @@ void Settings::SetValue(SettingsValuesNames name, bool value) {
 void Settings::SetValue(SettingsValuesNames name, float value) {
     if (!Prepare(name, "SetValue")) return;
     if (!std::isfinite(value)) {
-        engine::Log::Warning(engine::Log::Cat("Settings: refused a value that is not a number for position ",
-                                              static_cast<int>(name)));
+        engine::Log::Warning(
+            engine::Log::Cat("Settings: refused a value that is not a number for position ", static_cast<int>(name)));
         return;
     }
     Store(name, FloatText(value));

@@ -42,9 +42,9 @@ public:
     static Settings* Instance();
 
     // The getters reset the record first when it holds fewer than nine positions.
-    bool GetBoolValue(SettingsValuesNames name);      // exactly "true"
-    float GetFloatValue(SettingsValuesNames name);    // unreadable text: reset everything, 0 once
-    int GetIntValue(SettingsValuesNames name);        // unreadable text: reset everything, 0 once
+    bool GetBoolValue(SettingsValuesNames name);    // exactly "true"
+    float GetFloatValue(SettingsValuesNames name);  // unreadable text: reset everything, 0 once
+    int GetIntValue(SettingsValuesNames name);      // unreadable text: reset everything, 0 once
     std::string GetStringValue(SettingsValuesNames name);
 
     // Each stores the text, raises OnSettingsChange, then the value's own event.

@@ -31,7 +31,9 @@ template <class E>
 struct XmlEnumNames;
 
 template <class E>
-concept XmlEnum = std::is_enum_v<E> && requires { XmlEnumNames<E>::names; };
+concept XmlEnum = std::is_enum_v<E> && requires {
+    XmlEnumNames<E>::names;
+};
 
 // The element name of one list item, as the serializer names an item after its type.
 template <class T>

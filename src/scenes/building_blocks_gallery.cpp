@@ -138,7 +138,8 @@ private:
 GameObject* MakePage(int index, const char* title, float headingY = 4.45f) {
     GameObject* root = GameObject::Create("BlocksPage" + std::to_string(index));
     root->transform.localPosition = {BuildingBlocksGallery::PAGE_SPACING * static_cast<float>(index), 0.0f, 0.0f};
-    GameObject* backdrop = UB::Picture("Backdrop", root, {0.0f, 0.0f, 10.0f}, "sprites/ui/gallery_backdrop", {20.0f, 10.0f});
+    GameObject* backdrop =
+        UB::Picture("Backdrop", root, {0.0f, 0.0f, 10.0f}, "sprites/ui/gallery_backdrop", {20.0f, 10.0f});
     backdrop->GetComponent<engine::SpriteRenderer>()->sortingOrder = -10;
     UB::Label("Heading", root, {0.0f, headingY, 0.0f}, title, 0.5f, UB::MAGENTA);
     // In front of the popups' dimmers.
@@ -170,14 +171,17 @@ void BuildMenuButtonsPage(GalleryPager& pager) {
 
     std::vector<Ref<UIAudioBackgroundButton>> songs;
     for (int level = 1; level <= 5; ++level) {
-        songs.emplace_back(UB::AudioBackgroundButton(page, level, {6.2f, 2.9f - 1.3f * static_cast<float>(level - 1), 0.0f}));
+        songs.emplace_back(
+            UB::AudioBackgroundButton(page, level, {6.2f, 2.9f - 1.3f * static_cast<float>(level - 1), 0.0f}));
     }
     Caption(page, {6.2f, -3.4f, 0.0f}, "UIAudioBackgroundButton");
     Caption(page, {6.2f, -3.8f, 0.0f}, "song 2 chosen, 4 and 5 locked");
 
-    pager.pages.push_back({BuildingBlocksGallery::PAGE_SPACING, page, [songs] {
+    pager.pages.push_back({BuildingBlocksGallery::PAGE_SPACING, page,
+                           [songs] {
                                if (UIAudioBackgroundButton* chosen = songs[1].Get()) chosen->SetIsActive(true);
-                           }, nullptr});
+                           },
+                           nullptr});
 }
 
 // --- page 2: the other controls ----------------------------------------------------------------
@@ -204,13 +208,15 @@ void BuildControlsPage(GalleryPager& pager) {
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 at{3.95f + 1.3f * static_cast<float>(i), 0.55f, 0.0f};
         GameObject* frame = UB::Picture(names[i], page, at, "sprites/ui/bonus_frame", {1.1f, 1.1f});
-        UB::Picture("Icon", frame, {0.0f, 0.03f, 0.0f}, (std::string("sprites/ui/bonus_") + icons[i]).c_str(), {0.8f, 0.8f});
+        UB::Picture("Icon", frame, {0.0f, 0.03f, 0.0f}, (std::string("sprites/ui/bonus_") + icons[i]).c_str(),
+                    {0.8f, 0.8f});
         UB::Label("Name", frame, {0.0f, -0.75f, 0.0f}, names[i], 0.17f, UB::TEXT);
     }
 
     const FollowUs::TypeOfFollow kinds[4] = {FollowUs::TypeOfFollow::Facebook, FollowUs::TypeOfFollow::Website,
                                              FollowUs::TypeOfFollow::Twitter, FollowUs::TypeOfFollow::GooglePlus};
-    for (int i = 0; i < 4; ++i) UB::FollowUsButton(page, {-1.35f + 1.35f * static_cast<float>(i), -2.2f, 0.0f}, kinds[i]);
+    for (int i = 0; i < 4; ++i)
+        UB::FollowUsButton(page, {-1.35f + 1.35f * static_cast<float>(i), -2.2f, 0.0f}, kinds[i]);
     Caption(page, {0.7f, -3.1f, 0.0f}, "UIFollowUsButton: four kinds");
 
     UB::ExternalAdButton(page, {5.9f, -1.9f, 0.0f});
@@ -300,24 +306,25 @@ void BuildPopupsPage(GalleryPager& pager) {
     // In front of the fader's black.
     UB::Label("FaderCaption", page, {cells[3].x, cells[3].y + 1.65f, -96.0f}, "ScreenFader", 0.24f, UB::CYAN);
 
-    pager.pages.push_back({x, page, [popups, fader, cells, x] {
-                               const InfoPopup::VisiblePart parts[3] = {InfoPopup::VisiblePart::INFO,
-                                                                        InfoPopup::VisiblePart::DEMO,
-                                                                        InfoPopup::VisiblePart::RESCUE};
-                               for (size_t i = 0; i < popups.size(); ++i) {
-                                   InfoPopup* popup = popups[i].Get();
-                                   if (!popup) continue;
-                                   popup->transform()->SetPosition({x + cells[i].x, cells[i].y, InfoPopup::DEPTH});
-                                   popup->SetInfo(parts[i], "InfoPopup: a short text for the player, with its OK button.");
-                                   popup->Show();
-                               }
-                               if (ScreenFader* f = fader.Get()) {
-                                   f->transform()->SetPosition({x + cells[3].x, cells[3].y, -95.0f});
-                                   f->gameObject()->SetActive(true);
-                                   f->Show(0.6f);
-                               }
-                           },
-                           nullptr});
+    pager.pages.push_back(
+        {x, page,
+         [popups, fader, cells, x] {
+             const InfoPopup::VisiblePart parts[3] = {InfoPopup::VisiblePart::INFO, InfoPopup::VisiblePart::DEMO,
+                                                      InfoPopup::VisiblePart::RESCUE};
+             for (size_t i = 0; i < popups.size(); ++i) {
+                 InfoPopup* popup = popups[i].Get();
+                 if (!popup) continue;
+                 popup->transform()->SetPosition({x + cells[i].x, cells[i].y, InfoPopup::DEPTH});
+                 popup->SetInfo(parts[i], "InfoPopup: a short text for the player, with its OK button.");
+                 popup->Show();
+             }
+             if (ScreenFader* f = fader.Get()) {
+                 f->transform()->SetPosition({x + cells[3].x, cells[3].y, -95.0f});
+                 f->gameObject()->SetActive(true);
+                 f->Show(0.6f);
+             }
+         },
+         nullptr});
 }
 
 }  // namespace

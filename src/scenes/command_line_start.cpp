@@ -145,8 +145,8 @@ std::string CommandLineStart::SummaryLine() {
     return Log::Cat("drumfall: level ", r.level, " stage ", r.stage, " ",
                     r.difficulty == LevelsDifficulty::HARD ? "hard" : "normal", " ", mode, ": ended ", start->endedBy,
                     ", frames ", engine::Time::frameCount, ", released ", counts.released, ", scheduled ",
-                    counts.scheduled, ", left ", counts.left, " (", counts.leftHit, " hit), taps ", counts.taps, ", score ",
-                    ScoreController::score, ", misses ", ScoreController::misses);
+                    counts.scheduled, ", left ", counts.left, " (", counts.leftHit, " hit), taps ", counts.taps,
+                    ", score ", ScoreController::score, ", misses ", ScoreController::misses);
 }
 
 void CommandLineStart::PrintSummary() {

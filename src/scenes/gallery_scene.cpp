@@ -92,11 +92,13 @@ void BuildAnimation() {
     spark->GetComponent<SpriteRenderer>()->color = CYAN;
 
     auto clip = std::make_shared<AnimationClip>("Dance", WrapMode::Loop);
-    clip->AddPosition("", {{0.0f, {-1.4f, 0.1f, 0.0f}}, {1.0f, {1.4f, 0.1f, 0.0f}, KeyInterpolation::EaseInOut},
+    clip->AddPosition("", {{0.0f, {-1.4f, 0.1f, 0.0f}},
+                           {1.0f, {1.4f, 0.1f, 0.0f}, KeyInterpolation::EaseInOut},
                            {2.0f, {-1.4f, 0.1f, 0.0f}}})
         .AddRotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 0, -360}}})
-        .AddScale("", {{0.0f, {1, 1, 1}}, {0.5f, {1.3f, 1.3f, 1}}, {1.0f, {1, 1, 1}}, {1.5f, {1.3f, 1.3f, 1}},
-                       {2.0f, {1, 1, 1}}})
+        .AddScale(
+            "",
+            {{0.0f, {1, 1, 1}}, {0.5f, {1.3f, 1.3f, 1}}, {1.0f, {1, 1, 1}}, {1.5f, {1.3f, 1.3f, 1}}, {2.0f, {1, 1, 1}}})
         .AddColor("", {{0.0f, YELLOW}, {1.0f, MAGENTA}, {2.0f, YELLOW}})
         .AddActive("Spark", {{0.0f, true}, {0.5f, false}, {1.0f, true}, {1.5f, false}});
     auto* animation = star->AddComponent<Animation>();
@@ -180,7 +182,8 @@ void BuildGestures() {
     const char* pads[2] = {"sprites/pad_kick", "sprites/pad_snare"};
     const char* names[2] = {"Kick", "Snare"};
     for (int i = 0; i < 2; ++i) {
-        GameObject* pad = MakeSprite(names[i], pads[i], cell, {-1.0f + 2.0f * static_cast<float>(i), 0.1f, 0.0f}, 1 + i);
+        GameObject* pad =
+            MakeSprite(names[i], pads[i], cell, {-1.0f + 2.0f * static_cast<float>(i), 0.1f, 0.0f}, 1 + i);
         pad->AddComponent<CircleCollider2D>()->radius = 0.85f;
         auto* press = pad->AddComponent<PressGesture>();
         auto* release = pad->AddComponent<ReleaseGesture>();

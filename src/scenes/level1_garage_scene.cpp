@@ -115,7 +115,8 @@ GameObject* TappableProp(const std::string& name, GameObject* parent, glm::vec3 
     return object;
 }
 
-engine::Animation* AddAnimation(GameObject* object, std::shared_ptr<AnimationClip> clip, bool playAutomatically = false) {
+engine::Animation* AddAnimation(GameObject* object, std::shared_ptr<AnimationClip> clip,
+                                bool playAutomatically = false) {
     auto* animation = object->AddComponent<engine::Animation>();
     animation->AddClip(std::move(clip));
     animation->playAutomatically = playAutomatically;
@@ -149,9 +150,7 @@ void BuildNote(GameObject& root) {
 
 // --- 3. the garage and its props -----------------------------------------------------------------
 
-void BuildGarage() {
-    Picture("Wall", nullptr, {0.0f, 0.0f, WALL_Z}, "wall", WALL_SIZE);
-}
+void BuildGarage() { Picture("Wall", nullptr, {0.0f, 0.0f, WALL_Z}, "wall", WALL_SIZE); }
 
 // The lamp hangs from the ceiling ("Lamp" is the point it hangs from) and sways a little.
 void BuildLamp(GameObject* props) {
@@ -172,8 +171,8 @@ void BuildLamp(GameObject* props) {
 }
 
 void BuildSwitch(GameObject* props) {
-    GameObject* switcher = TappableProp("Switcher", props, {7.75f, 0.35f, PROPS_Z}, "switch_plate", {0.7f, 1.1f},
-                                        {1.1f, 1.5f});
+    GameObject* switcher =
+        TappableProp("Switcher", props, {7.75f, 0.35f, PROPS_Z}, "switch_plate", {0.7f, 1.1f}, {1.1f, 1.5f});
     // "On" is the lever up (the lamp lit), "Off" the lever down.
     Picture("On", switcher, {0.0f, 0.0f, 0.0f}, "switch_up", {0.7f, 1.1f});
     Picture("Off", switcher, {0.0f, 0.0f, 0.0f}, "switch_down", {0.7f, 1.1f});
@@ -213,14 +212,25 @@ void BuildCat(GameObject* props) {
     const glm::vec3 up = seat + glm::vec3(0.0f, 0.5f, 0.0f);
     const glm::vec3 hop = seat + glm::vec3(0.0f, 0.15f, 0.0f);
     auto play = std::make_shared<AnimationClip>("CatPlay");
-    play->AddPosition("", {{0.0f, seat}, {0.22f, up, KeyInterpolation::EaseInOut}, {0.45f, seat},
-                           {0.62f, hop}, {0.78f, seat}, {1.3f, seat}})
-        .AddScale("", {{0.0f, {1.1f, 0.85f, 1}}, {0.12f, {0.9f, 1.12f, 1}}, {0.45f, {1.15f, 0.85f, 1}},
-                       {0.6f, {1, 1, 1}}, {1.3f, {1, 1, 1}}})
-        .AddRotation("Tail", {{0.0f, {0, 0, 0}}, {0.25f, {0, 0, 28}}, {0.55f, {0, 0, -22}}, {0.85f, {0, 0, 24}},
-                              {1.1f, {0, 0, -10}}, {1.3f, {0, 0, 0}}})
-        .AddScale("Eyes", {{0.0f, {1, 1, 1}}, {0.9f, {1, 1, 1}}, {0.98f, {1, 0.1f, 1}}, {1.08f, {1, 1, 1}},
-                           {1.3f, {1, 1, 1}}});
+    play->AddPosition("", {{0.0f, seat},
+                           {0.22f, up, KeyInterpolation::EaseInOut},
+                           {0.45f, seat},
+                           {0.62f, hop},
+                           {0.78f, seat},
+                           {1.3f, seat}})
+        .AddScale("", {{0.0f, {1.1f, 0.85f, 1}},
+                       {0.12f, {0.9f, 1.12f, 1}},
+                       {0.45f, {1.15f, 0.85f, 1}},
+                       {0.6f, {1, 1, 1}},
+                       {1.3f, {1, 1, 1}}})
+        .AddRotation("Tail", {{0.0f, {0, 0, 0}},
+                              {0.25f, {0, 0, 28}},
+                              {0.55f, {0, 0, -22}},
+                              {0.85f, {0, 0, 24}},
+                              {1.1f, {0, 0, -10}},
+                              {1.3f, {0, 0, 0}}})
+        .AddScale("Eyes",
+                  {{0.0f, {1, 1, 1}}, {0.9f, {1, 1, 1}}, {0.98f, {1, 0.1f, 1}}, {1.08f, {1, 1, 1}}, {1.3f, {1, 1, 1}}});
     AddAnimation(cat, play);
     cat->AddComponent<UIButtonClick>()->buttonClickAction = Action::Cat;
 }
@@ -241,7 +251,8 @@ const PadLook PAD_LOOKS[Level1GarageScene::PAD_COUNT] = {
     {"pad_crash", {2.4f, 2.7f}, -0.21f, YELLOW}, {"pad_computer", {2.4f, 2.2f}, 0.29f, CYAN},
 };
 
-constexpr const char* PAD_SOUNDS[Level1GarageScene::PAD_COUNT] = {"Kick", "SnareDrum", "HiHat", "TomTom", "Ride", "Computer"};
+constexpr const char* PAD_SOUNDS[Level1GarageScene::PAD_COUNT] = {"Kick",   "SnareDrum", "HiHat",
+                                                                  "TomTom", "Ride",      "Computer"};
 constexpr glm::vec2 PAD_TOUCH_AREA{2.45f, 3.4f};
 
 // The eight hit animations of a pad picture: a punch, a wobble to each side, a bounce...
@@ -250,8 +261,8 @@ std::vector<std::shared_ptr<AnimationClip>> PadHitClips() {
         glm::vec3 squash;
         float turn;
     };
-    const Shape shapes[8] = {{{0.9f, 1.08f, 1}, 0.0f},  {{1.08f, 0.9f, 1}, 0.0f},  {{0.94f, 1.04f, 1}, 5.0f},
-                             {{0.94f, 1.04f, 1}, -5.0f}, {{1.1f, 0.92f, 1}, 3.0f},  {{1.1f, 0.92f, 1}, -3.0f},
+    const Shape shapes[8] = {{{0.9f, 1.08f, 1}, 0.0f},   {{1.08f, 0.9f, 1}, 0.0f}, {{0.94f, 1.04f, 1}, 5.0f},
+                             {{0.94f, 1.04f, 1}, -5.0f}, {{1.1f, 0.92f, 1}, 3.0f}, {{1.1f, 0.92f, 1}, -3.0f},
                              {{0.88f, 0.88f, 1}, 0.0f},  {{1.06f, 1.06f, 1}, 0.0f}};
     std::vector<std::shared_ptr<AnimationClip>> clips;
     for (int i = 0; i < 8; ++i) {
@@ -280,16 +291,18 @@ void BuildHitText(GameObject* pad) {
     GameObject* hitText = GameObject::Create("HitText", pad);
     hitText->transform.localPosition = {0.0f, 4.3f, TARGET_Z - 0.1f};
     for (const Judgement& judgement : JUDGEMENTS) {
-        GameObject* display = Picture(judgement.name, hitText, {0.0f, 0.0f, 0.0f}, "judge_burst", {2.1f, 0.98f},
-                                      judgement.burst);
-        engine::Text* label = UB::Label("Label", display, {0.0f, 0.02f, -0.01f}, judgement.text, 0.42f, judgement.color);
+        GameObject* display =
+            Picture(judgement.name, hitText, {0.0f, 0.0f, 0.0f}, "judge_burst", {2.1f, 0.98f}, judgement.burst);
+        engine::Text* label =
+            UB::Label("Label", display, {0.0f, 0.02f, -0.01f}, judgement.text, 0.42f, judgement.color);
         label->gameObject()->GetComponent<engine::Outline>()->effectColor = INK;
 
         auto pop = std::make_shared<AnimationClip>("Pop");
         pop->AddScale("", {{0.0f, {0.5f, 0.5f, 1}}, {0.08f, {1.15f, 1.15f, 1}}, {0.16f, {1, 1, 1}}})
             .AddPosition("", {{0.0f, {0, 0, 0}}, {0.6f, {0, 0.35f, 0}}})
             .AddColor("", {{0.0f, judgement.burst}, {0.35f, judgement.burst}, {0.6f, judgement.burst.WithAlpha(0.0f)}})
-            .AddColor("Label", {{0.0f, judgement.color}, {0.35f, judgement.color}, {0.6f, judgement.color.WithAlpha(0.0f)}});
+            .AddColor("Label",
+                      {{0.0f, judgement.color}, {0.35f, judgement.color}, {0.6f, judgement.color.WithAlpha(0.0f)}});
         AddAnimation(display, pop);
         display->SetActive(false);
     }
@@ -316,9 +329,9 @@ UIDrumButton* BuildPad(GameObject* kit, int index, const std::shared_ptr<engine:
     auto* hits = picture->AddComponent<engine::Animation>();
     for (auto& clip : PadHitClips()) hits->AddClip(std::move(clip));
 
-    GameObject* target = Picture("TargetObject", pad,
-                                 {0.0f, Level1GarageScene::TARGET_Y - Level1GarageScene::PAD_Y, TARGET_Z},
-                                 "target_ring", {1.0f, 1.0f});
+    GameObject* target =
+        Picture("TargetObject", pad, {0.0f, Level1GarageScene::TARGET_Y - Level1GarageScene::PAD_Y, TARGET_Z},
+                "target_ring", {1.0f, 1.0f});
     Picture("TargetBlue", target, {0.0f, 0.0f, -0.01f}, "target_blue", {1.0f, 1.0f});
     BuildHitText(pad);
     if (index == 0) BuildPedal(pad);
@@ -340,8 +353,9 @@ void BuildLanesAndFrameAnimation(GameObject* kit) {
     GameObject* lanes = GameObject::Create("Lanes", kit);
     lanes->transform.localPosition = {0.0f, 0.0f, 0.3f};
     for (int i = 0; i < Level1GarageScene::PAD_COUNT; ++i) {
-        Picture("Lane" + std::to_string(i), lanes, {Level1GarageScene::PAD_X[i], Level1GarageScene::TARGET_Y + 3.0f, 0.0f},
-                "lane_glow", {1.3f, 6.0f}, PAD_LOOKS[i].lane.WithAlpha(0.0f));
+        Picture("Lane" + std::to_string(i), lanes,
+                {Level1GarageScene::PAD_X[i], Level1GarageScene::TARGET_Y + 3.0f, 0.0f}, "lane_glow", {1.3f, 6.0f},
+                PAD_LOOKS[i].lane.WithAlpha(0.0f));
     }
     auto* frames = kit->AddComponent<engine::Animation>();
     for (int i = 0; i < Level1GarageScene::PAD_COUNT; ++i) {
@@ -377,7 +391,8 @@ void BuildScoreDisplay() {
     engine::Text* score = UB::Label("Score", gui, {-7.2f, 4.45f, 0.0f}, "SCORE ", 0.4f, YELLOW, TextAnchor::MiddleLeft);
     Picture("Plate", score->gameObject(), {1.55f, 0.0f, 0.1f}, "hud_plate", {3.6f, 0.8f});
     UB::PlaceOnScreen(score->gameObject(), HorizontalEdge::TOP, VerticalEdge::LEFT, 0.35f, 1.75f);
-    engine::Text* misses = UB::Label("Misses", gui, {7.0f, 4.45f, 0.0f}, "MISSES ", 0.4f, CYAN, TextAnchor::MiddleRight);
+    engine::Text* misses =
+        UB::Label("Misses", gui, {7.0f, 4.45f, 0.0f}, "MISSES ", 0.4f, CYAN, TextAnchor::MiddleRight);
     Picture("Plate", misses->gameObject(), {-1.35f, 0.0f, 0.1f}, "hud_plate", {3.2f, 0.8f});
     UB::PlaceOnScreen(misses->gameObject(), HorizontalEdge::TOP, VerticalEdge::RIGHT, 0.35f, 1.75f);
     gui->AddComponent<ScoreController>();
@@ -438,8 +453,8 @@ void BuildChooseStagePart(GameObject* panel) {
     UB::Label("Caption", bonuses->gameObject(), {0.0f, -1.05f, -0.01f}, "WATCH A VIDEO FOR THIS BONUS", 0.26f, YELLOW);
 
     UB::ActionButton("UIMainMenuButton", part, {-4.2f, -2.95f, -1.0f}, Action::MainMenu, "MENU", false, {2.6f, 0.8f});
-    UIButtonClick* demo = UB::ActionButton("UIDemoButton", part, {4.2f, -2.95f, -1.0f}, Action::Demo, "DEMO", false,
-                                           {2.6f, 0.8f});
+    UIButtonClick* demo =
+        UB::ActionButton("UIDemoButton", part, {4.2f, -2.95f, -1.0f}, Action::Demo, "DEMO", false, {2.6f, 0.8f});
     // Kept where it is laid out, in the panel's corner.
     demo->gameObject()->AddComponent<ScreenRelativePosition>();
     UB::ActionButton("UICancelDemoButton", part, {4.2f, -2.95f, -1.0f}, Action::DemoBack, "CANCEL", true, {2.6f, 0.8f})
@@ -482,8 +497,8 @@ void BuildChooseStagePausePopup() {
 
     // Outside the panel, so it shows while the popup is closed; a little behind the dimmer, which
     // covers it (and takes its touches) while the popup is open.
-    GameObject* pause = UB::ButtonObject("UIPauseButton", frame.root, {7.9f, 4.35f, 0.5f}, Art("pause_button").c_str(),
-                                         {1.2f, 1.2f});
+    GameObject* pause =
+        UB::ButtonObject("UIPauseButton", frame.root, {7.9f, 4.35f, 0.5f}, Art("pause_button").c_str(), {1.2f, 1.2f});
     pause->AddComponent<UIButtonClick>()->buttonClickAction = Action::Pause;
     UB::PlaceOnScreen(pause, HorizontalEdge::TOP, VerticalEdge::RIGHT, 0.25f, 0.25f);
 
@@ -499,11 +514,10 @@ struct SummaryRow {
 };
 
 // In the order the popup's layout stacks them, top to bottom.
-const SummaryRow SUMMARY_ROWS[9] = {{"Score", "SCORE", YELLOW},          {"HighScore", "HIGH SCORE", YELLOW},
-                                    {"Perfect", "PERFECT", YELLOW},      {"Brilliant", "BRILLIANT", CYAN},
-                                    {"Good", "GOOD", Color::WHITE},      {"Miss", "MISS", RED},
-                                    {"Combo", "COMBO", MAGENTA},         {"Bonuses", "no miss bonus", CYAN},
-                                    {"LevelBonus", "LEVEL BONUS", YELLOW}};
+const SummaryRow SUMMARY_ROWS[9] = {
+    {"Score", "SCORE", YELLOW},       {"HighScore", "HIGH SCORE", YELLOW}, {"Perfect", "PERFECT", YELLOW},
+    {"Brilliant", "BRILLIANT", CYAN}, {"Good", "GOOD", Color::WHITE},      {"Miss", "MISS", RED},
+    {"Combo", "COMBO", MAGENTA},      {"Bonuses", "no miss bonus", CYAN},  {"LevelBonus", "LEVEL BONUS", YELLOW}};
 
 void BuildSummaryRows(GameObject* normal) {
     GameObject* canvas = GameObject::Create("Canvas", normal);
@@ -524,7 +538,9 @@ void BuildSummaryTitles(GameObject* normal) {
     title->transform.localPosition = {0.0f, 3.75f, -0.5f};
     GameObject* passed = Picture("Passed", title, {0.0f, 0.0f, 0.0f}, "title_ribbon", {6.0f, 1.2f});
     UB::Label("Label", passed, {0.0f, 0.1f, -0.01f}, "STAGE PASSED!", 0.55f, YELLOW)
-        ->gameObject()->GetComponent<engine::Outline>()->effectColor = INK;
+        ->gameObject()
+        ->GetComponent<engine::Outline>()
+        ->effectColor = INK;
     GameObject* failed = Picture("Failed", title, {0.0f, 0.0f, 0.0f}, "title_ribbon_failed", {6.0f, 1.2f});
     UB::Label("Label", failed, {0.0f, 0.1f, -0.01f}, "STAGE FAILED", 0.55f, Color::WHITE);
     failed->SetActive(false);
@@ -546,7 +562,8 @@ void BuildCongratulation(GameObject* panel) {
     Picture("Trophy", part, {0.0f, 1.1f, 0.0f}, "trophy", {2.6f, 2.8f});
     Title(part, "Title", "YOU ROCKED EVERY STAGE!", YELLOW, 3.55f);
     UB::Label("Text", part, {0.0f, -0.95f, 0.0f}, "Five venues, twenty-five stages: the tour is done.", 0.38f, CYAN);
-    UB::ActionButton("UIContinueButton", part, {0.0f, -2.6f, -0.5f}, Action::EndGameNext, "CONTINUE", true, {3.4f, 0.9f});
+    UB::ActionButton("UIContinueButton", part, {0.0f, -2.6f, -0.5f}, Action::EndGameNext, "CONTINUE", true,
+                     {3.4f, 0.9f});
     part->SetActive(false);
 }
 
@@ -562,16 +579,20 @@ void BuildCharacters(GameObject* panel) {
     const glm::vec3 below{0.0f, -6.0f, 0.0f};
     const glm::vec3 over{0.0f, 0.45f, 0.0f};
     auto enter = std::make_shared<AnimationClip>("Enter");
-    enter->AddPosition("Drummer", {{0.0f, drummer + below}, {0.35f, drummer + over, KeyInterpolation::EaseInOut},
-                                   {0.55f, drummer}})
-        .AddPosition("Bassist", {{0.0f, bassist + below}, {0.15f, bassist + below},
-                                 {0.5f, bassist + over, KeyInterpolation::EaseInOut}, {0.7f, bassist}})
+    enter
+        ->AddPosition("Drummer",
+                      {{0.0f, drummer + below}, {0.35f, drummer + over, KeyInterpolation::EaseInOut}, {0.55f, drummer}})
+        .AddPosition("Bassist", {{0.0f, bassist + below},
+                                 {0.15f, bassist + below},
+                                 {0.5f, bassist + over, KeyInterpolation::EaseInOut},
+                                 {0.7f, bassist}})
         .AddScale("Drummer", {{0.35f, {0.9f, 1.1f, 1}}, {0.55f, {1.1f, 0.9f, 1}}, {0.7f, {1, 1, 1}}})
         .AddScale("Bassist", {{0.5f, {0.9f, 1.1f, 1}}, {0.7f, {1.1f, 0.9f, 1}}, {0.85f, {1, 1, 1}}});
     auto idle = std::make_shared<AnimationClip>("Idle", WrapMode::Loop);
     idle->AddPosition("Drummer", {{0.0f, drummer}, {0.3f, drummer + glm::vec3(0, 0.12f, 0)}, {0.6f, drummer}})
-        .AddPosition("Bassist", {{0.0f, bassist + glm::vec3(0, 0.12f, 0)}, {0.3f, bassist},
-                                 {0.6f, bassist + glm::vec3(0, 0.12f, 0)}});
+        .AddPosition(
+            "Bassist",
+            {{0.0f, bassist + glm::vec3(0, 0.12f, 0)}, {0.3f, bassist}, {0.6f, bassist + glm::vec3(0, 0.12f, 0)}});
     auto* animator = characters->AddComponent<engine::Animator>();
     animator->AddState("Enter", enter, "Idle");
     animator->AddState("Idle", idle);

@@ -33,8 +33,8 @@
 namespace {
 
 // The samples of the pads, in pad order.
-constexpr std::array<const char*, DrumsGUIManager::PAD_COUNT> PAD_SOUNDS = {"Kick", "SnareDrum", "HiHat",
-                                                                           "TomTom", "Ride", "Computer"};
+constexpr std::array<const char*, DrumsGUIManager::PAD_COUNT> PAD_SOUNDS = {"Kick",   "SnareDrum", "HiHat",
+                                                                            "TomTom", "Ride",      "Computer"};
 // The pads stand in a row across the bottom of the view; their targets sit just above them.
 constexpr float PAD_SPACING = 2.2f;
 constexpr float PAD_Y = -3.5f;

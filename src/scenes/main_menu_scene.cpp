@@ -68,8 +68,8 @@ void SetColor(GameObject* object, Color color) { object->GetComponent<engine::Sp
 
 // A button drawn with one of our sprites, with a caption on it (or under it for round ones).
 UIButtonClick* MenuButton(const std::string& name, GameObject* parent, glm::vec3 position, const char* sprite,
-                          glm::vec2 size, Action action, const std::string& caption, float captionY,
-                          float captionSize, Color captionColor = UB::TEXT) {
+                          glm::vec2 size, Action action, const std::string& caption, float captionY, float captionSize,
+                          Color captionColor = UB::TEXT) {
     GameObject* object = UB::ButtonObject(name, parent, position, sprite, size);
     UB::Label("Caption", object, {0.0f, captionY, 0.0f}, caption, captionSize, captionColor);
     auto* button = object->AddComponent<UIButtonClick>();
@@ -130,10 +130,11 @@ void BuildCrowd(GameObject* root, float width) {
     auto cheer = std::make_shared<AnimationClip>("Cheer", WrapMode::Loop);
     const Color warm = Color{1.0f, 0.72f, 1.0f, 1.0f};
     const Color cool = Color{0.75f, 1.0f, 1.0f, 1.0f};
-    cheer->AddColor("CrowdBack", {{0.0f, Color::WHITE}, {0.25f, warm}, {0.5f, Color::WHITE}, {0.75f, cool},
-                                  {1.0f, Color::WHITE}})
-        .AddColor("CrowdMiddle", {{0.0f, cool}, {0.25f, Color::WHITE}, {0.5f, warm}, {0.75f, Color::WHITE},
-                                  {1.0f, cool}});
+    cheer
+        ->AddColor("CrowdBack",
+                   {{0.0f, Color::WHITE}, {0.25f, warm}, {0.5f, Color::WHITE}, {0.75f, cool}, {1.0f, Color::WHITE}})
+        .AddColor("CrowdMiddle",
+                  {{0.0f, cool}, {0.25f, Color::WHITE}, {0.5f, warm}, {0.75f, Color::WHITE}, {1.0f, cool}});
     crowd->AddComponent<engine::Animation>()->AddClip(cheer);
     crowd->AddComponent<MainMenuCrowdAnimation>();
 }
@@ -172,8 +173,8 @@ void BuildMainPart(GameObject* canvas) {
     GameObject* part = GameObject::Create("MainMenu", canvas);
     MenuButton("CareerButton", part, {0.0f, 1.55f, 0.0f}, "sprites/menu/button_magenta", {4.6f, 1.28f}, Action::Career,
                "CAREER", 0.06f, 0.5f);
-    MenuButton("FreePlayButton", part, {0.0f, 0.05f, 0.0f}, "sprites/menu/button_cyan", {4.6f, 1.28f},
-               Action::FreePlay, "FREE PLAY", 0.06f, 0.5f);
+    MenuButton("FreePlayButton", part, {0.0f, 0.05f, 0.0f}, "sprites/menu/button_cyan", {4.6f, 1.28f}, Action::FreePlay,
+               "FREE PLAY", 0.06f, 0.5f);
 
     const float y = -1.6f;
     const float step = 1.6f;
@@ -215,7 +216,8 @@ void BuildLevelsPart(GameObject* canvas) {
     for (size_t i = 0; i < art.size(); ++i) {
         const int level = static_cast<int>(i) + 1;
         // "LevelBtn" is eight letters: the level's digit lands at position 8, where the button reads it.
-        GameObject* object = UB::ButtonObject("LevelBtn" + std::to_string(level), part, places[i], art[i], {2.38f, 1.96f});
+        GameObject* object =
+            UB::ButtonObject("LevelBtn" + std::to_string(level), part, places[i], art[i], {2.38f, 1.96f});
         UB::Label("Label", object, {0.0f, -0.58f, 0.0f}, "", 0.28f);
         object->AddComponent<UILevelButton>();
     }
@@ -224,19 +226,23 @@ void BuildLevelsPart(GameObject* canvas) {
 // --- the play button ----------------------------------------------------------------------------
 
 void BuildPlay(GameObject* root) {
-    GameObject* play = UB::ButtonObject("Play", root, PLAY_POSITION, nullptr,
-                                        {UIPlayButton::FULL_WIDTH, UIPlayButton::HEIGHT});
+    GameObject* play =
+        UB::ButtonObject("Play", root, PLAY_POSITION, nullptr, {UIPlayButton::FULL_WIDTH, UIPlayButton::HEIGHT});
     UB::Picture("Glow", play, {0.0f, 0.0f, 0.0f}, "sprites/menu/play_glow", {4.2f, 4.2f});
     UB::Picture("Button", play, {0.0f, 0.0f, 0.0f}, "sprites/menu/play_button", {3.3f, 3.3f});
     UB::Label("Caption", play, {0.0f, -2.05f, 0.0f}, "QUICK PLAY", 0.34f, UB::YELLOW);
     play->AddComponent<UIPlayButton>()->buttonClickAction = Action::Play;
 
     auto pulse = std::make_shared<AnimationClip>("Pulse", WrapMode::Loop);
-    pulse->AddScale("Glow", {{0.0f, glm::vec3(0.92f)}, {0.6f, glm::vec3(1.1f), KeyInterpolation::EaseInOut},
-                             {1.2f, glm::vec3(0.92f)}})
-        .AddColor("Glow", {{0.0f, Color::WHITE.WithAlpha(0.45f)}, {0.6f, Color::WHITE}, {1.2f, Color::WHITE.WithAlpha(0.45f)}})
-        .AddScale("Button", {{0.0f, glm::vec3(1.0f)}, {0.6f, glm::vec3(1.05f), KeyInterpolation::EaseInOut},
-                             {1.2f, glm::vec3(1.0f)}});
+    pulse
+        ->AddScale(
+            "Glow",
+            {{0.0f, glm::vec3(0.92f)}, {0.6f, glm::vec3(1.1f), KeyInterpolation::EaseInOut}, {1.2f, glm::vec3(0.92f)}})
+        .AddColor("Glow",
+                  {{0.0f, Color::WHITE.WithAlpha(0.45f)}, {0.6f, Color::WHITE}, {1.2f, Color::WHITE.WithAlpha(0.45f)}})
+        .AddScale(
+            "Button",
+            {{0.0f, glm::vec3(1.0f)}, {0.6f, glm::vec3(1.05f), KeyInterpolation::EaseInOut}, {1.2f, glm::vec3(1.0f)}});
     auto* animation = play->AddComponent<engine::Animation>();
     animation->AddClip(pulse);
     animation->playAutomatically = true;
@@ -275,10 +281,13 @@ void BuildRateUsPopup() {
 // button slides in from the right, and the light cones flicker on.
 std::shared_ptr<AnimationClip> IntroClip() {
     auto intro = std::make_shared<AnimationClip>("Intro");
-    intro->AddPosition("Title", {{0.0f, TITLE_POSITION + glm::vec3{0.0f, 3.0f, 0.0f}},
-                                 {0.6f, TITLE_POSITION, KeyInterpolation::EaseInOut}})
+    intro
+        ->AddPosition("Title", {{0.0f, TITLE_POSITION + glm::vec3{0.0f, 3.0f, 0.0f}},
+                                {0.6f, TITLE_POSITION, KeyInterpolation::EaseInOut}})
         .AddPosition("Crowd", {{0.0f, {0.0f, -3.0f, 3.0f}}, {0.8f, {0.0f, 0.0f, 3.0f}, KeyInterpolation::EaseInOut}})
-        .AddScale("Menu", {{0.0f, {0.0f, 0.0f, 1.0f}}, {0.3f, {0.0f, 0.0f, 1.0f}}, {0.75f, {1.08f, 1.08f, 1.0f}},
+        .AddScale("Menu", {{0.0f, {0.0f, 0.0f, 1.0f}},
+                           {0.3f, {0.0f, 0.0f, 1.0f}},
+                           {0.75f, {1.08f, 1.08f, 1.0f}},
                            {0.95f, {1.0f, 1.0f, 1.0f}}})
         .AddPosition("Play", {{0.0f, PLAY_POSITION + glm::vec3{6.0f, 0.0f, 0.0f}},
                               {0.5f, PLAY_POSITION + glm::vec3{6.0f, 0.0f, 0.0f}},

@@ -33,9 +33,12 @@ void BuildLogo(GameObject* splash) {
     GameObject* logo = UB::Picture("Logo", splash, LOGO_POSITION, "sprites/splash/logo", {4.0f, 4.0f});
     logo->transform.localScale = glm::vec3(0.0f);
     auto clip = std::make_shared<AnimationClip>("LogoIn");
-    clip->AddScale("", {{0.0f, glm::vec3(0.0f)}, {0.7f, glm::vec3(1.12f), KeyInterpolation::EaseInOut},
-                        {1.0f, glm::vec3(0.96f)}, {1.2f, glm::vec3(1.0f)}})
-        .AddRotation("", {{0.0f, {0.0f, 0.0f, -90.0f}}, {0.8f, {0.0f, 0.0f, 6.0f}, KeyInterpolation::EaseInOut},
+    clip->AddScale("", {{0.0f, glm::vec3(0.0f)},
+                        {0.7f, glm::vec3(1.12f), KeyInterpolation::EaseInOut},
+                        {1.0f, glm::vec3(0.96f)},
+                        {1.2f, glm::vec3(1.0f)}})
+        .AddRotation("", {{0.0f, {0.0f, 0.0f, -90.0f}},
+                          {0.8f, {0.0f, 0.0f, 6.0f}, KeyInterpolation::EaseInOut},
                           {1.2f, {0.0f, 0.0f, 0.0f}}});
     auto* animation = logo->AddComponent<engine::Animation>();
     animation->AddClip(clip);
@@ -70,8 +73,9 @@ void BuildTitle(GameObject* splash) {
     auto clip = std::make_shared<AnimationClip>("TitleIn");
     clip->AddPosition("", {{0.0f, TITLE_POSITION + glm::vec3{0.0f, -1.6f, 0.0f}},
                            {0.45f, TITLE_POSITION, KeyInterpolation::EaseInOut}})
-        .AddScale("", {{0.0f, glm::vec3(0.2f)}, {0.45f, glm::vec3(1.08f), KeyInterpolation::EaseInOut},
-                       {0.7f, glm::vec3(1.0f)}});
+        .AddScale(
+            "",
+            {{0.0f, glm::vec3(0.2f)}, {0.45f, glm::vec3(1.08f), KeyInterpolation::EaseInOut}, {0.7f, glm::vec3(1.0f)}});
     title->AddComponent<engine::Animation>()->AddClip(clip);
 }
 

@@ -205,7 +205,8 @@ UIFollowUsButton* UIBuilders::FollowUsButton(GameObject* parent, glm::vec3 posit
 
 UIExternalAdButon* UIBuilders::ExternalAdButton(GameObject* parent, glm::vec3 position) {
     Batch batch;
-    GameObject* object = ButtonObject("ExternalAdButton", parent, position, "sprites/ui/external_ad_button", {1.8f, 1.8f});
+    GameObject* object =
+        ButtonObject("ExternalAdButton", parent, position, "sprites/ui/external_ad_button", {1.8f, 1.8f});
     auto* button = object->AddComponent<UIExternalAdButon>();
     button->buttonClickAction = GuiActions::ExternalAd;
     return button;
@@ -240,7 +241,8 @@ InfoPopup* UIBuilders::MakeInfoPopup(GameObject* parent) {
 
     GameObject* demo = GameObject::Create("DemoPart", frame.canvas);
     Label("Title", demo, {0.0f, 1.3f, 0.0f}, "DEMO", 0.62f, YELLOW);
-    engine::Text* demoText = Label("Text", demo, {0.0f, -0.1f, 0.0f}, "The drums play themselves: sit back and watch.", 0.4f);
+    engine::Text* demoText =
+        Label("Text", demo, {0.0f, -0.1f, 0.0f}, "The drums play themselves: sit back and watch.", 0.4f);
     demoText->gameObject()->AddComponent<engine::RectTransform>()->size = {7.0f, 1.6f};
     demo->SetActive(false);
 
@@ -306,7 +308,8 @@ void VolumeSlider(GameObject* canvas, const char* group, const char* name, const
                       engine::TextAnchor::MiddleLeft);
     GameObject* track = UIBuilders::Picture(name, row, {0.0f, -0.12f, 0.0f}, "sprites/ui/slider_track", {4.8f, 0.42f});
     GameObject* fill = UIBuilders::Picture("Fill", track, {0.0f, 0.0f, 0.0f}, "sprites/ui/slider_fill", {4.6f, 0.26f});
-    GameObject* knob = UIBuilders::Picture("Handle", track, {0.0f, 0.0f, 0.0f}, "sprites/ui/slider_knob", {0.64f, 0.64f});
+    GameObject* knob =
+        UIBuilders::Picture("Handle", track, {0.0f, 0.0f, 0.0f}, "sprites/ui/slider_knob", {0.64f, 0.64f});
     auto* slider = track->AddComponent<engine::Slider>();
     slider->length = 4.5f;
     slider->handle = knob;
@@ -319,8 +322,8 @@ SettingsPanel* UIBuilders::MakeSettingsPanel(GameObject* parent, bool withMainMe
     Batch batch;
     GameObject* root = GameObject::Create("SettingsPanel", parent);
 
-    GameObject* button = ButtonObject("UISettingsButton", root, {0.0f, 0.0f, 0.0f}, "sprites/ui/settings_button",
-                                      {1.2f, 1.2f});
+    GameObject* button =
+        ButtonObject("UISettingsButton", root, {0.0f, 0.0f, 0.0f}, "sprites/ui/settings_button", {1.2f, 1.2f});
     button->AddComponent<UIButtonClick>()->buttonClickAction = GuiActions::ShowSettings;
     PlaceOnScreen(button, HorizontalEdge::TOP, VerticalEdge::LEFT, 0.25f, 0.25f);
 

@@ -85,12 +85,14 @@ public:
     static UISettingsButton* SettingsToggle(const std::string& name, engine::GameObject* parent, glm::vec3 position,
                                             SettingsValuesNames setting, const std::string& caption);
     // The main menu's big play button (touch area 5 x 5).
-    static UIPlayButton* PlayButton(engine::GameObject* parent, glm::vec3 position, GuiActions action = GuiActions::Play);
+    static UIPlayButton* PlayButton(engine::GameObject* parent, glm::vec3 position,
+                                    GuiActions action = GuiActions::Play);
     // The bonus on offer, with the four icons.
     static UIBonusesButton* BonusesButton(engine::GameObject* parent, glm::vec3 position);
     static UIRewardedAdsButton* RewardedAdsButton(const std::string& name, engine::GameObject* parent,
                                                   glm::vec3 position, RewardKind kind, const std::string& caption);
-    static UIFollowUsButton* FollowUsButton(engine::GameObject* parent, glm::vec3 position, FollowUs::TypeOfFollow type);
+    static UIFollowUsButton* FollowUsButton(engine::GameObject* parent, glm::vec3 position,
+                                            FollowUs::TypeOfFollow type);
     static UIExternalAdButon* ExternalAdButton(engine::GameObject* parent, glm::vec3 position);
 
     // --- screens ------------------------------------------------------------------------------

@@ -21,16 +21,20 @@ const char* ComboController::BadgeOf(int bonus) {
     // The bonus values of both difficulties, with and without the booster. HARD with the booster
     // (16, 30, 50) has no badge.
     switch (bonus) {
-        case 2: case 4: case 8: return "ComboX2";
-        case 3: case 6: case 15: return "ComboX3";
-        case 5: case 10: case 25: return "ComboX5";
+        case 2:
+        case 4:
+        case 8: return "ComboX2";
+        case 3:
+        case 6:
+        case 15: return "ComboX3";
+        case 5:
+        case 10:
+        case 25: return "ComboX5";
         default: return nullptr;
     }
 }
 
-void ComboController::Awake() {
-    transform()->SetPosition({0.0f, Constants::GameModel::COMBO_OBJECT_POSITION, 0.0f});
-}
+void ComboController::Awake() { transform()->SetPosition({0.0f, Constants::GameModel::COMBO_OBJECT_POSITION, 0.0f}); }
 
 void ComboController::OnEnable() {
     onComboChange = ScoreController::OnComboChange.Subscribe([this] { ScoreController_OnComboChange(); });

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 void SetEmission(engine::ParticleSystem* particles, bool on) {
     if (!particles) return;
     // Off also means off once the effect wakes up, whichever component woke first.

@@ -23,7 +23,7 @@ public:
     int score = 0;         // points of the latest Good, Brilliant or Perfect
     bool hitThat = false;  // the latest judgement counted as a hit
     float distance = 0.0f;
-    bool waveHit = false;  // the latest judgement was Brilliant or Perfect
+    bool waveHit = false;             // the latest judgement was Brilliant or Perfect
     HitKind hitKind = HitKind::Miss;  // the latest judgement, for the events log
 
     bool WaveHit() const { return waveHit; }

@@ -40,7 +40,7 @@ void ScoreController::Misses(int v) {
 }
 
 int ScoreController::Combo() {
-    const int (&steps)[3] = Constants::LevelsParameters::CurrentComboValues();
+    const int(&steps)[3] = Constants::LevelsParameters::CurrentComboValues();
     int bonus = 0;
     if (combo >= steps[2]) {
         bonus = Constants::Scores::COMBO_3();
@@ -90,7 +90,8 @@ void ScoreController::ResetAll() {
 
 int ScoreController::GetLvlBonus() {
     GameController* controller = GameController::Instance();
-    const int bonus = controller ? Constants::Scores::LevelBonus(controller->CurrentLvl(), controller->CurrentStage()) : 0;
+    const int bonus =
+        controller ? Constants::Scores::LevelBonus(controller->CurrentLvl(), controller->CurrentStage()) : 0;
     currentStageObject.LevelBonus = bonus;
     return bonus;
 }
@@ -112,6 +113,7 @@ void ScoreController::SetBonuses() {
 }
 
 void ScoreController::IncreaseMissCombo() {
-    if (PlayerGameState* player = PlayerGameState::Instance()) player->AddAchievementsProgress(1, Achievement::Kind::MissCombo);
+    if (PlayerGameState* player = PlayerGameState::Instance())
+        player->AddAchievementsProgress(1, Achievement::Kind::MissCombo);
     currentStageObject.ComboMisses += 1;
 }

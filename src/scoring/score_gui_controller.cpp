@@ -18,9 +18,7 @@ engine::Text* Label(engine::GameObject* owner, engine::Ref<engine::Text>& cache,
 
 engine::Text* ScoreGUIController::scoreText() { return Label(gameObject(), _scoreText, "Score", baseScoreText); }
 
-engine::Text* ScoreGUIController::missesText() {
-    return Label(gameObject(), _missesText, "Misses", baseMissesText);
-}
+engine::Text* ScoreGUIController::missesText() { return Label(gameObject(), _missesText, "Misses", baseMissesText); }
 
 void ScoreGUIController::Start() {
     ScoreController_OnScoreChange();

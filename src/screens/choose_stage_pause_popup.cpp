@@ -367,7 +367,8 @@ void ChooseStagePausePopup::StartPlaying() {
         midiPlayer()->PlaySimple();
     }
     const std::vector<UIAudioBackgroundButton*> songs = SongButtons();
-    const bool anyOn = std::any_of(songs.begin(), songs.end(), [](UIAudioBackgroundButton* b) { return b->IsActive(); });
+    const bool anyOn =
+        std::any_of(songs.begin(), songs.end(), [](UIAudioBackgroundButton* b) { return b->IsActive(); });
     if (!anyOn) midiPlayer()->Stop();
 }
 

@@ -80,7 +80,8 @@ void EndGamePopup::FindFields() {
     nextButton = Part(panel, "Normal/Back/Next");
     repeatButton = Part(panel, "Normal/Back/Repeat");
     stagesButton = Part(panel, "Normal/Back/ChooseStage");
-    if (GameObject* characters = Part(panel, "Characters")) charactersAnimator = characters->GetComponent<engine::Animator>();
+    if (GameObject* characters = Part(panel, "Characters"))
+        charactersAnimator = characters->GetComponent<engine::Animator>();
     settingsPanel = engine::FindObjectOfType<SettingsPanel>();
 }
 

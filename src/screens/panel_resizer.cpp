@@ -14,7 +14,8 @@ engine::GameObject* PanelResizer::Canvas() {
 
 engine::RectTransform* PanelResizer::RectAt(engine::Ref<engine::RectTransform>& cache, const char* path) {
     if (!cache) {
-        if (engine::GameObject* object = gameObject()->Find(path)) cache = object->GetComponent<engine::RectTransform>();
+        if (engine::GameObject* object = gameObject()->Find(path))
+            cache = object->GetComponent<engine::RectTransform>();
     }
     return cache.Get();
 }

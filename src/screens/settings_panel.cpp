@@ -67,7 +67,8 @@ void SettingsPanel::Awake() {
     }
 
     currentScene = engine::SceneManager::GetActiveScene().name;
-    if (currentScene == Constants::ScenesNames::MAIN_MENU) showsManager = engine::FindObjectOfType<MainMenuShowsManager>();
+    if (currentScene == Constants::ScenesNames::MAIN_MENU)
+        showsManager = engine::FindObjectOfType<MainMenuShowsManager>();
     sceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene& scene) { OnSceneLoaded(scene); });
 }
 

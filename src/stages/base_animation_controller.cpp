@@ -10,7 +10,6 @@
 #include "src/core/game_manager.h"
 #include "src/persistence/settings.h"
 
-
 void BaseAnimationController::OnEnable() {
     onToggleEffect = Settings::OnToggleEffect.Subscribe([this] { Settings_OnToggleEffect(); });
 }
@@ -22,8 +21,8 @@ void BaseAnimationController::Start() { Play(); }
 BaseAnimationController::Item BaseAnimationController::FindItem(const std::string& name) {
     engine::GameObject* child = gameObject()->Find(name);
     if (!child) {
-        engine::Log::Warning(engine::Log::Cat("Show item '", name, "' is missing under '", gameObject()->name,
-                                              "'; it will not swing"));
+        engine::Log::Warning(
+            engine::Log::Cat("Show item '", name, "' is missing under '", gameObject()->name, "'; it will not swing"));
         return nullptr;
     }
     transformList.push_back(child);

@@ -8,7 +8,6 @@
 #include "src/core/game_manager.h"
 #include "src/persistence/settings.h"
 
-
 void CrowdBaseAnimation::OnEnable() {
     onToggleEffect = Settings::OnToggleEffect.Subscribe([this] { Settings_OnToggleEffect(); });
 }
@@ -20,8 +19,8 @@ void CrowdBaseAnimation::Start() { Play(); }
 CrowdBaseAnimation::Piece CrowdBaseAnimation::FindItem(const std::string& path) {
     engine::GameObject* child = gameObject()->Find(path);
     if (!child) {
-        engine::Log::Warning(engine::Log::Cat("Crowd piece '", path, "' is missing under '", gameObject()->name,
-                                              "'; it will not bob"));
+        engine::Log::Warning(
+            engine::Log::Cat("Crowd piece '", path, "' is missing under '", gameObject()->name, "'; it will not bob"));
         return nullptr;
     }
     items.emplace_back(child, child->transform.localPosition);

@@ -99,7 +99,8 @@ void Level1Controller::MidiPlayer_OnSwitchPlayer() {
     speaker->Stop();
     // Silent, the loudspeaker is its cabinet alone: its moving parts and waves vanish until the
     // animation gives them their colour back.
-    for (engine::SpriteRenderer* sprite : speaker->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    for (engine::SpriteRenderer* sprite :
+         speaker->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
         if (sprite->gameObject() == speaker->gameObject()) continue;
         sprite->color = sprite->color.WithAlpha(0.0f);
     }

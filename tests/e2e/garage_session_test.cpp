@@ -57,9 +57,12 @@ protected:
     }
 
     ScriptedPlayer* Player(ScriptedPlayer::Mode mode) { return ScriptedPlayer::Create(mode); }
-    static SaveGame StoredSave() { return SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY).value(); }
+    static SaveGame StoredSave() {
+        return SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY).value();
+    }
     static PlayerGameState StoredPlayer() {
-        return SerializationExtensions::LoadFromPreferences<PlayerGameState>(PlayerGameState::KEY).value_or(PlayerGameState());
+        return SerializationExtensions::LoadFromPreferences<PlayerGameState>(PlayerGameState::KEY)
+            .value_or(PlayerGameState());
     }
     bool RescueOffered() { return info()->IsActive() && Shown("InfoPopup/FullScreenPopup/Back/Canvas/RescuePart"); }
     // The idle player's stage 1 up to the fifth miss, from the open stage chooser.
@@ -92,7 +95,9 @@ TEST_F(GarageSessionTest, APerfectPlayerWinsStage1AndTheSaveGameKeepsIt) {
     EXPECT_GT(record.PerfectCount, 20);
     EXPECT_EQ(record.GoodCount + record.BrilliantCount, 0);
     // Every hit perfect: the perfect bonus, and the level bonus of level 1 stage 1.
-    auto text = [](const std::string& row) { return At(std::string(NORMAL) + "/Canvas/" + row)->GetComponent<engine::Text>()->text; };
+    auto text = [](const std::string& row) {
+        return At(std::string(NORMAL) + "/Canvas/" + row)->GetComponent<engine::Text>()->text;
+    };
     EXPECT_EQ(text("Bonuses"), "perfect bonus");
     EXPECT_EQ(text("Bonuses/Number"), std::to_string(Constants::Scores::ALL_PERFECT_BONNUS()));
     EXPECT_EQ(text("LevelBonus/Number"), std::to_string(Constants::Scores::LevelBonus(1, 1)));
@@ -200,8 +205,9 @@ TEST_F(GarageSessionTest, ADemoOfTheLastUnlockedStageUnlocksTheNextOne) {
     Tap(std::string(CHOOSE) + "/Stages/Stage1");
     ASSERT_EQ(controller()->GameMode(), GameModes::Demo);
     // Back on the stage chooser, in career mode, once the demo has played.
-    ASSERT_TRUE(driver.RunUntil([this] { return chooser()->IsActive() && controller()->GameMode() == GameModes::Career; },
-                                static_cast<int64_t>(STAGE1_SECONDS * 60)));
+    ASSERT_TRUE(
+        driver.RunUntil([this] { return chooser()->IsActive() && controller()->GameMode() == GameModes::Career; },
+                        static_cast<int64_t>(STAGE1_SECONDS * 60)));
     EXPECT_EQ(ScoreController::misses, 0);
     EXPECT_EQ(StoredSave().GetLastUnlockedStage(1), 2);
     EXPECT_TRUE(stage2->ButtonOn()->activeSelf()) << "the chooser shows stage 2 playable";

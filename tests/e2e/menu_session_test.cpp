@@ -32,8 +32,8 @@ protected:
         engine::SceneManager::ClearRegistry();
         SceneRegistry::RegisterAll(engine::Options{});
         Level1GarageScene::Register();
-        engine::platform::PlatformServices::InstallAds(
-            std::make_unique<engine::platform::SponsorBreakAds>(engine::platform::SponsorBreakAds::Availability::Ready));
+        engine::platform::PlatformServices::InstallAds(std::make_unique<engine::platform::SponsorBreakAds>(
+            engine::platform::SponsorBreakAds::Availability::Ready));
         ended = GameController::OnGameEnded.Subscribe([this] { ++stagesEnded; });
     }
     void TearDown() override {

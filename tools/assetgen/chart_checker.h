@@ -16,26 +16,26 @@
 namespace assetgen {
 
 struct ChartReport {
-  std::vector<std::string> violations;
-  std::array<int, PAD_COUNT> notesPerPad{};  // playable notes (the closing entry left out)
-  int playableNotes = 0;
-  double lastDue = 0;  // seconds of song at which the last playable note is due
+    std::vector<std::string> violations;
+    std::array<int, PAD_COUNT> notesPerPad{};  // playable notes (the closing entry left out)
+    int playableNotes = 0;
+    double lastDue = 0;  // seconds of song at which the last playable note is due
 };
 
 class ChartChecker {
- public:
-  static ChartReport Check(std::span<const std::uint8_t> bytes, const std::array<float, 3>& markerSeconds,
-                           Difficulty difficulty);
+public:
+    static ChartReport Check(std::span<const std::uint8_t> bytes, const std::array<float, 3>& markerSeconds,
+                             Difficulty difficulty);
 
- private:
-  struct Entry {
-    int key;
-    double noteOn;  // seconds of the chart
-    double due;     // seconds of the song
-  };
-  static void CheckStages(const std::vector<Entry>& entries, const std::array<float, 3>& markerSeconds,
-                          ChartReport& report);
-  static void CheckPads(const std::vector<Entry>& playable, Difficulty difficulty, ChartReport& report);
+private:
+    struct Entry {
+        int key;
+        double noteOn;  // seconds of the chart
+        double due;     // seconds of the song
+    };
+    static void CheckStages(const std::vector<Entry>& entries, const std::array<float, 3>& markerSeconds,
+                            ChartReport& report);
+    static void CheckPads(const std::vector<Entry>& playable, Difficulty difficulty, ChartReport& report);
 };
 
 }  // namespace assetgen

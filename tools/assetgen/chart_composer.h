@@ -11,30 +11,29 @@
 
 namespace assetgen {
 
-
 class ChartComposer {
- public:
-  ChartComposer(const LevelDesign& design, const ComposedSong& song, Difficulty difficulty);
-  ChartPlan Compose();
+public:
+    ChartComposer(const LevelDesign& design, const ComposedSong& song, Difficulty difficulty);
+    ChartPlan Compose();
 
- private:
-  void Groove(std::size_t section);
-  void AddPattern(int pad, const char* pattern, double barStart, double from, double to);
-  void Crashes();
-  void ComputerHits();
-  void Ending();
-  void RemoveForbidden();
-  void KeepPadGaps();
-  void KeepDensity();
-  bool Allowed(double beat) const;
-  double FirstAllowedBeatFrom(double beat) const;
-  double Seconds(double beat) const { return design.BeatSeconds(beat); }
+private:
+    void Groove(std::size_t section);
+    void AddPattern(int pad, const char* pattern, double barStart, double from, double to);
+    void Crashes();
+    void ComputerHits();
+    void Ending();
+    void RemoveForbidden();
+    void KeepPadGaps();
+    void KeepDensity();
+    bool Allowed(double beat) const;
+    double FirstAllowedBeatFrom(double beat) const;
+    double Seconds(double beat) const { return design.BeatSeconds(beat); }
 
-  const LevelDesign& design;
-  const ComposedSong& song;
-  Difficulty difficulty;
-  bool fourOnTheFloor;
-  std::vector<ChartNote> notes;
+    const LevelDesign& design;
+    const ComposedSong& song;
+    Difficulty difficulty;
+    bool fourOnTheFloor;
+    std::vector<ChartNote> notes;
 };
 
 }  // namespace assetgen

@@ -17,32 +17,32 @@ inline constexpr int MARKER_KEY = 43;
 
 // The pad the game gives a key: the listed keys, and the kick for any other key.
 inline int PadOfKey(int key) {
-  for (int pad = 1; pad < PAD_COUNT; ++pad) {
-    if (PAD_KEYS[static_cast<std::size_t>(pad)] == key) return pad;
-  }
-  return KICK;
+    for (int pad = 1; pad < PAD_COUNT; ++pad) {
+        if (PAD_KEYS[static_cast<std::size_t>(pad)] == key) return pad;
+    }
+    return KICK;
 }
 
 // The timing rules of the game's stages that every chart keeps.
 struct ChartLimits {
-  static constexpr double FALL_AHEAD = 1.5;        // a note-on is written this long before its beat
-  static constexpr double STAGE_LEAD_IN = 2.5;     // least time from a stage's song start to its first note
-  static constexpr double STAGE_LEAD_OUT = 0.5;    // least time from a stage's last note to the next start
-  static constexpr double START_BEFORE_MARKER = 0.15;
-  static constexpr double MIN_PAD_GAP = 0.2;
-  static constexpr double DENSITY_WINDOW = 2.0;
-  static int MaxNotesPerWindow(Difficulty difficulty) { return difficulty == Difficulty::Hard ? 24 : 12; }
+    static constexpr double FALL_AHEAD = 1.5;      // a note-on is written this long before its beat
+    static constexpr double STAGE_LEAD_IN = 2.5;   // least time from a stage's song start to its first note
+    static constexpr double STAGE_LEAD_OUT = 0.5;  // least time from a stage's last note to the next start
+    static constexpr double START_BEFORE_MARKER = 0.15;
+    static constexpr double MIN_PAD_GAP = 0.2;
+    static constexpr double DENSITY_WINDOW = 2.0;
+    static int MaxNotesPerWindow(Difficulty difficulty) { return difficulty == Difficulty::Hard ? 24 : 12; }
 };
 
 struct ChartNote {
-  int pad = KICK;
-  double beat = 0;  // the song beat the note stands for: it is due then
+    int pad = KICK;
+    double beat = 0;  // the song beat the note stands for: it is due then
 };
 
 struct ChartPlan {
-  std::vector<ChartNote> notes;  // playable notes, in time order
-  std::array<double, 3> markerBeats{};
-  ChartNote closing;             // after the last playable note; never played
+    std::vector<ChartNote> notes;  // playable notes, in time order
+    std::array<double, 3> markerBeats{};
+    ChartNote closing;  // after the last playable note; never played
 };
 
 }  // namespace assetgen

@@ -17,15 +17,15 @@
 namespace assetgen {
 
 class ChartWriter {
- public:
-  static constexpr int PPQ = 960;
-  static constexpr int SAMPLE_RATE = 48000;
-  static constexpr int LEAD_IN_BEATS = 4;
+public:
+    static constexpr int PPQ = 960;
+    static constexpr int SAMPLE_RATE = 48000;
+    static constexpr int LEAD_IN_BEATS = 4;
 
-  static engine::midi::MidiFile Build(const ChartPlan& plan, const LevelDesign& design);
-  static std::vector<std::uint8_t> Write(const ChartPlan& plan, const LevelDesign& design);
-  // The sample the song's beat falls on, as the song renderer places it.
-  static std::int64_t BeatSample(const LevelDesign& design, double beat);
+    static engine::midi::MidiFile Build(const ChartPlan& plan, const LevelDesign& design);
+    static std::vector<std::uint8_t> Write(const ChartPlan& plan, const LevelDesign& design);
+    // The sample the song's beat falls on, as the song renderer places it.
+    static std::int64_t BeatSample(const LevelDesign& design, double beat);
 };
 
 }  // namespace assetgen

@@ -11,36 +11,36 @@
 namespace assetgen {
 
 struct ContentStats {
-  struct Song {
-    std::string path;
-    double seconds = 0;
-    double bpm = 0;
-    double peakDb = 0;
-    double rmsDb = 0;
-  };
-  struct Chart {
-    std::string path;
-    ChartReport report;
-  };
-  std::vector<Song> songs;
-  std::vector<Chart> charts;
-  std::uintmax_t totalBytes = 0;
+    struct Song {
+        std::string path;
+        double seconds = 0;
+        double bpm = 0;
+        double peakDb = 0;
+        double rmsDb = 0;
+    };
+    struct Chart {
+        std::string path;
+        ChartReport report;
+    };
+    std::vector<Song> songs;
+    std::vector<Chart> charts;
+    std::uintmax_t totalBytes = 0;
 };
 
 class ContentChecker {
- public:
-  static constexpr double MAX_PEAK_DB = -1.0;
-  static constexpr double MAX_RMS_SPREAD_DB = 2.0;
-  static constexpr double WIN_AND_FADE_SECONDS = 0.35 + 2.0;  // last note's fade, then the song's
+public:
+    static constexpr double MAX_PEAK_DB = -1.0;
+    static constexpr double MAX_RMS_SPREAD_DB = 2.0;
+    static constexpr double WIN_AND_FADE_SECONDS = 0.35 + 2.0;  // last note's fade, then the song's
 
-  // One line per violation; empty when the tree is sound.
-  static std::vector<std::string> Check(const std::string& dir, ContentStats* stats = nullptr);
+    // One line per violation; empty when the tree is sound.
+    static std::vector<std::string> Check(const std::string& dir, ContentStats* stats = nullptr);
 
- private:
-  static void CheckCharts(const std::string& dir, ContentStats& stats, std::vector<std::string>& violations);
-  static void CheckSongs(const std::string& dir, ContentStats& stats, std::vector<std::string>& violations);
-  static void CheckSamples(const std::string& dir, std::vector<std::string>& violations);
-  static void CheckEffects(const std::string& dir, std::vector<std::string>& violations);
+private:
+    static void CheckCharts(const std::string& dir, ContentStats& stats, std::vector<std::string>& violations);
+    static void CheckSongs(const std::string& dir, ContentStats& stats, std::vector<std::string>& violations);
+    static void CheckSamples(const std::string& dir, std::vector<std::string>& violations);
+    static void CheckEffects(const std::string& dir, std::vector<std::string>& violations);
 };
 
 }  // namespace assetgen

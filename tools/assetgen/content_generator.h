@@ -15,32 +15,32 @@
 namespace assetgen {
 
 struct GenerateOptions {
-  std::string outDir;
-  std::string soundfontDir = "/usr/share/sounds/sf2";
-  std::set<int> songLevels = {1, 2, 3, 4, 5};  // the levels whose songs are rendered
-  int threads = 0;                             // 0: one per core
+    std::string outDir;
+    std::string soundfontDir = "/usr/share/sounds/sf2";
+    std::set<int> songLevels = {1, 2, 3, 4, 5};  // the levels whose songs are rendered
+    int threads = 0;                             // 0: one per core
 };
 
 class ContentGenerator {
- public:
-  static constexpr double SONG_RMS_DB = -16.0;
-  static constexpr double SONG_CEILING_DB = -2.0;
-  static constexpr const char* FINGERPRINT_FILE = ".assetgen-fingerprint";
+public:
+    static constexpr double SONG_RMS_DB = -16.0;
+    static constexpr double SONG_CEILING_DB = -2.0;
+    static constexpr const char* FINGERPRINT_FILE = ".assetgen-fingerprint";
 
-  // Generates everything `options` asks for; returns the errors (empty when all went well).
-  static std::vector<std::string> Generate(const GenerateOptions& options);
-  // Generates into `outDir` unless its fingerprint shows it is up to date. Returns the exit code.
-  static int Run(const GenerateOptions& options);
+    // Generates everything `options` asks for; returns the errors (empty when all went well).
+    static std::vector<std::string> Generate(const GenerateOptions& options);
+    // Generates into `outDir` unless its fingerprint shows it is up to date. Returns the exit code.
+    static int Run(const GenerateOptions& options);
 
-  static AudioBuffer RenderSong(const LevelDesign& design, const std::string& soundfontDir, std::string& error);
+    static AudioBuffer RenderSong(const LevelDesign& design, const std::string& soundfontDir, std::string& error);
 
- private:
-  using Job = std::function<std::string()>;
-  static std::vector<std::string> RunJobs(std::vector<Job> jobs, int threads);
-  static std::string WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-  static AudioBuffer RenderMidi(const class MidiSketch& sketch, double tailSeconds, const std::string& soundfontDir,
-                                std::string& error);
-  static bool UpToDate(const std::string& outDir, const std::string& fingerprint);
+private:
+    using Job = std::function<std::string()>;
+    static std::vector<std::string> RunJobs(std::vector<Job> jobs, int threads);
+    static std::string WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    static AudioBuffer RenderMidi(const class MidiSketch& sketch, double tailSeconds, const std::string& soundfontDir,
+                                  std::string& error);
+    static bool UpToDate(const std::string& outDir, const std::string& fingerprint);
 };
 
 }  // namespace assetgen

@@ -10,14 +10,14 @@
 namespace assetgen {
 
 class DrumSampler {
- public:
-  // Pads sound together and over the song: each sample leaves room for the others.
-  static constexpr double PEAK_DB = -6.0;
+public:
+    // Pads sound together and over the song: each sample leaves room for the others.
+    static constexpr double PEAK_DB = -6.0;
 
-  // `soundfontDir` holds the kits' soundfonts. Returns an empty buffer and an error on failure.
-  static AudioBuffer Render(int pad, const std::string& soundfontDir, std::string& error);
-  // Cuts the silence before the first sounding frame and the fade after the last one.
-  static void TrimAndNormalize(AudioBuffer& buffer);
+    // `soundfontDir` holds the kits' soundfonts. Returns an empty buffer and an error on failure.
+    static AudioBuffer Render(int pad, const std::string& soundfontDir, std::string& error);
+    // Cuts the silence before the first sounding frame and the fade after the last one.
+    static void TrimAndNormalize(AudioBuffer& buffer);
 };
 
 }  // namespace assetgen

@@ -8,21 +8,21 @@
 namespace assetgen {
 
 class EffectSynth {
- public:
-  static constexpr int RATE = 48000;
+public:
+    static constexpr int RATE = 48000;
 
-  static AudioBuffer Cat();
-  static AudioBuffer LightSwitch();
-  // variant 1 to 3
-  static AudioBuffer EvilLaugh(int variant);
-  // variant 1 to 3; stereo, a crowd spread across the room
-  static AudioBuffer Boo(int variant);
-  static AudioBuffer Click();
-  static AudioBuffer ElectronicHit();
+    static AudioBuffer Cat();
+    static AudioBuffer LightSwitch();
+    // variant 1 to 3
+    static AudioBuffer EvilLaugh(int variant);
+    // variant 1 to 3; stereo, a crowd spread across the room
+    static AudioBuffer Boo(int variant);
+    static AudioBuffer Click();
+    static AudioBuffer ElectronicHit();
 
- private:
-  // A few comb and all-pass filters: a small room around a dry sound.
-  static void Room(AudioBuffer& buffer, double wet, double size);
+private:
+    // A few comb and all-pass filters: a small room around a dry sound.
+    static void Room(AudioBuffer& buffer, double wet, double size);
 };
 
 }  // namespace assetgen

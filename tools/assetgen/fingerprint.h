@@ -8,9 +8,9 @@
 namespace assetgen {
 
 class Fingerprint {
- public:
-  static std::string OfGenerator(const std::string& soundfontDir);
-  static std::uint64_t HashFile(const std::string& path, std::uint64_t seed);
+public:
+    static std::string OfGenerator(const std::string& soundfontDir);
+    static std::uint64_t HashFile(const std::string& path, std::uint64_t seed);
 };
 
 }  // namespace assetgen

@@ -14,36 +14,36 @@ typedef struct _fluid_synth_t fluid_synth_t;
 namespace assetgen {
 
 struct FluidOptions {
-  int sampleRate = 48000;
-  bool reverb = true;
-  bool chorus = true;
-  double gain = 0.4;
-  double reverbRoom = 0.55;
-  double reverbLevel = 0.5;
+    int sampleRate = 48000;
+    bool reverb = true;
+    bool chorus = true;
+    double gain = 0.4;
+    double reverbRoom = 0.55;
+    double reverbLevel = 0.5;
 };
 
 class FluidRenderer {
- public:
-  explicit FluidRenderer(const FluidOptions& options = {});
-  ~FluidRenderer();
-  FluidRenderer(const FluidRenderer&) = delete;
-  FluidRenderer& operator=(const FluidRenderer&) = delete;
+public:
+    explicit FluidRenderer(const FluidOptions& options = {});
+    ~FluidRenderer();
+    FluidRenderer(const FluidRenderer&) = delete;
+    FluidRenderer& operator=(const FluidRenderer&) = delete;
 
-  // Loads a soundfont; returns its id (> 0), or -1 with the reason in `error`.
-  int LoadSoundfont(const std::string& path, std::string& error);
-  // Gives `channel` the preset (bank, program) of the soundfont `fontId`.
-  void SelectPreset(int channel, int fontId, int bank, int program);
+    // Loads a soundfont; returns its id (> 0), or -1 with the reason in `error`.
+    int LoadSoundfont(const std::string& path, std::string& error);
+    // Gives `channel` the preset (bank, program) of the soundfont `fontId`.
+    void SelectPreset(int channel, int fontId, int bank, int program);
 
-  // Renders events in order, each applied at its sample time, and `tailSeconds` after the last one.
-  AudioBuffer Render(const std::vector<engine::midi::SequencedEvent>& events, double tailSeconds);
-  // Applies one event at once, then renders `frames` frames; for building short sounds by hand.
-  void Apply(const engine::midi::MidiEvent& event);
-  void RenderInto(AudioBuffer& out, std::size_t frames);
+    // Renders events in order, each applied at its sample time, and `tailSeconds` after the last one.
+    AudioBuffer Render(const std::vector<engine::midi::SequencedEvent>& events, double tailSeconds);
+    // Applies one event at once, then renders `frames` frames; for building short sounds by hand.
+    void Apply(const engine::midi::MidiEvent& event);
+    void RenderInto(AudioBuffer& out, std::size_t frames);
 
- private:
-  FluidOptions options;
-  fluid_settings_t* settings = nullptr;
-  fluid_synth_t* synth = nullptr;
+private:
+    FluidOptions options;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
 };
 
 }  // namespace assetgen

@@ -7,15 +7,15 @@
 namespace assetgen {
 
 class Mastering {
- public:
-  // Scales `buffer` so its RMS level is `targetRmsDb` dBFS while no sample exceeds `ceilingDb`.
-  static void Master(AudioBuffer& buffer, double targetRmsDb, double ceilingDb);
-  // Scales `buffer` so its peak is `peakDb` dBFS.
-  static void NormalizePeak(AudioBuffer& buffer, double peakDb);
-  static void Limit(AudioBuffer& buffer, float ceiling);
+public:
+    // Scales `buffer` so its RMS level is `targetRmsDb` dBFS while no sample exceeds `ceilingDb`.
+    static void Master(AudioBuffer& buffer, double targetRmsDb, double ceilingDb);
+    // Scales `buffer` so its peak is `peakDb` dBFS.
+    static void NormalizePeak(AudioBuffer& buffer, double peakDb);
+    static void Limit(AudioBuffer& buffer, float ceiling);
 
-  static double ToDb(double linear);
-  static double FromDb(double db);
+    static double ToDb(double linear);
+    static double FromDb(double db);
 };
 
 }  // namespace assetgen

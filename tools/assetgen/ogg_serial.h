@@ -9,13 +9,13 @@
 namespace assetgen {
 
 class OggSerial {
- public:
-  // Rewrites `bytes` in place; false when they are not a well-formed sequence of Ogg pages.
-  static bool Fix(std::vector<std::uint8_t>& bytes, std::uint32_t serial);
-  static bool FixFile(const std::string& path, std::uint32_t serial);
+public:
+    // Rewrites `bytes` in place; false when they are not a well-formed sequence of Ogg pages.
+    static bool Fix(std::vector<std::uint8_t>& bytes, std::uint32_t serial);
+    static bool FixFile(const std::string& path, std::uint32_t serial);
 
- private:
-  static std::uint32_t Crc(const std::uint8_t* data, std::size_t size);
+private:
+    static std::uint32_t Crc(const std::uint8_t* data, std::size_t size);
 };
 
 }  // namespace assetgen

@@ -24,8 +24,7 @@ namespace {
 class AudioClipTest : public AudioTest {
 protected:
     // Writes a sine with libsndfile; false when this libsndfile cannot write the format.
-    bool WriteSine(const std::filesystem::path& file, int format, int rate, int channels, double seconds,
-                   double hz) {
+    bool WriteSine(const std::filesystem::path& file, int format, int rate, int channels, double seconds, double hz) {
         SF_INFO info{};
         info.samplerate = rate;
         info.channels = channels;

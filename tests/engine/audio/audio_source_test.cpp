@@ -30,10 +30,8 @@ TEST_F(AudioSourceTest, ScheduledClickStartsOnExactlyItsFrame) {
         int64_t expectedAhead;
     };
     const Case cases[] = {
-        {"inside a block", 4800 + 37, 4800 + 37},
-        {"on a block edge", 256 * 20, 256 * 20},
-        {"between two frames, rounded down", 1000.4, 1000},
-        {"between two frames, rounded up", 1000.6, 1001},
+        {"inside a block", 4800 + 37, 4800 + 37},           {"on a block edge", 256 * 20, 256 * 20},
+        {"between two frames, rounded down", 1000.4, 1000}, {"between two frames, rounded up", 1000.6, 1001},
         {"in the past: the next block", -4800, 0},
     };
     auto click = Constant(64, 1.0f);

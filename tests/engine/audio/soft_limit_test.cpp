@@ -9,8 +9,8 @@ TEST(AudioSoftLimit, QuietSamplesPassAndLoudOnesStayBelowFullScale) {
         float in;
         bool unchanged;
     };
-    const Case cases[] = {{0.0f, true}, {0.5f, true}, {-0.89f, true}, {0.95f, false}, {1.0f, false},
-                          {2.0f, false}, {-3.0f, false}, {40.0f, false}};
+    const Case cases[] = {{0.0f, true},  {0.5f, true},  {-0.89f, true}, {0.95f, false},
+                          {1.0f, false}, {2.0f, false}, {-3.0f, false}, {40.0f, false}};
     for (const Case& c : cases) {
         const float out = SoftLimit(c.in);
         if (c.unchanged) {

@@ -49,10 +49,18 @@ TEST_F(FrameOrderTest, HooksAndRoutinesRunInTheirStepsOverTwoFrames) {
     driver.Step();
 
     const std::vector<std::string> expected = {
-        "0:Awake",          "0:OnEnable",      "0:routine begins",  // created outside a frame: at once, eagerly
-        "1:Start",          "1:Update",        "1:after NextFrame", "1:LateUpdate",
-        "1:after EndOfFrame",                                       // step 8, after the draw
-        "2:Update",         "2:LateUpdate",    "2:OnDisable",       "2:OnDestroy",  // destroyed at step 9
+        "0:Awake",
+        "0:OnEnable",
+        "0:routine begins",  // created outside a frame: at once, eagerly
+        "1:Start",
+        "1:Update",
+        "1:after NextFrame",
+        "1:LateUpdate",
+        "1:after EndOfFrame",  // step 8, after the draw
+        "2:Update",
+        "2:LateUpdate",
+        "2:OnDisable",
+        "2:OnDestroy",  // destroyed at step 9
     };
     EXPECT_EQ(calls, expected);
 }
@@ -60,6 +68,7 @@ TEST_F(FrameOrderTest, HooksAndRoutinesRunInTheirStepsOverTwoFrames) {
 class Child : public Component {
 public:
     bool sawSibling = false;
+
 protected:
     void Awake() override { sawSibling = gameObject()->parent()->Find("Sibling") != nullptr; }
 };

@@ -64,7 +64,7 @@ TEST_F(SceneTest, PathLookupsAndInactiveChildren) {
     GameObject* a = GameObject::FindInScenes("A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(GameObject::FindInScenes("Hidden"), nullptr);  // scene search sees active objects only
-    EXPECT_NE(a->Find("Hidden"), nullptr);                     // a relative path sees every child
+    EXPECT_NE(a->Find("Hidden"), nullptr);                   // a relative path sees every child
     EXPECT_EQ(a->GetComponentInChildren<Marker>(), nullptr);
     EXPECT_NE(a->GetComponentInChildren<Marker>(true), nullptr);
     EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);

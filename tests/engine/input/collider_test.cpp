@@ -42,13 +42,14 @@ TEST_F(ColliderTest, AreasFollowTheirObjectsSizeRotationAndScale) {
         bool inside;
     };
     const Case cases[] = {
-        {fitted, {1.9f, 0.4f, 0}, true},   {fitted, {2.1f, 0.0f, 0}, false},  {fitted, {0.0f, 0.6f, 0}, false},
-        {fromRect, {0.9f, 0.4f, 0}, true}, {fromRect, {1.1f, 0.0f, 0}, false},
-        {rotated, {10.0f, 0.9f, 0}, true}, {rotated, {10.6f, 0.0f, 0}, false}, {rotated, {10.4f, -0.9f, 5}, true},
-        {circle, {0.7f, -5.7f, 0}, true},  {circle, {0.8f, -5.8f, 0}, false},
+        {fitted, {1.9f, 0.4f, 0}, true},    {fitted, {2.1f, 0.0f, 0}, false},   {fitted, {0.0f, 0.6f, 0}, false},
+        {fromRect, {0.9f, 0.4f, 0}, true},  {fromRect, {1.1f, 0.0f, 0}, false}, {rotated, {10.0f, 0.9f, 0}, true},
+        {rotated, {10.6f, 0.0f, 0}, false}, {rotated, {10.4f, -0.9f, 5}, true}, {circle, {0.7f, -5.7f, 0}, true},
+        {circle, {0.8f, -5.8f, 0}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.collider->gameObject()->name + " at " + std::to_string(c.point.x) + ", " + std::to_string(c.point.y));
+        SCOPED_TRACE(c.collider->gameObject()->name + " at " + std::to_string(c.point.x) + ", " +
+                     std::to_string(c.point.y));
         EXPECT_EQ(c.collider->OverlapPoint(c.point), c.inside);
     }
     EXPECT_NEAR(rotated->bounds().size.x, 1.0f, 1e-5);

@@ -143,9 +143,9 @@ TEST_F(GestureTest, TheTopmostColliderByDrawOrderTakesTheTouch) {
     Make("Over", {0.5f, 0}, nullptr, 1);
     Touchable popup = Make("Popup", {-0.5f, 0}, nullptr, 0);
     popup.object->transform.localPosition.z = -50.0f;  // nearer the camera at the same sorting order
-    for (glm::vec2 at : {Px(0.8f, 0),     // Under and Over overlap here
-                         Px(-0.2f, 0),    // all three overlap here; Over has the higher sorting order
-                         Px(-1.2f, 0)}) {  // Under and Popup: Popup is nearer
+    for (glm::vec2 at : {Px(0.8f, 0),                  // Under and Over overlap here
+                         Px(-0.2f, 0),                 // all three overlap here; Over has the higher sorting order
+                         Px(-1.2f, 0)}) {              // Under and Popup: Popup is nearer
         Down(0, at);
         Up(0, at);
         driver.Step();
@@ -201,8 +201,8 @@ TEST_F(GestureTest, AReleaseThatRequiresThePanToFailWaitsForItAndFailsWhenThePan
     Move(0, start + glm::vec2(20, 0));
     Up(0, start + glm::vec2(20, 0));
     driver.Step();
-    EXPECT_EQ(log, (Log_{"Pad pressed (hit Pad)", "Pad pan started", "release failed", "Pad panned",
-                         "Pad pan completed"}));
+    EXPECT_EQ(log,
+              (Log_{"Pad pressed (hit Pad)", "Pad pan started", "release failed", "Pad panned", "Pad pan completed"}));
 
     log.clear();
     pad.pan->SetEnabled(false);  // a pan that is off counts as failed: the release comes at once
@@ -223,8 +223,8 @@ TEST_F(GestureTest, APanSwitchedOffByItsOwnHandlerStopsForTheRestOfTheTouch) {
     Move(0, start + glm::vec2(300, 0));
     Up(0, start + glm::vec2(300, 0));
     driver.Step();
-    EXPECT_EQ(log, (Log_{"Button pressed (hit Button)", "Button pan started", "Button panned",
-                         "Button released (no hit)"}));
+    EXPECT_EQ(log,
+              (Log_{"Button pressed (hit Button)", "Button pan started", "Button panned", "Button released (no hit)"}));
     button.pan->SetEnabled(true);
     log.clear();
     Down(0, start);

@@ -96,7 +96,8 @@ TEST_F(LocalProfileServicesTest, TheLeaderboardKeepsTheBestTotalsOnly) {
     LocalProfileServices services;
     Activate(services);
     Answer(services, [&](auto done) { services.Authenticate(done); });
-    for (long long s = 1; s <= 15; ++s) Answer(services, [&](auto done) { services.ReportScore(s * 10, "board", done); });
+    for (long long s = 1; s <= 15; ++s)
+        Answer(services, [&](auto done) { services.ReportScore(s * 10, "board", done); });
     const auto rows = services.LeaderboardRows("board");
     ASSERT_EQ(rows.size(), LocalProfileServices::LEADERBOARD_ROWS);
     EXPECT_EQ(rows.front(), 150);

@@ -67,7 +67,8 @@ protected:
     }
     // A frame for a person to look at: DRUMFALL_OVERLAY_FRAMES=dir writes each case's frame there.
     void Keep(const char* name) {
-        if (const char* dir = std::getenv("DRUMFALL_OVERLAY_FRAMES")) render->ReadFrame().WritePng(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("DRUMFALL_OVERLAY_FRAMES"))
+            render->ReadFrame().WritePng(std::string(dir) + "/" + name + ".png");
     }
     void StartBreak() {
         driver.RunSeconds(SponsorBreakAds::LOAD_SECONDS + 0.1);
@@ -97,7 +98,8 @@ TEST_F(PlatformOverlayTest, TheSponsorBreakCoversTheGameAndItsCloseButtonSkipsTh
     EXPECT_NE(Rgb(render->ReadFrame(), PixelOf({0, 0, 0})), 0x00ff00u) << "the game is covered";
     Click({0, 0, 0});
     EXPECT_EQ(padPresses, 0) << "the break takes the touch";
-    const SpriteRenderer* fill = PlatformOverlay::Current()->gameObject()->Find("Content/Fill")->GetComponent<SpriteRenderer>();
+    const SpriteRenderer* fill =
+        PlatformOverlay::Current()->gameObject()->Find("Content/Fill")->GetComponent<SpriteRenderer>();
     EXPECT_NEAR(fill->size.x / 9.0f, ads->Progress(), 0.01);
 
     Click(WorldOf("Close"));
@@ -123,8 +125,8 @@ TEST_F(PlatformOverlayTest, TheConsentCardStoresTheAnswerPressed) {
         ASSERT_EQ(OnScreen(), Shown::Consent);
         Keep("consent");
         Click(WorldOf(personalised ? "Content/Personalise" : "Content/KeepGeneral"));
-        EXPECT_EQ(ads->CurrentConsent(), personalised ? SponsorBreakAds::Consent::Personalised
-                                                      : SponsorBreakAds::Consent::NonPersonalised);
+        EXPECT_EQ(ads->CurrentConsent(),
+                  personalised ? SponsorBreakAds::Consent::Personalised : SponsorBreakAds::Consent::NonPersonalised);
         driver.Step();
         EXPECT_EQ(OnScreen(), Shown::None);
     }

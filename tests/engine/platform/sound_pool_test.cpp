@@ -47,7 +47,7 @@ TEST_F(SoundPoolTest, PoolsGivenTheSameLoadsHandOutTheSameIds) {
         EXPECT_EQ(pool->Load("Sounds/Kick"), 1);
         EXPECT_EQ(pool->Load("Sounds/Missing"), 2);  // a failed load uses up its id too
         EXPECT_EQ(pool->Load("Sounds/HiHat.wav"), 3);
-        EXPECT_EQ(pool->Load("Sounds/Kick"), 4);     // loading again gives a new id
+        EXPECT_EQ(pool->Load("Sounds/Kick"), 4);  // loading again gives a new id
         EXPECT_FALSE(pool->IsLoaded(2));
     }
     EXPECT_EQ(Log::Count(LogLevel::Error, "Missing"), 2);

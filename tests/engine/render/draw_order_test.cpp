@@ -37,11 +37,14 @@ TEST_F(DrawOrderTest, SortingOrderThenDepthThenSiblingOrder) {
         {"sorting order beats depth and sibling order", {{"A", 1, -90}, {"B", 0, 0}}, {"B", "A"}},
         {"negative sorting orders go under", {{"A", 0, 0}, {"B", -3, 0}, {"C", 2, 0}}, {"B", "A", "C"}},
         {"same order: farther (larger z) first", {{"Near", 0, -90}, {"Far", 0, -50}}, {"Far", "Near"}},
-        {"a popup at -90 is over one at -50 over the scene at 0", {{"P90", 0, -90}, {"Scene", 0, 0}, {"P50", 0, -50}},
+        {"a popup at -90 is over one at -50 over the scene at 0",
+         {{"P90", 0, -90}, {"Scene", 0, 0}, {"P50", 0, -50}},
          {"Scene", "P50", "P90"}},
-        {"same order and depth: sibling order", {{"First", 0, 0}, {"Second", 0, 0}, {"Third", 0, 0}},
+        {"same order and depth: sibling order",
+         {{"First", 0, 0}, {"Second", 0, 0}, {"Third", 0, 0}},
          {"First", "Second", "Third"}},
-        {"all three keys mixed", {{"A", 1, 0}, {"B", 0, -10}, {"C", 0, 0}, {"D", 1, -10}, {"E", 0, 0}},
+        {"all three keys mixed",
+         {{"A", 1, 0}, {"B", 0, -10}, {"C", 0, 0}, {"D", 1, -10}, {"E", 0, 0}},
          {"C", "E", "B", "A", "D"}},
     };
     for (const Case& c : cases) {

@@ -38,8 +38,10 @@ protected:
 
     // A plain square of one colour, `units` world units wide (no anti-aliased edge inside).
     static std::shared_ptr<engine::Sprite> Square(const std::string& color, float units = 1.0f) {
-        const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
-                                "<rect width='100' height='100' fill='" + color + "'/></svg>";
+        const std::string svg =
+            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+            "<rect width='100' height='100' fill='" +
+            color + "'/></svg>";
         return engine::Sprite::FromSvgText("square", svg, 100.0f / units);
     }
 

@@ -30,9 +30,10 @@ protected:
 };
 
 TEST_F(SpriteTest, AnSvgIsSizedAtAHundredPixelsPerUnitAndDrawnAtAnyPixelSize) {
-    Write("bar.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='50'>"
-                     "<rect width='150' height='50' fill='#00ff00'/><rect x='150' width='150' height='50' "
-                     "fill='#0000ff' fill-opacity='0.5'/></svg>");
+    Write("bar.svg",
+          "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='50'>"
+          "<rect width='150' height='50' fill='#00ff00'/><rect x='150' width='150' height='50' "
+          "fill='#0000ff' fill-opacity='0.5'/></svg>");
     const auto sprite = Sprite::Load("sprites/bar");
     ASSERT_TRUE(sprite);
     EXPECT_TRUE(sprite->isVector());

@@ -70,8 +70,9 @@ TEST_F(TextTest, AlignmentPlacesTheTextAroundItsOriginOrInsideItsBox) {
     const glm::vec2 size = text->PreferredSize();
     ASSERT_GT(size.x, 0.5f);
     ASSERT_GT(size.y, 0.9f);
-    for (const Case& c : {Case{TextAnchor::UpperLeft, 0.0f, 0.0f}, Case{TextAnchor::MiddleCenter, -size.x / 2, size.y / 2},
-                          Case{TextAnchor::LowerRight, -size.x, size.y}}) {
+    for (const Case& c :
+         {Case{TextAnchor::UpperLeft, 0.0f, 0.0f}, Case{TextAnchor::MiddleCenter, -size.x / 2, size.y / 2},
+          Case{TextAnchor::LowerRight, -size.x, size.y}}) {
         text->alignment = c.alignment;
         EXPECT_NEAR(text->bounds().min().x, c.expectedMinX, 1e-3);
         EXPECT_NEAR(text->bounds().max().y, c.expectedMaxY, 1e-3);

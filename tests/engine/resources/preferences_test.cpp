@@ -12,9 +12,7 @@ namespace {
 
 class PreferencesTest : public EngineTest {
 protected:
-    void WriteRaw(const fs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void WriteRaw(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
     std::string ReadRaw(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

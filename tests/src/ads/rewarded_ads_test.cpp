@@ -80,7 +80,8 @@ TEST_F(RewardedAdsTest, EachOutcomeRaisesItsOneEvent) {
         EXPECT_EQ(bonus, c.bonus) << caseIndex;
         EXPECT_EQ(rescue, c.rescue) << caseIndex;
         EXPECT_EQ(rescueFailed, c.rescueFailed) << caseIndex;
-        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "The ad failed to be shown."), c.how == How::Watched ? 0 : 1)
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "The ad failed to be shown."),
+                  c.how == How::Watched ? 0 : 1)
             << caseIndex;
     }
 }

@@ -52,10 +52,12 @@ TEST_F(AudioManagerTest, VolumeSettingsReachTheMixerInDecibels) {
 
     manager()->settings.SetValue(SettingsValuesNames::DrumsVolume, 0.5f);
     float value = 1.0f;
-    ASSERT_TRUE(AudioManager::Instance()->AudioMixerGetParameterValue(AudioManager::AudioMixerParameters::DrumsVolume, value));
+    ASSERT_TRUE(
+        AudioManager::Instance()->AudioMixerGetParameterValue(AudioManager::AudioMixerParameters::DrumsVolume, value));
     EXPECT_FLOAT_EQ(value, -7.5f);
     manager()->settings.SetValue(SettingsValuesNames::AudioVolume, 0.0f);
-    ASSERT_TRUE(AudioManager::Instance()->AudioMixerGetParameterValue(AudioManager::AudioMixerParameters::MusicVolume, value));
+    ASSERT_TRUE(
+        AudioManager::Instance()->AudioMixerGetParameterValue(AudioManager::AudioMixerParameters::MusicVolume, value));
     EXPECT_FLOAT_EQ(value, -80.0f);
 }
 
@@ -77,7 +79,8 @@ TEST_F(AudioManagerTest, ThePoolIsARingOnTheDrumsGroup) {
     EXPECT_EQ(handed[4], handed[0]) << "the fifth request returns the first source again";
     EXPECT_EQ(handed[5], handed[1]);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(handed[k]->outputAudioMixerGroup, AudioManager::Instance()->GetAudioMixerGroup(AudioMixerGroupsNames::Drums));
+        EXPECT_EQ(handed[k]->outputAudioMixerGroup,
+                  AudioManager::Instance()->GetAudioMixerGroup(AudioMixerGroupsNames::Drums));
     }
 }
 
@@ -113,7 +116,8 @@ TEST_F(AudioManagerTest, TheNoteRingNeverHandsOutASourceStillWaitingToSoundInAny
             for (size_t k = static_cast<size_t>(ring); k < due.size(); ++k) {
                 const double handedOut = due[k] - NotesController::SCHEDULE_AHEAD;
                 const double previousUser = due[k - static_cast<size_t>(ring)];
-                ASSERT_LT(previousUser, handedOut) << name << ": note " << k << " takes a source still waiting to sound";
+                ASSERT_LT(previousUser, handedOut)
+                    << name << ": note " << k << " takes a source still waiting to sound";
                 // And the previous sample has had a second to ring out.
                 EXPECT_LE(previousUser + 1.0, handedOut) << name << ": note " << k;
             }

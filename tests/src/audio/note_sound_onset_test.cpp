@@ -26,7 +26,8 @@ protected:
     // The first frame at or after `from` where the mix is not silent; -1 when none is found before `to`.
     int64_t Onset(int64_t from, int64_t to) const {
         for (int64_t frame = from; frame < to; ++frame) {
-            if (std::fabs(audio->CapturedSample(frame, 0)) + std::fabs(audio->CapturedSample(frame, 1)) > 0.05f) return frame;
+            if (std::fabs(audio->CapturedSample(frame, 0)) + std::fabs(audio->CapturedSample(frame, 1)) > 0.05f)
+                return frame;
         }
         return -1;
     }

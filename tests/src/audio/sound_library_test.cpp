@@ -52,6 +52,7 @@ TEST_F(SoundLibraryTest, AFolderBecomesAGroupOfItsCorrectlyNamedClips) {
 TEST_F(SoundLibraryTest, AMissingGroupTemplateIsReportedAndNothingLoads) {
     AudioManager* manager = AudioManager::Instance();
     manager->LoadAudioSourceGroup(AudioSoundsGroupNames::GameGroup, false);
-    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Resource: Audio/AudioSourceGroups/GameGroup not found."), 1);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Resource: Audio/AudioSourceGroups/GameGroup not found."),
+              1);
     EXPECT_FALSE(manager->IsAudioSourceGroupLoaded(AudioSoundsGroupNames::GameGroup));
 }

@@ -39,14 +39,17 @@ TEST_F(ChartBuilderTest, PairingDecidesWhichNoteOnsMakeEntries) {
     };
     Case cases[] = {
         {"two note-ons before one note-off both pair",
-         ChartMaker().NoteOn(1.0, 37).NoteOn(1.5, 37).NoteOff(2.0, 37), {1, 1}},
+         ChartMaker().NoteOn(1.0, 37).NoteOn(1.5, 37).NoteOff(2.0, 37),
+         {1, 1}},
         {"a note-on without a later note-off is dropped", ChartMaker().Note(1.0, 38, 1.1).NoteOn(2.0, 37), {2}},
         {"a note-off before the note-on does not pair", ChartMaker().NoteOff(0.5, 37).NoteOn(1.0, 37), {}},
         {"a note-off of another key does not pair", ChartMaker().NoteOn(1.0, 37).NoteOff(1.2, 38), {}},
         {"a note-on of velocity 0 ends a note and makes no entry",
-         ChartMaker().NoteOn(1.0, 44).NoteOn(1.2, 44, 0), {3}},
+         ChartMaker().NoteOn(1.0, 44).NoteOn(1.2, 44, 0),
+         {3}},
         {"a note-off at the same tick, written after the note-on, pairs",
-         ChartMaker().NoteOn(1.0, 48).NoteOff(1.0, 48), {4}},
+         ChartMaker().NoteOn(1.0, 48).NoteOff(1.0, 48),
+         {4}},
     };
     for (Case& c : cases) {
         Build(c.chart);
@@ -62,7 +65,8 @@ TEST_F(ChartBuilderTest, KeysMapToPadsAndMarkers) {
     Build(chart);
     EXPECT_EQ(Pads(), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, Drum::STAGE_MARKER}));
     EXPECT_FALSE(player->drumList.back()->Button);
-    for (size_t k = 0; k < player->drumList.size(); ++k) EXPECT_EQ(player->drumList[k]->QueueNumber, static_cast<int>(k));
+    for (size_t k = 0; k < player->drumList.size(); ++k)
+        EXPECT_EQ(player->drumList[k]->QueueNumber, static_cast<int>(k));
 }
 
 TEST_F(ChartBuilderTest, EntriesFallForTwoSecondsAndAreDueOneAndAHalfSecondsAfterTheirNoteOn) {
@@ -99,8 +103,9 @@ TEST_F(ChartBuilderTest, AnEmptyOrUnreadableChartBuildsAnEmptyList) {
 TEST_F(ChartBuilderTest, ResourceNamesFollowTheDifficulty) {
     player = manager()->midiPlayer;
     controller()->SetLevelDifficulty(LevelsDifficulty::NORMAL);
-    EXPECT_EQ(player->GetInitStrings("NeonTerror", 1),
-              (std::array<std::string, 3>{"E_Lvl1_NeonTerror.mid", "Lvl1_NeonTerrorTrack", "E_Lvl1_NeonTerrorKettaroTrack"}));
+    EXPECT_EQ(
+        player->GetInitStrings("NeonTerror", 1),
+        (std::array<std::string, 3>{"E_Lvl1_NeonTerror.mid", "Lvl1_NeonTerrorTrack", "E_Lvl1_NeonTerrorKettaroTrack"}));
     controller()->SetLevelDifficulty(LevelsDifficulty::HARD);
     EXPECT_EQ(player->GetInitStrings("Ellectro", 2),
               (std::array<std::string, 3>{"Lvl2_Ellectro.mid", "Lvl2_EllectroTrack", "Lvl2_EllectroKettaroTrack"}));
@@ -112,8 +117,8 @@ TEST_F(ChartBuilderTest, InitKeepsTheFirstChartUntilResetPlayer) {
     std::filesystem::create_directories(root / "Audio");
     auto write = [&](const char* name, const ChartMaker& chart) {
         const auto bytes = chart.Bytes();
-        std::ofstream(root / "Audio" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root / "Audio" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write("E_Lvl1_NeonTerror.mid", ChartMaker().Note(1, 36, 1.1));
     write("Lvl1_NeonTerror.mid", ChartMaker().Note(1, 37, 1.1).Note(2, 37, 2.1));

@@ -23,7 +23,8 @@ public:
         return *this;
     }
     ChartMaker& NoteOn(double at, int key, int velocity = 100) {
-        track.push_back(engine::midi::MidiEvent::NoteOn(Tick(at), 9, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)));
+        track.push_back(
+            engine::midi::MidiEvent::NoteOn(Tick(at), 9, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)));
         return *this;
     }
     ChartMaker& NoteOff(double at, int key) {

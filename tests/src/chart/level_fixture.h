@@ -25,7 +25,8 @@ class TestClips {
 public:
     // Silence of the given length (a song whose notes are all the player's).
     static std::shared_ptr<engine::AudioClip> Silence(double seconds) {
-        return engine::AudioClip::Create("silence", 1, 48000, std::vector<float>(static_cast<size_t>(seconds * 48000), 0.0f));
+        return engine::AudioClip::Create("silence", 1, 48000,
+                                         std::vector<float>(static_cast<size_t>(seconds * 48000), 0.0f));
     }
     // A short click: full scale on its first sample, silence after, so its onset is exact.
     static std::shared_ptr<engine::AudioClip> Click() {
@@ -100,7 +101,8 @@ protected:
     engine::AudioSource* song() { return player()->Source(); }
     const Drum& entry(int index) { return *player()->drumList.at(static_cast<size_t>(index)); }
     double ReleaseTime(int index) {
-        return static_cast<double>(entry(index).StartTime) + MidiPlayer::NOTE_INTERVAL - Constants::GameModel::VISUAL_DELAY;
+        return static_cast<double>(entry(index).StartTime) + MidiPlayer::NOTE_INTERVAL -
+               Constants::GameModel::VISUAL_DELAY;
     }
 
     std::filesystem::path resourceRoot;

@@ -143,8 +143,9 @@ TEST_F(GameControllerTest, ALostStageCountsAFailedStageAndOffersTheRescueOnlyWit
 
         EXPECT_EQ(state().failedStagesCount, failedBefore + 1) << "counted even when a rescue follows";
         Preferences::Load(dataDir);
-        EXPECT_EQ(SerializationExtensions::LoadFromPreferences<PlayerGameState>(PlayerGameState::KEY)->failedStagesCount,
-                  failedBefore + 1);
+        EXPECT_EQ(
+            SerializationExtensions::LoadFromPreferences<PlayerGameState>(PlayerGameState::KEY)->failedStagesCount,
+            failedBefore + 1);
         EXPECT_EQ(Log::Count("currentLvl: 12"), 1);
         EXPECT_EQ(Log::Count("AskAboutRescue"), videoReady ? 1 : 0);
         // The stage chooser here cannot offer the rescue yet: the stage still ends on the popup.
@@ -215,7 +216,8 @@ TEST_F(GameControllerTest, AWonStageStoresItsResultOnlyWhenItBeatsTheBest) {
             EXPECT_EQ(result.Combo, 900) << "the stored result is left as it was";
         }
         // The popup shows the best as it is now.
-        EXPECT_EQ(Log::Count(Log::Cat("ShowEndGamePopup(score: ", c.score + 250, ", highScore: ", c.storedBest, ")")), 1);
+        EXPECT_EQ(Log::Count(Log::Cat("ShowEndGamePopup(score: ", c.score + 250, ", highScore: ", c.storedBest, ")")),
+                  1);
     }
 }
 

@@ -125,8 +125,12 @@ TEST_F(GameManagerTest, TexturesRunAtHalfResolutionOnNarrowScreensAndDevicesBelo
         bool low, half;
     };
     const Case cases[] = {
-        {1280, 4096, false, false}, {1200, 4096, false, true}, {800, 4096, false, true},
-        {1920, 512, true, true},    {1920, 699, true, true},   {1920, 700, false, false},
+        {1280, 4096, false, false},
+        {1200, 4096, false, true},
+        {800, 4096, false, true},
+        {1920, 512, true, true},
+        {1920, 699, true, true},
+        {1920, 700, false, false},
         {1920, std::nullopt, false, false},  // unknown memory: full quality
     };
     for (const Case& c : cases) {

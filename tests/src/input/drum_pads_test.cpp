@@ -31,9 +31,9 @@ TEST_F(DrumPadsTest, TheJudgementOfATapFollowsItsTimeAroundTheNotesArrival) {
         HitKind kind;
     };
     const Case cases[] = {
-        {+0.10, HitKind::Perfect},   {-0.05, HitKind::Perfect}, {-0.12, HitKind::Perfect},
+        {+0.10, HitKind::Perfect},   {-0.05, HitKind::Perfect},   {-0.12, HitKind::Perfect},
         {-0.20, HitKind::Brilliant}, {-0.27, HitKind::Brilliant}, {-0.35, HitKind::Good},
-        {-0.57, HitKind::Good},      {-0.66, HitKind::Miss},    {-1.20, HitKind::Miss},
+        {-0.57, HitKind::Good},      {-0.66, HitKind::Miss},      {-1.20, HitKind::Miss},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tap " << c.offset << " s from the arrival");
@@ -240,7 +240,8 @@ TEST_F(DrumPadsTest, KeysAndTouchesReachThePadsAsTapsSeveralAtOnce) {
 // A kit of the given reference width (the "tmpSprite") whose kick pedal hangs at `pedalY`.
 DrumsGUIManager* MakeKit(float referenceWidth, float pedalY) {
     auto box = engine::Sprite::FromSvgText(
-        "box", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' height='100'/></svg>");
+        "box",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' height='100'/></svg>");
     engine::World::BeginBatch();
     engine::GameObject* kit = engine::GameObject::Create("DrumsGUI");
     auto* reference = engine::GameObject::Create("tmpSprite", kit)->AddComponent<engine::SpriteRenderer>();
@@ -273,7 +274,8 @@ TEST_F(DrumPadsTest, AKitWiderThanTheViewIsShrunkToItAndLoweredOntoTheBottomEdge
     EXPECT_NEAR(wide->transform()->localScale.x, scale, 1e-5);
     EXPECT_NEAR(wide->transform()->localScale.y, scale, 1e-5);
     EXPECT_EQ(wide->transform()->localScale.z, 1.0f);
-    const engine::Bounds pedal = wide->gameObject()->Find("Drum_Kick/Pedal/Pedal")->GetComponent<engine::SpriteRenderer>()->bounds();
+    const engine::Bounds pedal =
+        wide->gameObject()->Find("Drum_Kick/Pedal/Pedal")->GetComponent<engine::SpriteRenderer>()->bounds();
     const float bottom = pedal.center.y - pedal.size.y * 0.5f;
     EXPECT_LE(bottom, -5.0f + 0.05f);
     EXPECT_GT(bottom, -5.0f + 0.05f - 0.1f) << "lowered in 0.1 steps, no further than needed";

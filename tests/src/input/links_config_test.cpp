@@ -24,8 +24,8 @@ protected:
 TEST_F(LinksConfigTest, TheShippedFileHasEveryLinkTheGameOpens) {
     engine::Resources::SetRoots({DRUMFALL_SOURCE_DIR "/assets"});
     LinksConfig::Reload();
-    for (const char* name : {"RATE_US_LINK", "EXTERNAL_AD_LINK", "FACEBOOK_LINK", "WEBSITE_LINK", "TWITTER_LINK",
-                             "GOOGLEP_LINK"}) {
+    for (const char* name :
+         {"RATE_US_LINK", "EXTERNAL_AD_LINK", "FACEBOOK_LINK", "WEBSITE_LINK", "TWITTER_LINK", "GOOGLEP_LINK"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(engine::platform::LinkService::IsAllowed(LinksConfig::Get(name)));
     }

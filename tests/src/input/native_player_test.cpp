@@ -19,16 +19,15 @@ namespace {
 
 // A short 16-bit mono WAV at full scale, stored under the name the player asks for (the decoder
 // goes by the content, not the extension).
-void WriteSample(const std::filesystem::path& file) {
-    WriteMonoWav(file, std::vector<int16_t>(480, 20000));
-}
+void WriteSample(const std::filesystem::path& file) { WriteMonoWav(file, std::vector<int16_t>(480, 20000)); }
 
 class NativePlayerTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         const auto root = dataDir / "resources";
-        for (const char* name : {"Kick", "SnareDrum", "CatSound"}) WriteSample(root / "Resources/Sounds" / (std::string(name) + ".mp3"));
+        for (const char* name : {"Kick", "SnareDrum", "CatSound"})
+            WriteSample(root / "Resources/Sounds" / (std::string(name) + ".mp3"));
         engine::Resources::SetRoots({root});
         AudioCenter::Release();
         player = manager()->GetComponent<NativePlayer>();  // the application state carries it

@@ -70,9 +70,7 @@ protected:
         driver.KeyUp(PadKeys::DEFAULT_KEYS[pad]);
         driver.Step();
     }
-    glm::vec2 PadPixel(int pad) {
-        return engine::Camera::MainView().WorldToScreen(Pad(pad)->transform()->position());
-    }
+    glm::vec2 PadPixel(int pad) { return engine::Camera::MainView().WorldToScreen(Pad(pad)->transform()->position()); }
     void TouchTap(int pad, int pointer = 1) {
         const glm::vec2 at = PadPixel(pad);
         driver.PointerDown(pointer, at.x, at.y);

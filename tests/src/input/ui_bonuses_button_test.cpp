@@ -23,7 +23,8 @@ protected:
     // The names of the icons shown.
     static std::string Shown(UIBonusesButton* button) {
         std::string shown;
-        for (engine::GameObject* icon : {button->moreLives3(), button->moreLives6(), button->autoPlayer(), button->comboBooster()}) {
+        for (engine::GameObject* icon :
+             {button->moreLives3(), button->moreLives6(), button->autoPlayer(), button->comboBooster()}) {
             if (icon->activeSelf()) shown += icon->name;
         }
         return shown;

@@ -40,9 +40,8 @@ class ButtonTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        token = UIBaseButton::ButtonClicked.Subscribe([this](UIBaseButton* sender, const EventArgs&) {
-            clicks.push_back(sender->gameObject()->name);
-        });
+        token = UIBaseButton::ButtonClicked.Subscribe(
+            [this](UIBaseButton* sender, const EventArgs&) { clicks.push_back(sender->gameObject()->name); });
     }
     void TearDown() override {
         token.Reset();

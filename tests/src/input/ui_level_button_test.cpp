@@ -70,7 +70,8 @@ TEST_F(UILevelButtonTest, ALevelUnlockedLaterOpensWhenTheMenuIsBuiltAgain) {
 
 TEST_F(UILevelButtonTest, ANameWithoutItsDigitGivesALockedButton) {
     engine::World::BeginBatch();
-    engine::GameObject* object = UIBuilders::ButtonObject("LevelBtn", nullptr, {0.0f, 0.0f, 0.0f}, nullptr, {2.0f, 1.0f});
+    engine::GameObject* object =
+        UIBuilders::ButtonObject("LevelBtn", nullptr, {0.0f, 0.0f, 0.0f}, nullptr, {2.0f, 1.0f});
     auto* button = object->AddComponent<UILevelButton>();
     engine::World::EndBatch();
     EXPECT_EQ(button->levelNumber, 0);

@@ -30,8 +30,9 @@ Group MakeGroup(std::vector<std::string> ids, std::vector<int> thresholds, Kind 
 }
 
 Group FailedStages() {
-    return MakeGroup({C::achievement_little_noise_machine, C::achievement_noise_hooligan, C::achievement_master_of_noise},
-                     {10, 30, 50}, Kind::FailedStages);
+    return MakeGroup(
+        {C::achievement_little_noise_machine, C::achievement_noise_hooligan, C::achievement_master_of_noise},
+        {10, 30, 50}, Kind::FailedStages);
 }
 
 // GameController's table and GameManager's record, where they exist yet.
@@ -118,8 +119,8 @@ TEST_F(PlayerGameStateTest, EachKindIsCheckedAgainstItsOwnGroupOfTheControllersT
     auto* table = TableOf(controller());
     if (!table) GTEST_SKIP() << "GameController has no achievement table yet";
     const std::pair<Kind, std::string> cases[] = {
-        {Kind::Hours, C::achievement_drum_maniac},          {Kind::Points, C::achievement_party_boy},
-        {Kind::Levels, C::achievement_kettaro_rascal},      {Kind::FailedStages, C::achievement_little_noise_machine},
+        {Kind::Hours, C::achievement_drum_maniac},     {Kind::Points, C::achievement_party_boy},
+        {Kind::Levels, C::achievement_kettaro_rascal}, {Kind::FailedStages, C::achievement_little_noise_machine},
         {Kind::MissCombo, C::achievement_clown},
     };
     for (const auto& [kind, first] : cases) {
@@ -146,7 +147,8 @@ TEST_F(PlayerGameStateTest, TotalsStopAtTheEndOfTheIntRange) {
 
 TEST_F(PlayerGameStateTest, SigningInReportsEveryReachedAchievementInGroupOrder) {
     PlayerGameState* record = PlayerGameState::Instance();
-    if (!record || !TableOf(controller())) GTEST_SKIP() << "GameManager has no player record or GameController no table yet";
+    if (!record || !TableOf(controller()))
+        GTEST_SKIP() << "GameManager has no player record or GameController no table yet";
     record->hoursCompleteCount = 950;
     record->completeLevelsCount = 2;
     record->pointsCollectorCount = 5000;

@@ -141,8 +141,8 @@ TEST_F(SaveGameTest, TheTotalStopsAtTheEndOfTheIntRange) {
 
 std::string StageXml(bool unlocked, const char* counters = nullptr) {
     // The eleven fields in declaration order, four levels of indentation.
-    std::string xml = "        <StageObject>\n          <IsUnlocked>" + std::string(unlocked ? "true" : "false") +
-                      "</IsUnlocked>\n";
+    std::string xml =
+        "        <StageObject>\n          <IsUnlocked>" + std::string(unlocked ? "true" : "false") + "</IsUnlocked>\n";
     xml += counters ? counters
                     : "          <HighScore>0</HighScore>\n"
                       "          <BrilliantCount>0</BrilliantCount>\n"
@@ -160,7 +160,8 @@ std::string StageXml(bool unlocked, const char* counters = nullptr) {
 std::string LevelXml(bool unlocked, const std::string& firstStage) {
     std::string xml = "    <LevelObject>\n      <StageList>\n" + firstStage;
     for (int i = 0; i < 4; ++i) xml += StageXml(false);
-    return xml + "      </StageList>\n      <IsUnlocked>" + (unlocked ? "true" : "false") + "</IsUnlocked>\n    </LevelObject>\n";
+    return xml + "      </StageList>\n      <IsUnlocked>" + (unlocked ? "true" : "false") +
+           "</IsUnlocked>\n    </LevelObject>\n";
 }
 
 const char* BEST =
@@ -178,7 +179,8 @@ const char* BEST =
 std::string GoldenSaveGame() {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
-        "<SaveGame xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+        "<SaveGame xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
         "  <normalLevelsValues>\n";
     xml += LevelXml(true, StageXml(true, BEST));
     for (int i = 0; i < 4; ++i) xml += LevelXml(false, StageXml(true));
@@ -235,11 +237,11 @@ TEST_F(SaveGameTest, ADocumentThatCannotBeUsedIsKeptAsideBeforeStartingFresh) {
 
     const std::string cases[] = {
         "not xml",
-        "<SaveGame><normalLevelsValues>",                                   // cut short
+        "<SaveGame><normalLevelsValues>",                                                 // cut short
         "<PlayerGameState><hoursCompleteCount>1</hoursCompleteCount></PlayerGameState>",  // another root
-        "<SaveGame />",                                                     // no lists
-        fourLevels,                                                         // four levels
-        without(oneStage),                                                  // a level of four stages
+        "<SaveGame />",                                                                   // no lists
+        fourLevels,                                                                       // four levels
+        without(oneStage),                                                                // a level of four stages
         without(good.substr(good.find("  <hardLevelsValues>"),
                             good.find("</SaveGame>") - good.find("  <hardLevelsValues>"))),  // hard list missing
         [&] {

@@ -61,14 +61,17 @@ protected:
 
 std::string Golden(const std::string& effects) {
     return "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
-           "<Settings xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+           "<Settings xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
            "  <values>\n"
            "    <string>false</string>\n"
            "    <string>1</string>\n"
            "    <string>1</string>\n"
            "    <string>false</string>\n"
            "    <string>true</string>\n"
-           "    <string>" + effects + "</string>\n"
+           "    <string>" +
+           effects +
+           "</string>\n"
            "    <string>1</string>\n"
            "    <string>true</string>\n"
            "    <string>true</string>\n"
@@ -119,8 +122,11 @@ TEST_F(SettingsTest, EveryChangeRaisesTheGeneralEventThenItsOwn) {
         const char* own;  // null: only OnSettingsChange
     };
     const Case cases[] = {
-        {N::Vibrations, "OnVibrationsChange"}, {N::Effects, "OnToggleEffect"}, {N::MenuMusic, "OnMenuMusicChange"},
-        {N::Headphones, nullptr},              {N::RateUs, nullptr},
+        {N::Vibrations, "OnVibrationsChange"},
+        {N::Effects, "OnToggleEffect"},
+        {N::MenuMusic, "OnMenuMusicChange"},
+        {N::Headphones, nullptr},
+        {N::RateUs, nullptr},
     };
     for (const Case& c : cases) {
         settings().SetValue(c.name, false);
@@ -159,8 +165,8 @@ TEST_F(SettingsTest, OnlyTheExactTextTrueReadsTrue) {
 
 TEST_F(SettingsTest, NumbersAreWrittenAsTheDeviceWroteThemAndReadLeniently) {
     const std::pair<float, const char*> written[] = {
-        {1.0f, "1"}, {0.5f, "0.5"}, {0.1f, "0.1"}, {0.123456789f, "0.1234568"}, {1e-5f, "1E-05"},
-        {-0.0f, "0"}, {0.0f, "0"},  {12.5f, "12.5"},
+        {1.0f, "1"},      {0.5f, "0.5"}, {0.1f, "0.1"}, {0.123456789f, "0.1234568"},
+        {1e-5f, "1E-05"}, {-0.0f, "0"},  {0.0f, "0"},   {12.5f, "12.5"},
     };
     for (const auto& [value, text] : written) EXPECT_EQ(Settings::FloatText(value), text) << value;
 

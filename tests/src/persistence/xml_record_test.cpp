@@ -131,7 +131,7 @@ TEST(XmlRecordReader, AcceptsAnyLayoutSkipsUnknownElementsAndKeepsMissingFields)
     const std::optional<Sample> read = XmlRecordReader::Document<Sample>(text);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Count, 12);
-    EXPECT_TRUE(read->Flag);           // missing: the constructor's value
+    EXPECT_TRUE(read->Flag);  // missing: the constructor's value
     EXPECT_EQ(read->Name, "start");
     EXPECT_EQ(read->Note, "x<y");
     EXPECT_FALSE(read->Store);
@@ -177,7 +177,8 @@ TEST(XmlRecordReader, IntegersAcceptWhatTheSerializerAccepts) {
 }
 
 TEST(XmlRecordReader, AReadLevelWithoutStagesKeepsItsListNull) {
-    const std::optional<LevelObject> level = XmlRecordReader::Document<LevelObject>("<LevelObject><IsUnlocked>true</IsUnlocked></LevelObject>");
+    const std::optional<LevelObject> level =
+        XmlRecordReader::Document<LevelObject>("<LevelObject><IsUnlocked>true</IsUnlocked></LevelObject>");
     ASSERT_TRUE(level);
     EXPECT_FALSE(level->StageList);
     EXPECT_TRUE(level->IsUnlocked);

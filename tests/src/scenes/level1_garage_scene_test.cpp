@@ -28,29 +28,47 @@ protected:
 TEST_F(Level1GarageSceneTest, EveryLookedUpPathExists) {
     OpenGarage();
     std::vector<std::string> paths = {
-        "Level1Controller/Lamp/On", "Level1Controller/Lamp/Off", "Level1Controller/Switcher/On",
-        "Level1Controller/Switcher/Off", "Level1Controller/Cat", "Level1Controller/LoudSpeaker",
-        "DrumsGUI/tmpSprite", "DrumsGUI/Drum_Kick/Pedal/Pedal", "ScoreGUI/Score", "ScoreGUI/Misses",
-        "Combo/ComboX2", "Combo/ComboX3", "Combo/ComboX5", "Combo/MissCombo", "CounterDown/Object",
-        "ChooseStagePausePopup/Background", "ChooseStagePausePopup/UIPauseButton",
-        "InfoPopup/FullScreenPopup/Back/Canvas/InfoPart", "InfoPopup/FullScreenPopup/Back/Canvas/RescuePart",
-        "SettingsPanel/UISettingsButton/Panel", "SettingsPanel/InfoPanel/Canvas/StageText",
-        "EndGamePopup/Background", "EndGamePopup/FullScreenPopup/EndEndGame", "EndGamePopup/FullScreenPopup/Characters",
+        "Level1Controller/Lamp/On",
+        "Level1Controller/Lamp/Off",
+        "Level1Controller/Switcher/On",
+        "Level1Controller/Switcher/Off",
+        "Level1Controller/Cat",
+        "Level1Controller/LoudSpeaker",
+        "DrumsGUI/tmpSprite",
+        "DrumsGUI/Drum_Kick/Pedal/Pedal",
+        "ScoreGUI/Score",
+        "ScoreGUI/Misses",
+        "Combo/ComboX2",
+        "Combo/ComboX3",
+        "Combo/ComboX5",
+        "Combo/MissCombo",
+        "CounterDown/Object",
+        "ChooseStagePausePopup/Background",
+        "ChooseStagePausePopup/UIPauseButton",
+        "InfoPopup/FullScreenPopup/Back/Canvas/InfoPart",
+        "InfoPopup/FullScreenPopup/Back/Canvas/RescuePart",
+        "SettingsPanel/UISettingsButton/Panel",
+        "SettingsPanel/InfoPanel/Canvas/StageText",
+        "EndGamePopup/Background",
+        "EndGamePopup/FullScreenPopup/EndEndGame",
+        "EndGamePopup/FullScreenPopup/Characters",
     };
     for (const char* part : {"Canvas/Title", "Canvas/TitleDemo", "Stages", "UIDemoButton", "UICancelDemoButton",
                              "UIBonusesButton", "UIMainMenuButton"}) {
         paths.push_back(std::string(CHOOSE) + "/" + part);
     }
-    for (int stage = 1; stage <= 5; ++stage) paths.push_back(std::string(CHOOSE) + "/Stages/Stage" + std::to_string(stage));
-    for (const char* row : {"Score", "HighScore", "Perfect", "Brilliant", "Good", "Miss", "Combo", "Bonuses", "LevelBonus"}) {
+    for (int stage = 1; stage <= 5; ++stage)
+        paths.push_back(std::string(CHOOSE) + "/Stages/Stage" + std::to_string(stage));
+    for (const char* row :
+         {"Score", "HighScore", "Perfect", "Brilliant", "Good", "Miss", "Combo", "Bonuses", "LevelBonus"}) {
         paths.push_back(std::string(NORMAL) + "/Canvas/" + row + "/Number");
     }
     for (const char* part : {"Title/Passed", "Title/Failed", "Back/Next", "Back/Repeat", "Back/ChooseStage"}) {
         paths.push_back(std::string(NORMAL) + "/" + part);
     }
     for (const char* pad : DrumsGUIManager::PAD_NAMES) {
-        for (const char* child : {"TargetObject/TargetBlue", "HitText/Miss", "HitText/Good", "HitText/Brilliant",
-                                  "HitText/Perfect"}) {
+        for (const char* child :
+             {"TargetObject/TargetBlue", "HitText/Miss", "HitText/Good", "HitText/Brilliant", "HitText/Perfect"}) {
             paths.push_back(std::string("DrumsGUI/") + pad + "/" + child);
         }
     }

@@ -44,10 +44,8 @@ TEST_F(BonusesControllerTest, AWonBonusIsAppliedAtEveryStartUntilTheOfferIsClear
         int bonusMisses;
     };
     const Case cases[] = {
-        {BonusesKind::None, false, false, 0},
-        {BonusesKind::AutoPlayer, true, false, 0},
-        {BonusesKind::ComboBooster, false, true, 0},
-        {BonusesKind::MoreMisses, false, false, 3},
+        {BonusesKind::None, false, false, 0},           {BonusesKind::AutoPlayer, true, false, 0},
+        {BonusesKind::ComboBooster, false, true, 0},    {BonusesKind::MoreMisses, false, false, 3},
         {BonusesKind::MoreMoreMisses, false, false, 6},
     };
     for (const Case& c : cases) {

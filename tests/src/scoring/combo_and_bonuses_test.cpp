@@ -18,7 +18,8 @@ protected:
     ComboController* MakeCombo() {
         engine::World::BeginBatch();
         GameObject* object = GameObject::Create("Combo");
-        for (const char* name : {"ComboX2", "ComboX3", "ComboX5", "MissCombo"}) GameObject::Create(name, object)->SetActive(false);
+        for (const char* name : {"ComboX2", "ComboX3", "ComboX5", "MissCombo"})
+            GameObject::Create(name, object)->SetActive(false);
         auto* combo = object->AddComponent<ComboController>();
         engine::World::EndBatch();
         return combo;

@@ -39,10 +39,10 @@ TEST_F(HitControllerTest, TheDistanceDecidesTheJudgementAtEachBorder) {
         int points;  // NORMAL, first hit of a run: no combo bonus yet
     };
     const Case cases[] = {
-        {2.25f, HitKind::Miss, false, false, -25},  {2.001f, HitKind::Miss, false, false, -25},
-        {2.0f, HitKind::Good, true, false, 1},      {1.001f, HitKind::Good, true, false, 1},
-        {1.0f, HitKind::Brilliant, true, true, 2},  {0.501f, HitKind::Brilliant, true, true, 2},
-        {0.5f, HitKind::Perfect, true, true, 3},    {0.0f, HitKind::Perfect, true, true, 3},
+        {2.25f, HitKind::Miss, false, false, -25}, {2.001f, HitKind::Miss, false, false, -25},
+        {2.0f, HitKind::Good, true, false, 1},     {1.001f, HitKind::Good, true, false, 1},
+        {1.0f, HitKind::Brilliant, true, true, 2}, {0.501f, HitKind::Brilliant, true, true, 2},
+        {0.5f, HitKind::Perfect, true, true, 3},   {0.0f, HitKind::Perfect, true, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "distance " << c.distance);

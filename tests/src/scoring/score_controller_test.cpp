@@ -15,8 +15,7 @@ TEST_F(ScoreControllerTest, TheMissThatReachesTheLimitLosesTheStageWithEachBonus
         BonusesKind bonus;
         int limit;
     };
-    const Case cases[] = {
-        {BonusesKind::None, 5}, {BonusesKind::MoreMisses, 8}, {BonusesKind::MoreMoreMisses, 11}};
+    const Case cases[] = {{BonusesKind::None, 5}, {BonusesKind::MoreMisses, 8}, {BonusesKind::MoreMoreMisses, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         ScoreController::ResetAll();

@@ -21,7 +21,8 @@ TEST_F(InfoPopupTest, SetInfoShowsOnePartAndTheInfoTextOnlyInTheInfoPart) {
         Part part;
         bool info, demo, rescue;
     };
-    const Case cases[] = {{Part::INFO, true, false, false}, {Part::DEMO, false, true, false}, {Part::RESCUE, false, false, true}};
+    const Case cases[] = {
+        {Part::INFO, true, false, false}, {Part::DEMO, false, true, false}, {Part::RESCUE, false, false, true}};
     InfoPopup* popup = UIBuilders::MakeInfoPopup();
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.part));

@@ -81,12 +81,15 @@ TEST_F(MainMenuTest, TheBackKeyWalksBackThroughThePartsAndThenTogglesTheQuitPopu
         std::vector<std::string> afterEachBack;
     };
     const Case cases[] = {
-        {"career", {"MainMenu/CareerButton", "Difficulty/NormalButton"},
+        {"career",
+         {"MainMenu/CareerButton", "Difficulty/NormalButton"},
          {"Levels>Difficulty", "Difficulty>MainMenu", "quit open", "quit closed", "quit open"}},
         {"free play", {"MainMenu/FreePlayButton"}, {"Levels>MainMenu", "quit open", "quit closed"}},
-        {"career after free play was left", {"MainMenu/FreePlayButton", "back", "MainMenu/CareerButton", "Difficulty/HardButton"},
+        {"career after free play was left",
+         {"MainMenu/FreePlayButton", "back", "MainMenu/CareerButton", "Difficulty/HardButton"},
          {"Levels>Difficulty", "Difficulty>MainMenu", "quit open"}},
-        {"the back buttons", {"MainMenu/CareerButton", "Difficulty/NormalButton", "Levels/BackButton", "Difficulty/BackButton"},
+        {"the back buttons",
+         {"MainMenu/CareerButton", "Difficulty/NormalButton", "Levels/BackButton", "Difficulty/BackButton"},
          {"quit open"}},
     };
     for (const Case& c : cases) {
@@ -209,8 +212,13 @@ TEST_F(MainMenuTest, QuickPlayStartsTheLastUnlockedLevelInTheModeChosenDuringThi
     };
     const Case cases[] = {
         {"nothing chosen", {}, GameModes::Career, LevelsDifficulty::NORMAL},
-        {"free play chosen and left", {"MainMenu/FreePlayButton", "back"}, GameModes::FreePlay, LevelsDifficulty::NORMAL},
-        {"career at hard, from the levels part", {"MainMenu/CareerButton", "Difficulty/HardButton"}, GameModes::Career,
+        {"free play chosen and left",
+         {"MainMenu/FreePlayButton", "back"},
+         GameModes::FreePlay,
+         LevelsDifficulty::NORMAL},
+        {"career at hard, from the levels part",
+         {"MainMenu/CareerButton", "Difficulty/HardButton"},
+         GameModes::Career,
          LevelsDifficulty::HARD},
     };
     // With a save game, level 2 is unlocked at both difficulties; without one, level 1 is all there is.
@@ -263,7 +271,8 @@ TEST_F(MainMenuTest, TheStoreButtonsOpenTheirLinksThroughTheLinkService) {
     FinishIntro();
     TapMenu("MainMenu/RateUsButton");
     TapMenu("MainMenu/ExternalAdButton");
-    EXPECT_EQ(opened, (std::vector<std::string>{LinksConfig::Get("RATE_US_LINK"), LinksConfig::Get("EXTERNAL_AD_LINK")}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{LinksConfig::Get("RATE_US_LINK"), LinksConfig::Get("EXTERNAL_AD_LINK")}));
     EXPECT_FALSE(opened.front().empty());
     EXPECT_EQ(Log::Count(LogLevel::Info, "ExternalAd"), 1);
 }

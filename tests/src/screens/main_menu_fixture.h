@@ -96,12 +96,12 @@ protected:
         Open(MainMenuScene::NAME);
     }
     void FinishIntro() { driver.RunSeconds(IntroSeconds() + 0.05); }
-    double IntroSeconds() const {
-        return menu()->mainAnimation->ClipLength() + MainMenuController::INTRO_EXTRA_DELAY;
-    }
+    double IntroSeconds() const { return menu()->mainAnimation->ClipLength() + MainMenuController::INTRO_EXTRA_DELAY; }
 
     MainMenuController* menu() const { return engine::FindObjectOfType<MainMenuController>(); }
-    engine::GameObject* Part(const char* name) const { return menu()->gameObject()->Find(std::string("Menu/Canvas/") + name); }
+    engine::GameObject* Part(const char* name) const {
+        return menu()->gameObject()->Find(std::string("Menu/Canvas/") + name);
+    }
     // The name of the part on show.
     std::string Shown() const {
         for (const char* name : {"MainMenu", "Difficulty", "Levels"}) {

@@ -24,7 +24,8 @@ protected:
     // A one-unit square whose pivot sits at `pivot` (a fraction of its size from the bottom left).
     static std::shared_ptr<engine::Sprite> Square(glm::vec2 pivot) {
         auto sprite = engine::Sprite::FromSvgText(
-            "square", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' height='100'/></svg>");
+            "square",
+            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='100' height='100'/></svg>");
         sprite->pivot = pivot;
         return sprite;
     }
@@ -56,20 +57,62 @@ TEST_F(ScreenRelativePositionTest, EdgesPlaceTheObjectByItsBoundsInsideTheView) 
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {"top right, 1 x 1 bounds", HorizontalEdge::TOP, VerticalEdge::RIGHT, 0.5f, 0.3f, true, {0.5f, 0.5f}, {0, 0},
+        {"top right, 1 x 1 bounds",
+         HorizontalEdge::TOP,
+         VerticalEdge::RIGHT,
+         0.5f,
+         0.3f,
+         true,
+         {0.5f, 0.5f},
+         {0, 0},
          {9.2f, 4.0f, 4.0f}},
-        {"centre on both axes", HorizontalEdge::CENTER, VerticalEdge::CENTER, 0.7f, -1.2f, true, {0.5f, 0.5f}, {3, 2},
+        {"centre on both axes",
+         HorizontalEdge::CENTER,
+         VerticalEdge::CENTER,
+         0.7f,
+         -1.2f,
+         true,
+         {0.5f, 0.5f},
+         {3, 2},
          {3.0f - 1.2f, 2.0f + 0.7f, 4.0f}},
-        {"top without a renderer: the pivot", HorizontalEdge::TOP, VerticalEdge::CENTER, 0.5f, 0.0f, false,
-         {0.5f, 0.5f}, {0, 0}, {0.0f, 4.5f, 4.0f}},
-        {"bottom left, 1 x 1 bounds", HorizontalEdge::BOTTOM, VerticalEdge::LEFT, 0.2f, 0.4f, true, {0.5f, 0.5f},
-         {0, 0}, {-10.0f + 0.4f + 0.5f, -5.0f + 0.2f + 0.5f, 4.0f}},
+        {"top without a renderer: the pivot",
+         HorizontalEdge::TOP,
+         VerticalEdge::CENTER,
+         0.5f,
+         0.0f,
+         false,
+         {0.5f, 0.5f},
+         {0, 0},
+         {0.0f, 4.5f, 4.0f}},
+        {"bottom left, 1 x 1 bounds",
+         HorizontalEdge::BOTTOM,
+         VerticalEdge::LEFT,
+         0.2f,
+         0.4f,
+         true,
+         {0.5f, 0.5f},
+         {0, 0},
+         {-10.0f + 0.4f + 0.5f, -5.0f + 0.2f + 0.5f, 4.0f}},
         // The coordinate that is placed follows the camera even when the other one is left alone.
-        {"right only, camera moved", HorizontalEdge::NONE, VerticalEdge::RIGHT, 0.0f, 0.3f, true, {0.5f, 0.5f},
-         {3, 1}, {3.0f + 10.0f - 0.3f - 0.5f, -2.0f, 4.0f}},
+        {"right only, camera moved",
+         HorizontalEdge::NONE,
+         VerticalEdge::RIGHT,
+         0.0f,
+         0.3f,
+         true,
+         {0.5f, 0.5f},
+         {3, 1},
+         {3.0f + 10.0f - 0.3f - 0.5f, -2.0f, 4.0f}},
         // A picture hanging from its bottom left corner still ends inside the top right corner.
-        {"top right, pivot at the bottom left", HorizontalEdge::TOP, VerticalEdge::RIGHT, 0.5f, 0.3f, true,
-         {0.0f, 0.0f}, {0, 0}, {10.0f - 0.3f - 1.0f, 5.0f - 0.5f - 1.0f, 4.0f}},
+        {"top right, pivot at the bottom left",
+         HorizontalEdge::TOP,
+         VerticalEdge::RIGHT,
+         0.5f,
+         0.3f,
+         true,
+         {0.0f, 0.0f},
+         {0, 0},
+         {10.0f - 0.3f - 1.0f, 5.0f - 0.5f - 1.0f, 4.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +132,8 @@ TEST_F(ScreenRelativePositionTest, AChangedMarginMovesTheObjectWhenTheComponentL
     struct Case {
         const char* name;
         bool enabledWhilePlaying;
-        double changeAfter;   // seconds after the first placement
-        double thenWait;      // seconds before looking
+        double changeAfter;  // seconds after the first placement
+        double thenWait;     // seconds before looking
         bool movedWithoutRefresh;
     };
     const Case cases[] = {

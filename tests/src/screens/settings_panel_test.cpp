@@ -61,12 +61,13 @@ TEST_F(SettingsPanelTest, SlidersShowTheStoredVolumesAndStoreEveryStepOfADrag) {
         panel->Show();
         Run(0.3);
         std::vector<float> stored;
-        engine::Subscription saved = Settings::OnSettingsChange.Subscribe(
-            [&] { stored.push_back(settings().GetFloatValue(c.setting)); });
+        engine::Subscription saved =
+            Settings::OnSettingsChange.Subscribe([&] { stored.push_back(settings().GetFloatValue(c.setting)); });
         const glm::vec3 track = slider->transform()->position();
         const float quarter = slider->trackLength() / 4.0f;
-        Touch({track.x - quarter, track.y},
-              {{track.x - quarter + 0.9f, track.y}, {track.x - quarter + 1.8f, track.y}, {track.x + quarter + 0.45f, track.y}});
+        Touch({track.x - quarter, track.y}, {{track.x - quarter + 0.9f, track.y},
+                                             {track.x - quarter + 1.8f, track.y},
+                                             {track.x + quarter + 0.45f, track.y}});
         saved.Reset();
 
         ASSERT_EQ(stored.size(), 4u) << "the press and each of the three moves";

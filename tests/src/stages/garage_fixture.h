@@ -59,8 +59,8 @@ protected:
 
         engine::SceneManager::ClearRegistry();
         Level1GarageScene::Register();
-        for (std::string_view name : {Constants::ScenesNames::MAIN_MENU, Constants::ScenesNames::LEVEL_2,
-                                      Constants::ScenesNames::LEVEL_3}) {
+        for (std::string_view name :
+             {Constants::ScenesNames::MAIN_MENU, Constants::ScenesNames::LEVEL_2, Constants::ScenesNames::LEVEL_3}) {
             const std::string scene(name);
             engine::SceneManager::Register(scene, -1, [this, scene](engine::Scene&) {
                 engine::Camera::Create();
