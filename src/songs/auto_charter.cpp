@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr uint_t HOP = 128;
+constexpr uint_t HOP = 256;
 constexpr uint_t WINDOW = 1024;
 constexpr uint_t BAND_WINDOW = 1024;
 constexpr double SILENCE_DB = -45.0;
-constexpr double MIN_ONSET_GAP = 0.05;
+constexpr double MIN_ONSET_GAP = 0.03;
 constexpr int BARS_A_SECTION = 8;
 
 // aubio objects freed in reverse of their making, whatever path leaves the scope.
@@ -31,38 +31,34 @@ struct Owned {
     Owned& operator=(const Owned&) = delete;
 };
 
-// The attack of an onset found by the detector lies within a couple of hops of it; the first sample
-// that reaches a third of the peak that follows is where the hit starts, to within a millisecond.
+// The flux frame only says which few hundred samples hold the attack. Within them the attack is
+// where the level jumps most: the largest rise of a short energy envelope (1 ms steps) from one
+// step to the next marks its start to within a step.
 double RefineOnset(const MonoAudio& audio, double roughSeconds, double& peak) {
     const auto n = static_cast<long>(audio.samples.size());
+    const long step = std::max<long>(1, audio.sampleRate / 1000);
     const long centre = std::lround(roughSeconds * audio.sampleRate);
-    const long from = std::clamp<long>(centre - 3 * static_cast<long>(HOP), 0, n);
-    const long to = std::clamp<long>(centre + 4 * static_cast<long>(HOP), 0, n);
+    const long from = std::clamp<long>(centre - static_cast<long>(WINDOW) / 2 - step, 0, n);
+    const long to = std::clamp<long>(centre + static_cast<long>(WINDOW) / 2, 0, n);
+    auto energy = [&](long at) {
+        double sum = 0;
+        for (long k = at; k < std::min(n, at + step); ++k) sum += audio.samples[static_cast<size_t>(k)] * audio.samples[static_cast<size_t>(k)];
+        return sum;
+    };
     peak = 0;
-    long peakAt = from;
-    for (long k = from; k < to; ++k) {
-        const float v = std::abs(audio.samples[static_cast<size_t>(k)]);
-        if (v > peak) {
-            peak = v;
-            peakAt = k;
+    double bestRise = -1;
+    long bestAt = centre;
+    double before = energy(from);
+    for (long at = from + step; at + step <= to; at += step) {
+        const double now = energy(at);
+        if (now - before > bestRise) {
+            bestRise = now - before;
+            bestAt = at;
         }
+        before = now;
     }
-    // Walk back over the rise: a waveform crosses zero every half cycle, so the attack is taken to
-    // go on while some sample of the last half millisecond still reaches a third of the peak.
-    const long span = std::max<long>(1, audio.sampleRate / 2000);
-    long start = peakAt;
-    while (start > from) {
-        long earliest = -1;
-        for (long k = std::max(from, start - span); k < start; ++k) {
-            if (std::abs(audio.samples[static_cast<size_t>(k)]) >= peak / 3) {
-                earliest = k;
-                break;
-            }
-        }
-        if (earliest < 0) break;
-        start = earliest;
-    }
-    return static_cast<double>(start) / audio.sampleRate;
+    for (long k = bestAt; k < std::min(n, bestAt + 10 * step); ++k) peak = std::max<double>(peak, std::abs(audio.samples[static_cast<size_t>(k)]));
+    return static_cast<double>(std::clamp(bestAt, 0L, n)) / audio.sampleRate;
 }
 
 void BandEnergies(const MonoAudio& audio, double seconds, aubio_fft_t* fft, fvec_t* frame, cvec_t* spectrum,
@@ -110,37 +106,82 @@ std::optional<MonoAudio> AutoCharter::DecodeMono(const std::vector<std::uint8_t>
     return mono;
 }
 
+std::vector<float> AutoCharter::OnsetStrength(const MonoAudio& audio, const Progress& progress) {
+    std::vector<float> strength;
+    if (audio.samples.empty() || audio.sampleRate <= 0) return strength;
+    Owned<aubio_fft_t, del_aubio_fft> fft(new_aubio_fft(WINDOW));
+    Owned<fvec_t, del_fvec> frame(new_fvec(WINDOW));
+    Owned<fvec_t, del_fvec> complex(new_fvec(WINDOW));
+    if (!fft.p || !frame.p || !complex.p) return strength;
+    std::vector<float> hann(WINDOW), previous(WINDOW / 2 + 1, 0.0f), magnitude(WINDOW / 2 + 1);
+    for (uint_t k = 0; k < WINDOW; ++k) hann[k] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * k / (WINDOW - 1)));
+    const size_t total = audio.samples.size();
+    strength.reserve(total / HOP + 1);
+    size_t nextReport = total / 10;
+    // Spectral flux: how much the magnitude spectrum grew since the last hop, summed over the bins.
+    // Only magnitudes are needed, so the transform's complex output is read directly.
+    for (size_t at = 0; at < total; at += HOP) {
+        for (uint_t k = 0; k < WINDOW; ++k) {
+            const size_t i = at + k;
+            frame.p->data[k] = i < total ? audio.samples[i] * hann[k] : 0.0f;
+        }
+        aubio_fft_do_complex(fft.p, frame.p, complex.p);
+        // Layout: real parts of bins 0..N/2, then imaginary parts of bins N/2-1 down to 1.
+        // Log-compressed magnitudes let a drum hit show through a loud sustained chord.
+        magnitude[0] = std::log1p(100.0f * std::abs(complex.p->data[0]));
+        for (uint_t bin = 1; bin < WINDOW / 2; ++bin) {
+            const float re = complex.p->data[bin], im = complex.p->data[WINDOW - bin];
+            magnitude[bin] = std::log1p(100.0f * std::sqrt(re * re + im * im));
+        }
+        magnitude[WINDOW / 2] = std::log1p(100.0f * std::abs(complex.p->data[WINDOW / 2]));
+        float flux = 0;
+        for (size_t bin = 0; bin < magnitude.size(); ++bin) flux += std::max(0.0f, magnitude[bin] - previous[bin]);
+        previous.swap(magnitude);
+        strength.push_back(std::isfinite(flux) ? flux : 0.0f);
+        if (progress && at >= nextReport) {
+            progress(0.8 * static_cast<double>(at) / static_cast<double>(total));
+            nextReport += total / 10;
+        }
+    }
+    return strength;
+}
+
 std::vector<AutoCharter::Onset> AutoCharter::FindOnsets(const MonoAudio& audio, const Progress& progress) {
     std::vector<Onset> onsets;
-    if (audio.samples.empty() || audio.sampleRate <= 0) return onsets;
-    const auto rate = static_cast<uint_t>(audio.sampleRate);
-    Owned<aubio_onset_t, del_aubio_onset> detector(new_aubio_onset("specflux", WINDOW, HOP, rate));
-    Owned<fvec_t, del_fvec> in(new_fvec(HOP));
-    Owned<fvec_t, del_fvec> out(new_fvec(1));
+    const std::vector<float> flux = OnsetStrength(audio, progress);
+    if (flux.empty()) return onsets;
     Owned<aubio_fft_t, del_aubio_fft> fft(new_aubio_fft(BAND_WINDOW));
     Owned<fvec_t, del_fvec> frame(new_fvec(BAND_WINDOW));
     Owned<cvec_t, del_cvec> spectrum(new_cvec(BAND_WINDOW));
-    if (!detector.p || !in.p || !out.p || !fft.p || !frame.p || !spectrum.p) return onsets;
-    aubio_onset_set_silence(detector.p, static_cast<smpl_t>(SILENCE_DB));
-    aubio_onset_set_minioi_s(detector.p, static_cast<smpl_t>(MIN_ONSET_GAP));
-    aubio_onset_set_threshold(detector.p, 0.3f);
-
-    const size_t total = audio.samples.size();
-    size_t nextReport = total / 10;
-    for (size_t at = 0; at < total; at += HOP) {
-        for (uint_t k = 0; k < HOP; ++k) in.p->data[k] = at + k < total ? audio.samples[at + k] : 0.0f;
-        aubio_onset_do(detector.p, in.p, out.p);
-        if (out.p->data[0] != 0) {
-            Onset onset;
-            onset.time = RefineOnset(audio, aubio_onset_get_last_s(detector.p), onset.strength);
-            if (!onsets.empty() && onset.time - onsets.back().time < MIN_ONSET_GAP) continue;
-            BandEnergies(audio, onset.time, fft.p, frame.p, spectrum.p, onset);
-            onsets.push_back(onset);
+    if (!fft.p || !frame.p || !spectrum.p) return onsets;
+    // A peak of the flux counts when it stands above the local median by a margin, so a loud
+    // passage does not turn every frame into an onset and a quiet one still shows its hits.
+    const double hopSeconds = static_cast<double>(HOP) / audio.sampleRate;
+    const auto half = static_cast<long>(std::lround(0.15 / hopSeconds));
+    float loudest = 0;
+    for (float v : flux) loudest = std::max(loudest, v);
+    const float floor = loudest * 0.002f;
+    std::vector<float> window;
+    const float silence = static_cast<float>(std::pow(10.0, SILENCE_DB / 20.0));
+    for (long k = 1; k + 1 < static_cast<long>(flux.size()); ++k) {
+        const float v = flux[static_cast<size_t>(k)];
+        if (v < floor || v < flux[static_cast<size_t>(k - 1)] || v < flux[static_cast<size_t>(k + 1)]) continue;
+        window.clear();
+        for (long j = std::max(0L, k - half); j < std::min<long>(static_cast<long>(flux.size()), k + half); ++j)
+            window.push_back(flux[static_cast<size_t>(j)]);
+        std::nth_element(window.begin(), window.begin() + static_cast<long>(window.size() / 2), window.end());
+        if (v < 1.05f * window[window.size() / 2] + floor) continue;
+        // The frame of a peak holds the attack somewhere in its window; the refinement finds it.
+        const double rough = (static_cast<double>(k) * HOP + WINDOW / 2.0) / audio.sampleRate;
+        Onset onset;
+        onset.time = RefineOnset(audio, std::max(0.0, rough), onset.strength);
+        if (onset.strength < silence) continue;
+        if (!onsets.empty() && onset.time - onsets.back().time < MIN_ONSET_GAP) {
+            if (onset.strength > onsets.back().strength) onsets.pop_back();
+            else continue;
         }
-        if (progress && at >= nextReport) {
-            progress(static_cast<double>(at) / static_cast<double>(total));
-            nextReport += total / 10;
-        }
+        BandEnergies(audio, onset.time, fft.p, frame.p, spectrum.p, onset);
+        onsets.push_back(onset);
     }
     if (progress) progress(1.0);
     return onsets;
@@ -149,20 +190,42 @@ std::vector<AutoCharter::Onset> AutoCharter::FindOnsets(const MonoAudio& audio, 
 std::vector<double> AutoCharter::FindBeats(const MonoAudio& audio, double& bpm) {
     std::vector<double> beats;
     bpm = 0;
-    if (audio.samples.empty() || audio.sampleRate <= 0) return beats;
-    constexpr uint_t TEMPO_HOP = 512;
-    Owned<aubio_tempo_t, del_aubio_tempo> tempo(
-        new_aubio_tempo("default", 2048, TEMPO_HOP, static_cast<uint_t>(audio.sampleRate)));
-    Owned<fvec_t, del_fvec> in(new_fvec(TEMPO_HOP));
-    Owned<fvec_t, del_fvec> out(new_fvec(1));
-    if (!tempo.p || !in.p || !out.p) return beats;
-    const size_t total = audio.samples.size();
-    for (size_t at = 0; at < total; at += TEMPO_HOP) {
-        for (uint_t k = 0; k < TEMPO_HOP; ++k) in.p->data[k] = at + k < total ? audio.samples[at + k] : 0.0f;
-        aubio_tempo_do(tempo.p, in.p, out.p);
-        if (out.p->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo.p));
+    const std::vector<float> flux = OnsetStrength(audio);
+    if (flux.size() < 64) return beats;
+    const double hopSeconds = static_cast<double>(HOP) / audio.sampleRate;
+    // The tempo whose beat period best lines the flux up with itself, 60 to 200 beats a minute.
+    double bestScore = -1;
+    long bestLag = 0;
+    const auto minLag = static_cast<long>(60.0 / 200.0 / hopSeconds);
+    const auto maxLag = static_cast<long>(60.0 / 60.0 / hopSeconds);
+    for (long lag = minLag; lag <= maxLag && lag < static_cast<long>(flux.size()); ++lag) {
+        double score = 0;
+        for (size_t k = static_cast<size_t>(lag); k < flux.size(); ++k) score += flux[k] * flux[k - static_cast<size_t>(lag)];
+        score /= static_cast<double>(flux.size() - static_cast<size_t>(lag));
+        // A slight lean towards 90-140 bpm settles the octave between half and double tempo.
+        const double tempo = 60.0 / (lag * hopSeconds);
+        score *= std::exp(-0.5 * std::pow(std::log2(tempo / 115.0), 2));
+        if (score > bestScore) {
+            bestScore = score;
+            bestLag = lag;
+        }
     }
-    bpm = aubio_tempo_get_bpm(tempo.p);
+    // Refine the period to a fraction of a hop with the neighbours of the best lag.
+    double period = static_cast<double>(bestLag);
+    bpm = 60.0 / (period * hopSeconds);
+    // The phase that puts the most flux on the beats.
+    double bestPhase = 0, bestSum = -1;
+    for (long phase = 0; phase < bestLag; ++phase) {
+        double sum = 0;
+        for (double k = phase; k < static_cast<double>(flux.size()); k += period) sum += flux[static_cast<size_t>(k)];
+        if (sum > bestSum) {
+            bestSum = sum;
+            bestPhase = static_cast<double>(phase);
+        }
+    }
+    for (double k = bestPhase; k < static_cast<double>(flux.size()); k += period) {
+        beats.push_back(std::max(0.0, (k * HOP + WINDOW / 2.0) / audio.sampleRate));
+    }
     return beats;
 }
 

@@ -1,4 +1,5 @@
-// AutoCharter: makes a drum chart for a song that has none. aubio finds the onsets and the beat;
+// AutoCharter: makes a drum chart for a song that has none. aubio's phase vocoder and spectral flux
+// give the onset strength, from which the onsets and a steady beat are picked;
 // each onset goes to the kick, snare or hi-hat by where its energy lies (low, middle or high
 // frequencies, each measured against the song's usual level in that band), the strongest downbeat
 // of every eight bars gets a crash, and the chart keeps the game's density rules. The result is
@@ -37,6 +38,8 @@ public:
     // Reads the bytes of any audio file libsndfile decodes into one channel at its own rate.
     static std::optional<MonoAudio> DecodeMono(const std::vector<std::uint8_t>& bytes, std::string& error);
 
+    // The spectral flux of the song, one value a hop.
+    static std::vector<float> OnsetStrength(const MonoAudio& audio, const Progress& progress = {});
     static std::vector<Onset> FindOnsets(const MonoAudio& audio, const Progress& progress = {});
     static std::vector<double> FindBeats(const MonoAudio& audio, double& bpm);
     static Result Chart(const MonoAudio& audio, const Progress& progress = {});
