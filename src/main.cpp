@@ -2,6 +2,7 @@
 #include "engine/app/application.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
+#include "src/songs/songs_command.h"
 
 int main(int argc, char** argv) {
     engine::GameDescription game;
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     game.registerContent = SceneRegistry::RegisterAll;
     game.started = CommandLineStart::Begin;
     game.headlessSummary = CommandLineStart::PrintSummary;
+    game.runCommand = SongsCommand::RunIfAsked;
     return engine::Application::Run(argc, argv, game);
 }

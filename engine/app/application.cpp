@@ -75,6 +75,9 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
         std::printf("%s\n", Preferences::GetString(key).c_str());
         return 0;
     }
+    if (game.runCommand) {
+        if (std::optional<int> status = game.runCommand(options)) return *status;
+    }
 
     const uint64_t seed = options.Has("seed")
                               ? static_cast<uint64_t>(options.GetInt("seed", 0))

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/app/options.h"
@@ -21,6 +22,8 @@ struct GameDescription {
     std::function<void(const Options&)> registerContent;  // scenes and templates
     std::function<void(const Options&)> started;          // after the first scene load was asked for
     std::function<void()> headlessSummary;                // one line at the end of a headless run
+    // A command that runs instead of the game (an import, say): its exit status ends the program.
+    std::function<std::optional<int>(const Options&)> runCommand;
 };
 
 class Application {

@@ -10,10 +10,12 @@
 #include "src/scenes/level_scene_stub.h"
 #include "src/scenes/main_menu_scene.h"
 #include "src/scenes/splash_scene.h"
+#include "src/songs/songs_command.h"
 
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
     engine::platform::PlatformServices::DefineOptions(options);
+    SongsCommand::DefineOptions(options);
 }
 
 void SceneRegistry::RegisterAll(const engine::Options& options) {

@@ -1,0 +1,59 @@
+// SongChart: a drum chart of a player's own song, in seconds of the song's audio, before it becomes
+// a chart file the game plays. It holds the hits by pad, the bar lines the stage cuts may fall on,
+// and knows the rules every playable chart keeps: a pad is never asked for twice within
+// MIN_PAD_GAP, and no more than a set number of notes fall per second.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ChartDifficulty { Normal, Hard };
+
+struct ChartHit {
+    int pad = 0;             // 0 kick, 1 snare, 2 hi-hat, 3 tom, 4 crash, 5 computer
+    double time = 0;         // seconds of the song's audio at which the hit is due
+    int velocity = 100;      // 1..127: how hard it was played (ghost notes are soft)
+    bool downbeat = false;   // falls on the first beat of a bar
+};
+
+class SongChart {
+public:
+    static constexpr int PAD_COUNT = 6;
+    static constexpr double MIN_PAD_GAP = 0.2;
+    // The song starts this long before the first note, so the first note has time to fall.
+    static constexpr double FIRST_NOTE_AT = 2.5;
+    static constexpr int STAGE_COUNT = 5;
+    // A stage's song starts START_BEFORE_MARKER before its marker; its first note is due at least
+    // STAGE_LEAD_IN after that start, and the stage before ends STAGE_LEAD_OUT before the marker.
+    static constexpr double START_BEFORE_MARKER = 0.15;
+    static constexpr double STAGE_LEAD_IN = 2.5;
+    static constexpr double STAGE_LEAD_OUT = 0.5;
+
+    std::vector<ChartHit> hits;  // in time order
+    std::vector<double> bars;    // bar lines, in time order
+    std::array<double, STAGE_COUNT - 1> markers{};
+
+    static int MaxNotesPerSecond(ChartDifficulty difficulty) { return difficulty == ChartDifficulty::Hard ? 12 : 6; }
+
+    // Sorts the hits, drops those too early to fall in time and those that break the pad gap or
+    // the density of `difficulty` (the stronger hit of a clash is kept).
+    void Enforce(ChartDifficulty difficulty);
+    // A NORMAL chart from this (HARD) one: downbeats and strong hits stay, ghost notes and the fast
+    // notes of fills go, and the result keeps the NORMAL limits.
+    SongChart Thinned() const;
+    // Places the four stage cuts on the bar lines nearest each fifth of the song and clears the
+    // notes that would crowd a stage's start. Bars are made up every two seconds when the chart has
+    // none. False when the chart is too short to hold five stages.
+    bool PlaceMarkers();
+    // The first offence against the rules of `difficulty`, or an empty text.
+    std::string Check(ChartDifficulty difficulty) const;
+
+    // The game's own chart file: a fixed tempo of 120 beats per minute, each note's on-event written
+    // FALL_AHEAD seconds before it is due, the stage markers, and one closing entry after the last
+    // note that is never played.
+    std::vector<std::uint8_t> ToGameChart() const;
+
+    static constexpr double FALL_AHEAD = 1.5;
+};

@@ -1,0 +1,132 @@
+#include "src/songs/auto_charter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/clip_decoder.h"
+#include "engine/midi/midi_sequence.h"
+#include "src/songs/drum_midi_importer.h"
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+MonoAudio Load(const std::string& resource) {
+    std::string error;
+    auto audio = AutoCharter::DecodeMono(ReadBytes(std::filesystem::path(DRUMFALL_BINARY_DIR) / "resources" / resource),
+                                         error);
+    EXPECT_TRUE(audio) << resource << ": " << error;
+    return audio ? *audio : MonoAudio{};
+}
+
+// Distance from `time` to the nearest of `found` (sorted).
+double Nearest(const std::vector<double>& found, double time) {
+    auto it = std::lower_bound(found.begin(), found.end(), time);
+    double best = 1e9;
+    if (it != found.end()) best = *it - time;
+    if (it != found.begin()) best = std::min(best, time - *std::prev(it));
+    return best;
+}
+
+}  // namespace
+
+TEST(AutoCharterTest, ClickTrackClicksAreFoundWithinFiveMilliseconds) {
+    MonoAudio audio;
+    audio.sampleRate = 48000;
+    audio.samples.assign(48000 * 20, 0.0f);
+    std::vector<double> clicks;
+    for (double t = 1.0; t < 19.0; t += 0.5) {  // 120 bpm
+        clicks.push_back(t);
+        const auto at = static_cast<size_t>(std::llround(t * 48000));
+        for (int k = 0; k < 480; ++k) {
+            audio.samples[at + static_cast<size_t>(k)] += static_cast<float>(0.8 * std::sin(2 * M_PI * 1500.0 * k / 48000) * std::exp(-k / 80.0));
+        }
+    }
+    const auto onsets = AutoCharter::FindOnsets(audio);
+    std::vector<double> found;
+    for (const auto& o : onsets) found.push_back(o.time);
+    EXPECT_EQ(found.size(), clicks.size());
+    for (double click : clicks) EXPECT_LT(Nearest(found, click), 0.005) << click;
+    double bpm = 0;
+    AutoCharter::FindBeats(audio, bpm);
+    EXPECT_NEAR(bpm, 120.0, 2.0) << bpm;
+}
+
+TEST(AutoCharterTest, SilenceGetsNoNotes) {
+    MonoAudio audio;
+    audio.samples.assign(48000 * 10, 0.0f);
+    for (size_t k = 0; k < audio.samples.size(); ++k) audio.samples[k] = 1e-5f * static_cast<float>((k * 7919) % 13) / 13;
+    EXPECT_TRUE(AutoCharter::FindOnsets(audio).empty());
+    EXPECT_TRUE(AutoCharter::Chart(audio).chart.hits.empty());
+}
+
+// The game's own songs with their drums played in: the HARD chart's kick and snare notes must
+// be found, and nothing may be charted where the mix is silent.
+TEST(AutoCharterTest, TheGamesOwnSongsGiveBackTheirKicksAndSnares) {
+    const char* songs[] = {"NeonTerror", "Ellectro", "Thunderrr", "ExtreemRiff", "LaserBlazer"};
+    for (int level = 1; level <= 5; ++level) {
+        const std::string song = songs[level - 1];
+        MonoAudio mix = Load("Audio/Music/Lvl" + std::to_string(level) + "_" + song + "Track.ogg");
+        const MonoAudio kick = Load("Resources/Sounds/Kick.mp3");
+        const MonoAudio snare = Load("Resources/Sounds/SnareDrum.mp3");
+        ASSERT_EQ(mix.sampleRate, kick.sampleRate);
+        engine::midi::MidiError error;
+        const auto chart = engine::midi::MidiSequence::Read(
+            ReadBytes(std::filesystem::path(DRUMFALL_BINARY_DIR) / "resources" / "Audio" /
+                      ("Lvl" + std::to_string(level) + "_" + song + ".mid")),
+            mix.sampleRate, error);
+        ASSERT_TRUE(chart) << error.ToString();
+        std::vector<double> due;
+        for (const auto& e : chart->Events()) {
+            if (!e.event.IsNoteOn() || (e.event.data1 != 36 && e.event.data1 != 37)) continue;
+            const double time = chart->Seconds(e.sampleTime) + 1.5;
+            const MonoAudio& sample = e.event.data1 == 36 ? kick : snare;
+            const auto at = static_cast<size_t>(std::llround(time * mix.sampleRate));
+            for (size_t k = 0; k < sample.samples.size() && at + k < mix.samples.size(); ++k)
+                mix.samples[at + k] += sample.samples[k];
+            due.push_back(time);
+        }
+        const AutoCharter::Result result = AutoCharter::Chart(mix);
+        std::vector<double> found;
+        for (const auto& o : AutoCharter::FindOnsets(mix)) found.push_back(o.time);
+        size_t hit = 0;
+        for (double time : due) hit += Nearest(found, time) < 0.030;
+        // The garage song's distorted chords start with most of its kicks, and about a quarter of
+        // those kicks are merged into the chord's onset; every other song gives back four in five.
+        const size_t percent = level == 1 ? 75 : 80;
+        EXPECT_GE(hit * 100, due.size() * percent) << song << ": " << hit << " of " << due.size();
+        // Where the mix is silent (below -60 dB over 50 ms) no note is charted.
+        for (const ChartHit& note : result.chart.hits) {
+            const auto at = static_cast<size_t>(note.time * mix.sampleRate);
+            float peak = 0;
+            for (size_t k = at; k < std::min(mix.samples.size(), at + mix.sampleRate / 20); ++k)
+                peak = std::max(peak, std::abs(mix.samples[k]));
+            EXPECT_GT(peak, 0.001f) << song << " note at " << note.time;
+        }
+        EXPECT_EQ(result.chart.Check(ChartDifficulty::Hard), "") << song;
+    }
+}
+
+TEST(AutoCharterTest, TheWrittenChartReadsBackAsTheSameHits) {
+    SongChart chart;
+    for (int k = 0; k < 200; ++k) chart.hits.push_back({k % 3, 3.0 + k * 0.3, 90, false});
+    for (int b = 0; b < 40; ++b) chart.bars.push_back(2.7 + b * 1.2);
+    const auto bytes = AutoCharter::ToGeneralMidi(chart, 200.0);
+    std::string error;
+    const auto back = DrumMidiImporter::Import(bytes, 0.0, error);
+    ASSERT_TRUE(back) << error;
+    // Hits near the stage cuts make way; every one that stays is where it was written.
+    for (const ChartHit& hit : back->hits) {
+        const auto k = static_cast<size_t>(std::llround((hit.time - 3.0) / 0.3));
+        EXPECT_NEAR(hit.time, chart.hits[k].time, 0.001);
+        EXPECT_EQ(hit.pad, chart.hits[k].pad);
+    }
+}

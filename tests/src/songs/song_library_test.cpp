@@ -1,0 +1,156 @@
+#include "src/songs/song_library.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/midi/midi_file.h"
+#include "engine/midi/midi_file_writer.h"
+#include "src/songs/song_importer.h"
+
+namespace fs = std::filesystem;
+using engine::midi::MidiEvent;
+
+namespace {
+
+class SongLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("drumfall-songs-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "in");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // A quiet tone as OGG Vorbis, through libsndfile as a player's file would be.
+    static void WriteOgg(const fs::path& file, double seconds) {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+        std::vector<float> tone(static_cast<size_t>(seconds * 48000));
+        for (size_t k = 0; k < tone.size(); ++k) tone[k] = 0.2f * static_cast<float>(std::sin(k * 0.05));
+        // The Vorbis encoder takes its input a block at a time.
+        for (size_t at = 0; at < tone.size(); at += 4096) {
+            sf_write_float(out, tone.data() + at, static_cast<sf_count_t>(std::min<size_t>(4096, tone.size() - at)));
+        }
+        sf_close(out);
+    }
+    // A minute of drums at 120 bpm on channel 10: kick and snare on the beats, hi-hats between,
+    // and a soft ghost snare before each beat.
+    static std::vector<std::uint8_t> DrumMidi(bool drums = true) {
+        engine::midi::MidiFile file;
+        file.division = 480;
+        engine::midi::MidiTrack track;
+        for (int beat = 0; beat < 120; ++beat) {
+            const auto tick = static_cast<std::uint64_t>(beat) * 480;
+            const std::uint8_t key = beat % 2 ? 38 : 36;
+            track.push_back(MidiEvent::NoteOn(tick, drums ? 9 : 0, key, 100));
+            track.push_back(MidiEvent::NoteOff(tick + 100, drums ? 9 : 0, key));
+            track.push_back(MidiEvent::NoteOn(tick + 240, drums ? 9 : 0, 42, 80));
+            track.push_back(MidiEvent::NoteOff(tick + 300, drums ? 9 : 0, 42));
+            track.push_back(MidiEvent::NoteOn(tick + 360, drums ? 9 : 0, 37, 30));  // ghost
+            track.push_back(MidiEvent::NoteOff(tick + 420, drums ? 9 : 0, 37));
+        }
+        file.tracks.push_back(track);
+        return engine::midi::MidiFileWriter::Write(file);
+    }
+    static void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(SongLibraryTest, ImportedMidiAndOggSongIsListedWithBothCharts) {
+    WriteOgg(root / "in" / "My Song.ogg", 62);
+    WriteBytes(root / "in" / "drums.mid", DrumMidi());
+    std::vector<std::string> lines;
+    const auto result = SongImporter::Import(root / "in", root / "songs", [&](const std::string& l) { lines.push_back(l); });
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_FALSE(result.charted);
+    EXPECT_EQ(result.folder.filename(), "My_Song");
+    EXPECT_LT(result.normalNotes, result.hardNotes);
+    EXPECT_FALSE(lines.empty());
+
+    const SongLibrary library = SongLibrary::Scan(root / "songs");
+    ASSERT_EQ(library.songs.size(), 1u);
+    EXPECT_TRUE(library.skipped.empty());
+    EXPECT_EQ(library.songs[0].info.title, "My Song");
+    std::string error;
+    const auto charts = SongLibrary::LoadCharts(library.songs[0], error);
+    ASSERT_TRUE(charts) << error;
+    EXPECT_EQ(charts->hard.Check(ChartDifficulty::Hard), "");
+    EXPECT_EQ(charts->normal.Check(ChartDifficulty::Normal), "");
+    for (double marker : charts->hard.markers) EXPECT_NEAR(marker * 2, std::round(marker * 2), 1e-6);  // on beats
+
+    // A second import of the same song gets its own folder; the first is left as it was.
+    const auto again = SongImporter::Import(root / "in", root / "songs");
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.folder.filename(), "My_Song-2");
+}
+
+TEST_F(SongLibraryTest, ImportRefusesAMidiFileWithoutDrumsAndLeavesNothing) {
+    WriteOgg(root / "in" / "song.ogg", 62);
+    WriteBytes(root / "in" / "keys.mid", DrumMidi(false));
+    const auto result = SongImporter::Import(root / "in", root / "songs");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("no drum notes"), std::string::npos) << result.error;
+    EXPECT_FALSE(fs::exists(root / "songs" / "song"));
+}
+
+TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
+    const fs::path songs = root / "songs";
+    struct Case {
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"broken-audio", "cannot be read"},
+        {"cut-midi", "cannot be read"},
+        {"no-audio", "no audio file"},
+        {"no-chart", "no drum chart"},
+    };
+    for (const Case& c : cases) fs::create_directories(songs / c.folder);
+    WriteBytes(songs / "broken-audio" / "song.ogg", {'O', 'g', 'g', 'S', 0, 1, 2, 3});
+    WriteBytes(songs / "broken-audio" / "drums.mid", DrumMidi());
+    WriteOgg(songs / "cut-midi" / "song.ogg", 5);
+    auto cut = DrumMidi();
+    cut.resize(cut.size() / 3);
+    WriteBytes(songs / "cut-midi" / "drums.mid", cut);
+    WriteBytes(songs / "no-audio" / "drums.mid", DrumMidi());
+    WriteOgg(songs / "no-chart" / "song.ogg", 5);
+    const auto before = fs::last_write_time(songs / "cut-midi" / "drums.mid");
+
+    const SongLibrary library = SongLibrary::Scan(songs);
+    EXPECT_TRUE(library.songs.empty());
+    ASSERT_EQ(library.skipped.size(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(library.skipped[k].folder.filename(), cases[k].folder);
+        EXPECT_NE(library.skipped[k].reason.find(cases[k].expected), std::string::npos) << library.skipped[k].reason;
+    }
+    EXPECT_EQ(fs::last_write_time(songs / "cut-midi" / "drums.mid"), before);
+}
+
+TEST_F(SongLibraryTest, SongInfoIsReadLeniently) {
+    const fs::path folder = root / "Some Folder";
+    fs::create_directories(folder);
+    std::string warning;
+    EXPECT_EQ(SongInfo::Read(folder, warning).title, "Some Folder");
+    std::ofstream(folder / "song.xml") << "<Whatever><Title>Real</Title><OffsetMs>nan</OffsetMs><Extra/></Whatever>";
+    SongInfo info = SongInfo::Read(folder, warning);
+    EXPECT_EQ(info.title, "Real");
+    EXPECT_EQ(info.offsetMs, 0);
+    std::ofstream(folder / "song.xml") << "<Song><Title>";
+    info = SongInfo::Read(folder, warning);
+    EXPECT_EQ(info.title, "Some Folder");
+    EXPECT_NE(warning, "");
+}
