@@ -96,9 +96,9 @@ bool SongChart::PlaceMarkers() {
     }
     const double total = hits.back().time - hits.front().time;
     double previous = hits.front().time;
-    for (int cut = 1; cut < STAGE_COUNT; ++cut) {
-        // The bar line nearest the point where a fifth more of the song has gone by.
-        const double target = hits.front().time + total * cut / STAGE_COUNT;
+    for (int cut = 1; cut <= MARKER_COUNT; ++cut) {
+        // The bar line nearest the point where a quarter more of the song has gone by.
+        const double target = hits.front().time + total * cut / (MARKER_COUNT + 1);
         double best = -1;
         for (double line : lines) {
             if (line > previous + STAGE_LEAD_IN && (best < 0 || std::abs(line - target) < std::abs(best - target)))

@@ -25,6 +25,8 @@ public:
     // The song starts this long before the first note, so the first note has time to fall.
     static constexpr double FIRST_NOTE_AT = 2.5;
     static constexpr int STAGE_COUNT = 5;
+    // Stages 1 to 4 are the four parts between the three markers; stage 5 is the whole song.
+    static constexpr int MARKER_COUNT = 3;
     // A stage's song starts START_BEFORE_MARKER before its marker; its first note is due at least
     // STAGE_LEAD_IN after that start, and the stage before ends STAGE_LEAD_OUT before the marker.
     static constexpr double START_BEFORE_MARKER = 0.15;
@@ -33,7 +35,7 @@ public:
 
     std::vector<ChartHit> hits;  // in time order
     std::vector<double> bars;    // bar lines, in time order
-    std::array<double, STAGE_COUNT - 1> markers{};
+    std::array<double, MARKER_COUNT> markers{};
 
     static int MaxNotesPerSecond(ChartDifficulty difficulty) { return difficulty == ChartDifficulty::Hard ? 12 : 6; }
 
@@ -43,7 +45,7 @@ public:
     // A NORMAL chart from this (HARD) one: downbeats and strong hits stay, ghost notes and the fast
     // notes of fills go, and the result keeps the NORMAL limits.
     SongChart Thinned() const;
-    // Places the four stage cuts on the bar lines nearest each fifth of the song and clears the
+    // Places the three stage cuts on the bar lines nearest each quarter of the song and clears the
     // notes that would crowd a stage's start. Bars are made up every two seconds when the chart has
     // none. False when the chart is too short to hold five stages.
     bool PlaceMarkers();
