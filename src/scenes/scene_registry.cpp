@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/platform_services.h"
+#include "src/devices/device_input.h"
 #include "src/scenes/about_us_scene.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/gallery_scene.h"
@@ -13,6 +14,7 @@
 
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
+    DeviceInput::DefineOptions(options);
     engine::platform::PlatformServices::DefineOptions(options);
 }
 

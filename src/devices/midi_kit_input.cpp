@@ -1,0 +1,121 @@
+#include "src/devices/midi_kit_input.h"
+
+#include <RtMidi.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+using engine::Log;
+
+namespace {
+
+constexpr const char* CLIENT_NAME = "Drumfall";
+
+// RtMidi's warnings would go to the terminal; the game logs what matters itself.
+void QuietErrors(RtMidiError::Type, const std::string&, void*) {}
+
+}  // namespace
+
+struct MidiKitInput::Watcher {
+    RtMidiIn in;
+    Watcher() : in(RtMidi::LINUX_ALSA, CLIENT_NAME) { in.setErrorCallback(&QuietErrors, nullptr); }
+};
+
+struct MidiKitInput::Port {
+    std::string name;
+    std::unique_ptr<RtMidiIn> in;
+};
+
+MidiKitInput::MidiKitInput() = default;
+
+MidiKitInput::~MidiKitInput() {
+    // Close the connections before the queue they write into goes away.
+    for (auto& port : ports) {
+        if (port->in) port->in->cancelCallback();
+    }
+    ports.clear();
+}
+
+bool MidiKitInput::Start() {
+    if (available) return true;
+    try {
+        watcher = std::make_unique<Watcher>();
+        available = true;
+    } catch (const RtMidiError& error) {
+        Log::Info(Log::Cat("no MIDI sequencer, drum kits are off: ", error.getMessage()));
+        watcher.reset();
+        return false;
+    }
+    RefreshPorts();
+    nextPoll = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
+    return true;
+}
+
+void MidiKitInput::Poll(Clock::time_point now) {
+    if (!available || now < nextPoll) return;
+    nextPoll = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
+    RefreshPorts();
+}
+
+void MidiKitInput::RefreshPorts() {
+    std::vector<std::string> present;
+    try {
+        const unsigned count = watcher->in.getPortCount();
+        for (unsigned k = 0; k < count; ++k) present.push_back(watcher->in.getPortName(k));
+    } catch (const RtMidiError& error) {
+        Log::Warning(Log::Cat("MIDI ports could not be listed: ", error.getMessage()));
+        return;
+    }
+    // Ports that went away: logged once, then forgotten.
+    std::erase_if(ports, [&present](const std::unique_ptr<Port>& port) {
+        if (std::find(present.begin(), present.end(), port->name) != present.end()) return false;
+        Log::Info(Log::Cat("MIDI input disconnected: ", port->name));
+        port->in->cancelCallback();
+        return true;
+    });
+    for (unsigned k = 0; k < present.size(); ++k) {
+        const std::string& name = present[k];
+        if (name.find(CLIENT_NAME) != std::string::npos) continue;  // our own ports
+        const bool known = std::any_of(ports.begin(), ports.end(), [&name](const auto& p) { return p->name == name; });
+        if (known) continue;
+        try {
+            auto port = std::make_unique<Port>();
+            port->name = name;
+            port->in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, CLIENT_NAME);
+            port->in->setErrorCallback(&QuietErrors, nullptr);
+            port->in->setCallback(&MidiKitInput::Received, this);
+            port->in->ignoreTypes(true, true, true);  // sysex, timing and active sensing carry no strikes
+            port->in->openPort(k, "drums in");
+            Log::Info(Log::Cat("MIDI input connected: ", name));
+            ports.push_back(std::move(port));
+        } catch (const RtMidiError& error) {
+            Log::Warning(Log::Cat("MIDI input ", name, " could not be opened: ", error.getMessage()));
+        }
+    }
+}
+
+void MidiKitInput::Received(double, std::vector<unsigned char>* message, void* user) {
+    if (message && user) static_cast<MidiKitInput*>(user)->Push(*message);
+}
+
+void MidiKitInput::Push(const std::vector<unsigned char>& message) {
+    Message stamped;
+    stamped.at = Clock::now();
+    stamped.size = std::min(message.size(), stamped.bytes.size());
+    std::copy_n(message.begin(), stamped.size, stamped.bytes.begin());
+    std::lock_guard<std::mutex> hold(queueLock);
+    if (queue.size() < QUEUE_LIMIT) queue.push_back(stamped);
+}
+
+void MidiKitInput::Drain(std::vector<Message>& out) {
+    out.clear();
+    std::lock_guard<std::mutex> hold(queueLock);
+    out.swap(queue);
+}
+
+std::vector<std::string> MidiKitInput::PortNames() const {
+    std::vector<std::string> names;
+    for (const auto& port : ports) names.push_back(port->name);
+    return names;
+}
