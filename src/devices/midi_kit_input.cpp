@@ -3,6 +3,7 @@
 #include <RtMidi.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/log.h"
 
@@ -11,6 +12,8 @@ using engine::Log;
 namespace {
 
 constexpr const char* CLIENT_NAME = "Drumfall";
+// The ALSA sequencer's device; without it RtMidi would print its own complaint before throwing.
+constexpr const char* SEQUENCER_DEVICE = "/dev/snd/seq";
 
 // RtMidi's warnings would go to the terminal; the game logs what matters itself.
 void QuietErrors(RtMidiError::Type, const std::string&, void*) {}
@@ -39,6 +42,11 @@ MidiKitInput::~MidiKitInput() {
 
 bool MidiKitInput::Start() {
     if (available) return true;
+    std::error_code missing;
+    if (!std::filesystem::exists(SEQUENCER_DEVICE, missing)) {
+        Log::Info(Log::Cat("no MIDI sequencer (", SEQUENCER_DEVICE, "), drum kits are off"));
+        return false;
+    }
     try {
         watcher = std::make_unique<Watcher>();
         available = true;
