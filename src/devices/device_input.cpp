@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/options.h"
+#include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -116,7 +117,11 @@ void DeviceInput::OnSceneLoaded(engine::Scene&) {
 void DeviceInput::ObserveKey(const engine::InputEvent& event) {
     DeviceInput* input = Instance();
     if (!input || !input->isActiveAndEnabled() || event.type != engine::InputEvent::Type::KeyDown) return;
-    if (input->learning) OnRawHit.Invoke(Source::Key, static_cast<int>(event.key));
+    if (!input->learning) return;
+    const double at = engine::Input::clockFrame
+                          ? static_cast<double>(event.arrivalFrame) / engine::AudioSettings::outputSampleRate
+                          : engine::AudioSettings::dspTime();
+    OnRawHit.Invoke(Source::Key, static_cast<int>(event.key), at);
 }
 
 std::optional<double> DeviceInput::SongPosition() {
@@ -128,9 +133,10 @@ std::optional<double> DeviceInput::SongPosition() {
 
 void DeviceInput::PlayHit(const PadHit& hit) { fingers.Press(hit); }
 
-void DeviceInput::MidiMessage(std::span<const std::uint8_t> bytes, std::optional<double> seconds) {
+void DeviceInput::MidiMessage(std::span<const std::uint8_t> bytes, std::optional<double> seconds, double waited) {
     if (learning) {
-        if (auto key = MidiHitReader::NoteOnKey(bytes)) OnRawHit.Invoke(Source::Midi, *key);
+        if (auto key = MidiHitReader::NoteOnKey(bytes))
+            OnRawHit.Invoke(Source::Midi, *key, engine::AudioSettings::dspTime() - waited);
         return;
     }
     // Outside a stage the guard runs on real time; the hit itself is then judged as a touch is.
@@ -143,7 +149,7 @@ void DeviceInput::MidiMessage(std::span<const std::uint8_t> bytes, std::optional
 
 void DeviceInput::GamepadButton(int button) {
     if (learning) {
-        OnRawHit.Invoke(Source::Gamepad, button);
+        OnRawHit.Invoke(Source::Gamepad, button, engine::AudioSettings::dspTime());
         return;
     }
     const int pad = settings.PadOfButton(button);
@@ -179,9 +185,10 @@ void DeviceInput::LateUpdate() {
     kits.Drain(received);
     const std::optional<double> position = SongPosition();
     for (const MidiKitInput::Message& message : received) {
-        std::optional<double> at;
         // Back-dated by how long the message waited for this frame.
-        if (position) at = *position - std::chrono::duration<double>(now - message.at).count();
-        MidiMessage(std::span<const std::uint8_t>(message.bytes.data(), message.size), at);
+        const double waited = std::chrono::duration<double>(now - message.at).count();
+        std::optional<double> at;
+        if (position) at = *position - waited;
+        MidiMessage(std::span<const std::uint8_t>(message.bytes.data(), message.size), at, waited);
     }
 }

@@ -34,8 +34,9 @@ public:
     enum class Source { Midi, Gamepad, Key };
     static constexpr const char* OBJECT_NAME = "DeviceInput";
 
-    // A raw hit before mapping: its source and its note, button or key number.
-    static inline engine::Event<Source, int> OnRawHit;
+    // A raw hit before mapping: its source, its note, button or key number, and when it happened
+    // on the audio clock (seconds, as AudioSettings::dspTime counts them).
+    static inline engine::Event<Source, int, double> OnRawHit;
 
     DeviceSettings settings;
     MidiHitReader reader;
@@ -61,7 +62,8 @@ public:
     void SaveSettings();
 
     // Plays the bytes of one MIDI message that happened at song position `seconds` (or now).
-    void MidiMessage(std::span<const std::uint8_t> bytes, std::optional<double> seconds);
+    // `waited` is how long the message has waited for this frame, for its moment on the audio clock.
+    void MidiMessage(std::span<const std::uint8_t> bytes, std::optional<double> seconds, double waited = 0.0);
     // A gamepad button went down.
     void GamepadButton(int button);
     // The song position now, while a stage plays; nothing otherwise.
