@@ -30,7 +30,7 @@ std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
     text += std::string("  -  button ") + (buttonName ? buttonName : "none");
     std::string notes;
     int shown = 0;
-    for (int note = 0; note < GmDrumMap::NOTE_COUNT && shown < 6; ++note) {
+    for (int note = 0; note < GmDrumMap::NOTE_COUNT && shown < 8; ++note) {
         if (settings.midiMap.PadOf(note) != pad) continue;
         // The computer pad takes every note outside the drum layout: only the rides and the learned
         // ones are named.
