@@ -10,6 +10,8 @@
 #include "src/devices/devices_scene.h"
 #include "src/input/ui_base_button.h"
 #include "src/input/ui_drum_button.h"
+#include "src/scenes/ui_builders.h"
+#include "src/screens/settings_panel.h"
 #include "tests/src/core/game_test.h"
 
 namespace {
@@ -110,6 +112,27 @@ TEST_F(DevicesPageTest, TheFlashFollowsTheClicksShiftedByTheVisualOffset) {
     EXPECT_FALSE(run.FlashLit(click, 0.005));
     EXPECT_TRUE(run.FlashLit(click + 0.006, 0.005));
     EXPECT_FALSE(run.FlashLit(click + 0.005 + CalibrationRun::FLASH_SECONDS, 0.005));
+}
+
+}  // namespace
+
+namespace {
+
+class DevicesButtonTest : public GameTest {};
+
+TEST_F(DevicesButtonTest, TheSettingsPanelOutsideTheLevelsOpensTheDevicesPage) {
+    engine::Resources::SetRoots({DRUMFALL_BINARY_DIR "/resources", DRUMFALL_SOURCE_DIR "/assets"});
+    DevicesScene::Register();
+    SettingsPanel* levelPanel = UIBuilders::MakeSettingsPanel(nullptr, true);
+    EXPECT_EQ(levelPanel->gameObject()->Find("UISettingsButton/Panel/Canvas/DevicesButton"), nullptr)
+        << "a level's panel keeps its menu button and no way off the stage";
+    SettingsPanel* panel = UIBuilders::MakeSettingsPanel(nullptr, false);
+    engine::GameObject* button = panel->gameObject()->Find("UISettingsButton/Panel/Canvas/DevicesButton");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<UIBaseButton>()->ButtonClick();
+    driver.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, DevicesScene::NAME);
+    engine::Resources::SetRoots({});
 }
 
 }  // namespace
