@@ -21,14 +21,6 @@
 
 using engine::Log;
 
-namespace {
-
-// The chart clock of the last frame and whether it moved then: it moves only while a stage plays.
-double lastClock = 0.0;
-bool clockMoving = false;
-
-}  // namespace
-
 void DeviceInput::DefineOptions(engine::Options& options) {
     options.Define("input-midi", true, "FILE.mid",
                    "play a MIDI file into the drum kit input, its time 0 at song position 0 of whatever stage plays");
@@ -49,6 +41,8 @@ void DeviceInput::Begin(const engine::Options& options) {
 }
 
 DeviceInput* DeviceInput::Create(bool kits) {
+    // One set of devices for the run: a second one would play every hit twice.
+    if (DeviceInput* old = Instance()) engine::Destroy(old->gameObject());
     engine::GameObject* object = engine::GameObject::Create(OBJECT_NAME);
     engine::DontDestroyOnLoad(object);
     auto* input = object->AddComponent<DeviceInput>();

@@ -85,6 +85,9 @@ private:
     void PlayHit(const PadHit& hit);
 
     static inline engine::Ref<DeviceInput> current;
+    // The chart clock of the last frame and whether it moved then: it moves only while a stage plays.
+    static inline double lastClock = 0.0;
+    static inline bool clockMoving = false;
     MidiKitInput kits;
     GamepadInput gamepads;
     bool useKits = false;

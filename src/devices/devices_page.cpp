@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/text.h"
 #include "src/core/game_manager.h"
@@ -131,6 +132,7 @@ void DevicesPage::Heard(DeviceInput::Source source, int code, double at) {
             if (static_cast<engine::Key>(code) == engine::Key::Escape) {
                 SetText("Learn/Status", "Nothing learned");
                 learnPad = -1;
+                cancelledFrame = engine::Time::frameCount;
                 return;
             }
             input->settings.BindKey(learnPad, static_cast<engine::Key>(code));
@@ -160,7 +162,8 @@ void DevicesPage::ScheduleClicks(double now) {
 }
 
 void DevicesPage::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape) && learnPad < 0 && !run.Running()) {
+    const bool backKey = engine::Input::GetKeyDown(engine::Key::Escape) && cancelledFrame != engine::Time::frameCount;
+    if (backKey && learnPad < 0 && !run.Running()) {
         if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
         return;
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,5 +70,7 @@ private:
     std::shared_ptr<engine::AudioClip> clickClip;
     std::vector<engine::AudioSource*> voices;
     int scheduled = 0;  // clicks of the run already handed to a voice
+    // The frame whose Escape gave up a learning: that key press does not also leave the page.
+    int64_t cancelledFrame = -1;
     engine::GameObject* flash = nullptr;
 };

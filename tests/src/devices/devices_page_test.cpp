@@ -6,6 +6,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "src/core/constants.h"
 #include "src/devices/devices_page.h"
 #include "src/devices/devices_scene.h"
 #include "src/input/ui_base_button.h"
@@ -22,6 +23,7 @@ protected:
         GameTest::SetUp();
         engine::Resources::SetRoots({DRUMFALL_BINARY_DIR "/resources", DRUMFALL_SOURCE_DIR "/assets"});
         DevicesScene::Register();
+        engine::SceneManager::Register(std::string(Constants::ScenesNames::MAIN_MENU), -1, [](engine::Scene&) {});
         engine::SceneManager::LoadScene(DevicesScene::NAME);
         driver.Step();
         driver.Step();
@@ -65,6 +67,7 @@ TEST_F(DevicesPageTest, APadLearnsTheNoteButtonOrKeyHitAfterItsButtonAndKeepsIt)
     Click(DevicesPage::LearnButtonName(2));
     KeyTap(engine::Key::Escape);
     EXPECT_EQ(page->learnPad, -1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, DevicesScene::NAME) << "that Escape only gave up";
 
     engine::Preferences::Load(dataDir);  // what the next run reads
     const DeviceSettings stored = DeviceSettings::Load();
@@ -74,6 +77,10 @@ TEST_F(DevicesPageTest, APadLearnsTheNoteButtonOrKeyHitAfterItsButtonAndKeepsIt)
     EXPECT_EQ(stored.PadOfKey(engine::Key::B), 0);
     EXPECT_EQ(stored.PadOfKey(engine::Key::J), 2);
     EXPECT_NE(DevicesPage::BindingText(stored, 3).find("60"), std::string::npos);
+
+    KeyTap(engine::Key::Escape);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, Constants::ScenesNames::MAIN_MENU);
+    EXPECT_FALSE(input->learning) << "the pads play again outside the page";
 }
 
 TEST_F(DevicesPageTest, TheClickTrackMeasuresScriptedTapsAndStoresTheOffsetOfThisOutput) {
