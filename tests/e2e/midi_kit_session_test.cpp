@@ -4,6 +4,10 @@
 // The same file shifted against the notes shows what the input offset does to the judging.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/midi/midi_file_writer.h"
 #include "src/devices/device_input.h"
 #include "src/devices/gm_drum_map.h"
@@ -125,6 +129,31 @@ TEST_F(MidiKitSessionTest, ThreeHundredMillisecondsEarlyWithTheMatchingOffsetIsA
     EXPECT_TRUE(outcome.won);
     EXPECT_EQ(outcome.perfect, outcome.notes);
     EXPECT_EQ(outcome.misses, 0);
+}
+
+// The same performance given to the program itself: option, file reading and the whole run.
+TEST_F(MidiKitSessionTest, TheProgramPlaysAFileGivenWithInputMidi) {
+    const auto program = std::filesystem::path(DRUMFALL_BINARY_DIR) / "drumfall";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "needs the drumfall program";
+    OpenGarage(GameModes::Career, LevelsDifficulty::HARD);
+    const int notes = static_cast<int>(Stage1Notes().size());
+    const auto file = dataDir / "kit.mid";
+    const std::vector<std::uint8_t> bytes = RenderStage1(0.0);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const std::string command = program.string() + " --headless --seed 1 --data-dir " + (dataDir / "run").string() +
+                                " --level 1 --stage 1 --difficulty hard --input-midi " + file.string() + " 2>/dev/null";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    const std::string counts = "left " + std::to_string(notes) + " (" + std::to_string(notes) + " hit)";
+    EXPECT_NE(output.find("ended finish"), std::string::npos) << output;
+    EXPECT_NE(output.find(counts), std::string::npos) << output;
+    EXPECT_NE(output.find("misses 0"), std::string::npos) << output;
 }
 
 }  // namespace
