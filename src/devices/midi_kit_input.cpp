@@ -75,18 +75,16 @@ void MidiKitInput::RefreshPorts() {
         Log::Warning(Log::Cat("MIDI ports could not be listed: ", error.getMessage()));
         return;
     }
+    const PortChanges changes = Diff(PortNames(), present);
     // Ports that went away: logged once, then forgotten.
-    std::erase_if(ports, [&present](const std::unique_ptr<Port>& port) {
-        if (std::find(present.begin(), present.end(), port->name) != present.end()) return false;
+    std::erase_if(ports, [&changes](const std::unique_ptr<Port>& port) {
+        if (std::find(changes.removed.begin(), changes.removed.end(), port->name) == changes.removed.end()) return false;
         Log::Info(Log::Cat("MIDI input disconnected: ", port->name));
         port->in->cancelCallback();
         return true;
     });
-    for (unsigned k = 0; k < present.size(); ++k) {
-        const std::string& name = present[k];
-        if (name.find(CLIENT_NAME) != std::string::npos) continue;  // our own ports
-        const bool known = std::any_of(ports.begin(), ports.end(), [&name](const auto& p) { return p->name == name; });
-        if (known) continue;
+    for (const std::string& name : changes.added) {
+        const auto index = static_cast<unsigned>(std::find(present.begin(), present.end(), name) - present.begin());
         try {
             auto port = std::make_unique<Port>();
             port->name = name;
@@ -94,13 +92,29 @@ void MidiKitInput::RefreshPorts() {
             port->in->setErrorCallback(&QuietErrors, nullptr);
             port->in->setCallback(&MidiKitInput::Received, this);
             port->in->ignoreTypes(true, true, true);  // sysex, timing and active sensing carry no strikes
-            port->in->openPort(k, "drums in");
+            port->in->openPort(index, "drums in");
             Log::Info(Log::Cat("MIDI input connected: ", name));
             ports.push_back(std::move(port));
         } catch (const RtMidiError& error) {
             Log::Warning(Log::Cat("MIDI input ", name, " could not be opened: ", error.getMessage()));
         }
     }
+}
+
+MidiKitInput::PortChanges MidiKitInput::Diff(const std::vector<std::string>& open,
+                                             const std::vector<std::string>& present) {
+    auto has = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    PortChanges changes;
+    for (const std::string& name : open) {
+        if (!has(present, name)) changes.removed.push_back(name);
+    }
+    for (const std::string& name : present) {
+        if (name.find(CLIENT_NAME) != std::string::npos || has(open, name) || has(changes.added, name)) continue;
+        changes.added.push_back(name);
+    }
+    return changes;
 }
 
 void MidiKitInput::Received(double, std::vector<unsigned char>* message, void* user) {

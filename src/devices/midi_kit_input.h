@@ -27,6 +27,14 @@ public:
         size_t size = 0;
     };
 
+    struct PortChanges {
+        std::vector<std::string> added;
+        std::vector<std::string> removed;
+    };
+    // What changed between the ports open and the ports present: each new port is added once,
+    // each vanished one removed once. Our own ports (named after the client) are never opened.
+    static PortChanges Diff(const std::vector<std::string>& open, const std::vector<std::string>& present);
+
     MidiKitInput();
     ~MidiKitInput();
     MidiKitInput(const MidiKitInput&) = delete;

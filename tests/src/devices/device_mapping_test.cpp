@@ -7,6 +7,7 @@
 #include "src/devices/gm_drum_map.h"
 #include "src/devices/hit_filter.h"
 #include "src/devices/midi_hit_reader.h"
+#include "src/devices/midi_kit_input.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -146,6 +147,30 @@ TEST_F(DeviceSettingsTest, AFreshInstallAndABrokenRecordGiveTheDefaults) {
     EXPECT_EQ(clamped.velocityFloor, HitFilter::DEFAULT_VELOCITY_FLOOR);
     EXPECT_DOUBLE_EQ(clamped.guardMs, HitFilter::DEFAULT_GUARD_MS);
     EXPECT_DOUBLE_EQ(clamped.OffsetMs("x"), DeviceSettings::MAX_OFFSET_MS);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MidiKitInputTest, AKitPluggedInIsOpenedOnceAndOneUnpluggedIsClosedOnce) {
+    using Ports = std::vector<std::string>;
+    struct Case {
+        Ports open, present, added, removed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, {"Midi Through:0", "Kit:0"}, {"Midi Through:0", "Kit:0"}, {}, "at start"},
+        {{"Kit:0"}, {"Kit:0"}, {}, {}, "nothing changed"},
+        {{"Kit:0"}, {}, {}, {"Kit:0"}, "unplugged"},
+        {{"Kit:0"}, {"Pads:0", "Kit:0"}, {"Pads:0"}, {}, "a second kit"},
+        {{}, {"Drumfall:drums in", "Pads:0", "Pads:0"}, {"Pads:0"}, {}, "our own port, a name twice"},
+    };
+    for (const Case& c : cases) {
+        const auto changes = MidiKitInput::Diff(c.open, c.present);
+        EXPECT_EQ(changes.added, c.added) << c.what;
+        EXPECT_EQ(changes.removed, c.removed) << c.what;
+    }
 }
 
 }  // namespace
