@@ -171,7 +171,8 @@ void DeviceInput::LateUpdate() {
     lastClock = clock;
 
     if (file && clockMoving) {
-        file->Play(clock, [this](const MidiFileInput::Message& message) { MidiMessage(message.bytes, message.seconds); });
+        file->Play(clock,
+                   [this](const MidiFileInput::Message& message) { MidiMessage(message.bytes, message.seconds); });
     }
     if (!useKits || !kits.Available()) return;
     const auto now = MidiKitInput::Clock::now();

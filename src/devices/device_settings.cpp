@@ -17,9 +17,10 @@ namespace {
 
 // Names of the keys in the order of engine::Key.
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> KEY_NAMES = {
-    "Unknown", "Escape", "Space", "Return", "Backspace", "Tab", "F11", "Left", "Right", "Up", "Down",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    "Unknown", "Escape", "Space", "Return", "Backspace", "Tab", "F11", "Left", "Right", "Up", "Down", "A",
+    "B",       "C",      "D",     "E",      "F",         "G",   "H",   "I",    "J",     "K",  "L",    "M",
+    "N",       "O",      "P",     "Q",      "R",         "S",   "T",   "U",    "V",     "W",  "X",    "Y",
+    "Z",       "0",      "1",     "2",      "3",         "4",   "5",   "6",    "7",     "8",  "9"};
 
 // SDL_CONTROLLER_BUTTON_MAX: buttons are numbered below it.
 constexpr int BUTTON_LIMIT = 21;
@@ -35,7 +36,8 @@ std::optional<double> Number(const char* text) {
 }  // namespace
 
 DeviceSettings::DeviceSettings() {
-    for (int pad = 0; pad < PAD_COUNT; ++pad) keys[static_cast<size_t>(pad)] = PadKeys::DEFAULT_KEYS[static_cast<size_t>(pad)];
+    for (int pad = 0; pad < PAD_COUNT; ++pad)
+        keys[static_cast<size_t>(pad)] = PadKeys::DEFAULT_KEYS[static_cast<size_t>(pad)];
 }
 
 std::string_view DeviceSettings::KeyName(Key key) {
@@ -118,7 +120,8 @@ std::optional<DeviceSettings> DeviceSettings::FromXml(std::string_view xml) {
     settings.midiMap.FromText(root.child_value("midiMap"));
     if (auto floor = Number(root.child_value("velocityFloor")); floor && *floor >= 1 && *floor <= 127)
         settings.velocityFloor = static_cast<int>(*floor);
-    if (auto guard = Number(root.child_value("guardMs")); guard && *guard >= 0 && *guard <= 500) settings.guardMs = *guard;
+    if (auto guard = Number(root.child_value("guardMs")); guard && *guard >= 0 && *guard <= 500)
+        settings.guardMs = *guard;
     int pad = 0;
     for (pugi::xml_node key : root.child("keys").children("key")) {
         if (pad >= PAD_COUNT) break;
@@ -128,7 +131,8 @@ std::optional<DeviceSettings> DeviceSettings::FromXml(std::string_view xml) {
     for (pugi::xml_node button : root.child("buttons").children("button")) {
         if (pad >= PAD_COUNT) break;
         const auto value = Number(button.text().get());
-        settings.buttons[static_cast<size_t>(pad++)] = value && *value >= -1 && *value < BUTTON_LIMIT ? static_cast<int>(*value) : -1;
+        settings.buttons[static_cast<size_t>(pad++)] =
+            value && *value >= -1 && *value < BUTTON_LIMIT ? static_cast<int>(*value) : -1;
     }
     for (pugi::xml_node offset : root.child("offsets").children("offset")) {
         const std::string device = offset.attribute("device").value();

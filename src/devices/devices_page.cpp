@@ -54,7 +54,8 @@ void DevicesPage::Awake() {
     clickClip = engine::AudioClip::Load(CLICK_SOUND);
     if (!clickClip) Log::Warning(Log::Cat("no click sound ", CLICK_SOUND, ": the calibration plays silently"));
     for (int k = 0; k < CLICK_VOICES; ++k) {
-        auto* voice = engine::GameObject::Create("Click" + std::to_string(k), gameObject())->AddComponent<engine::AudioSource>();
+        auto* voice =
+            engine::GameObject::Create("Click" + std::to_string(k), gameObject())->AddComponent<engine::AudioSource>();
         voice->clip = clickClip;
         voices.push_back(voice);
     }
@@ -63,7 +64,8 @@ void DevicesPage::Awake() {
 void DevicesPage::OnEnable() {
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
-    rawHits = DeviceInput::OnRawHit.Subscribe([this](DeviceInput::Source source, int code, double at) { Heard(source, code, at); });
+    rawHits = DeviceInput::OnRawHit.Subscribe(
+        [this](DeviceInput::Source source, int code, double at) { Heard(source, code, at); });
     Input()->learning = true;
     Refresh();
 }
@@ -136,7 +138,8 @@ void DevicesPage::Heard(DeviceInput::Source source, int code, double at) {
                 return;
             }
             input->settings.BindKey(learnPad, static_cast<engine::Key>(code));
-            SetText("Learn/Status", pad + " plays on key " + std::string(DeviceSettings::KeyName(static_cast<engine::Key>(code))));
+            SetText("Learn/Status",
+                    pad + " plays on key " + std::string(DeviceSettings::KeyName(static_cast<engine::Key>(code))));
             break;
         case DeviceInput::Source::Gamepad:
             input->settings.BindButton(learnPad, code);
@@ -179,8 +182,9 @@ void DevicesPage::Update() {
     }
     input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), run.result->offsetMs);
     input->SaveSettings();
-    SetText("Calibrate/Result", "offset " + Ms(run.result->offsetMs) + ", spread " + Ms(run.result->spreadMs) +
-                                    (run.result->ignored ? ", " + std::to_string(run.result->ignored) + " taps ignored" : ""));
+    SetText("Calibrate/Result",
+            "offset " + Ms(run.result->offsetMs) + ", spread " + Ms(run.result->spreadMs) +
+                (run.result->ignored ? ", " + std::to_string(run.result->ignored) + " taps ignored" : ""));
     Refresh();
 }
 

@@ -32,7 +32,7 @@ class DevicesPage : public engine::Component {
 public:
     static constexpr int PAD_COUNT = 6;
     static constexpr std::array<const char*, PAD_COUNT> PAD_CAPTIONS = {"KICK", "SNARE", "HI-HAT",
-                                                                         "TOM",  "CRASH", "COMPUTER"};
+                                                                        "TOM",  "CRASH", "COMPUTER"};
     static constexpr double VISUAL_STEP_MS = 5.0;
     static constexpr int CLICK_VOICES = 4;
     static constexpr const char* CLICK_SOUND = "Resources/Sounds/HiHat";

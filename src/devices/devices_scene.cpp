@@ -42,8 +42,7 @@ void BuildCalibrate(GameObject* page) {
     UB::Label("Device", calibrate, {RIGHT_X, 1.05f, 0.0f}, "", 0.22f, UB::YELLOW);
     UB::Label("VisualTitle", calibrate, {RIGHT_X, 0.15f, 0.0f}, "SCREEN", 0.34f, UB::CYAN);
     UB::Label("VisualHint", calibrate, {RIGHT_X, -0.4f, 0.0f}, "Move the flash until it lands on the click", 0.24f);
-    GameObject* flash =
-        UB::Picture("Flash", calibrate, {RIGHT_X, -1.35f, 0.0f}, "sprites/ui/star", {1.1f, 1.1f});
+    GameObject* flash = UB::Picture("Flash", calibrate, {RIGHT_X, -1.35f, 0.0f}, "sprites/ui/star", {1.1f, 1.1f});
     flash->SetActive(false);
     UB::ActionButton("EarlierButton", calibrate, {RIGHT_X - 1.8f, -2.45f, 0.0f}, NONE, "EARLIER", false, {2.2f, 0.66f});
     UB::ActionButton("LaterButton", calibrate, {RIGHT_X + 1.8f, -2.45f, 0.0f}, NONE, "LATER", false, {2.2f, 0.66f});

@@ -25,8 +25,7 @@ GmDrumMap::GmDrumMap() { Reset(); }
 
 int GmDrumMap::DefaultPadOf(int note) {
     for (const NoteGroup& group : GM_GROUPS) {
-        if (std::find(group.notes.begin(), group.notes.end(), note) != group.notes.end() && note != 0)
-            return group.pad;
+        if (std::find(group.notes.begin(), group.notes.end(), note) != group.notes.end() && note != 0) return group.pad;
     }
     return COMPUTER_PAD;
 }
@@ -47,18 +46,21 @@ bool GmDrumMap::Set(int note, int pad) {
 }
 
 void GmDrumMap::Reset() {
-    for (int note = 0; note < NOTE_COUNT; ++note) pads[static_cast<size_t>(note)] = static_cast<std::uint8_t>(DefaultPadOf(note));
+    for (int note = 0; note < NOTE_COUNT; ++note)
+        pads[static_cast<size_t>(note)] = static_cast<std::uint8_t>(DefaultPadOf(note));
 }
 
 std::string GmDrumMap::ToText() const {
     std::string text(NOTE_COUNT, '0');
-    for (int note = 0; note < NOTE_COUNT; ++note) text[static_cast<size_t>(note)] = static_cast<char>('0' + pads[static_cast<size_t>(note)]);
+    for (int note = 0; note < NOTE_COUNT; ++note)
+        text[static_cast<size_t>(note)] = static_cast<char>('0' + pads[static_cast<size_t>(note)]);
     return text;
 }
 
 bool GmDrumMap::FromText(std::string_view text) {
     if (text.size() != NOTE_COUNT) return false;
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c < '0' + PAD_COUNT; })) return false;
-    for (int note = 0; note < NOTE_COUNT; ++note) pads[static_cast<size_t>(note)] = static_cast<std::uint8_t>(text[static_cast<size_t>(note)] - '0');
+    for (int note = 0; note < NOTE_COUNT; ++note)
+        pads[static_cast<size_t>(note)] = static_cast<std::uint8_t>(text[static_cast<size_t>(note)] - '0');
     return true;
 }

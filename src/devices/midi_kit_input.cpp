@@ -56,7 +56,8 @@ bool MidiKitInput::Start() {
         return false;
     }
     RefreshPorts();
-    nextPoll = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
+    nextPoll =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
     return true;
 }
 
@@ -78,7 +79,8 @@ void MidiKitInput::RefreshPorts() {
     const PortChanges changes = Diff(PortNames(), present);
     // Ports that went away: logged once, then forgotten.
     std::erase_if(ports, [&changes](const std::unique_ptr<Port>& port) {
-        if (std::find(changes.removed.begin(), changes.removed.end(), port->name) == changes.removed.end()) return false;
+        if (std::find(changes.removed.begin(), changes.removed.end(), port->name) == changes.removed.end())
+            return false;
         Log::Info(Log::Cat("MIDI input disconnected: ", port->name));
         port->in->cancelCallback();
         return true;

@@ -95,8 +95,7 @@ void UIDrumButton::PressButton() {
     tmpNote = noteQueue.front();
     const bool judged = !tmpNote->PointsRecorded();
     const float targetY = TargetObject() ? TargetObject()->transform.position().y : transform()->position().y;
-    const bool hit =
-        hitController && hitController->Hit(targetY, JudgedNoteY(*tmpNote), tmpNote->PointsRecorded());
+    const bool hit = hitController && hitController->Hit(targetY, JudgedNoteY(*tmpNote), tmpNote->PointsRecorded());
     if (judged && hitController) LogJudgement(tmpNote->drum ? tmpNote->drum->QueueNumber : -1, hitController->distance);
     if (hit) {
         tmpNote->AfterClick();

@@ -345,8 +345,8 @@ SettingsPanel* UIBuilders::MakeSettingsPanel(GameObject* parent, bool withMainMe
     SettingsToggle("MenuMusicToggle", canvas, {4.55f, -6.15f, 0.0f}, SettingsValuesNames::MenuMusic, "MENU MUSIC");
 
     const float buttonsY = -6.95f;
-    ActionButton("PrivacyButton", canvas, {1.25f, buttonsY, 0.0f},
-                 GuiActions::ResetAdsPreferences, "PRIVACY", false, {2.5f, 0.7f});
+    ActionButton("PrivacyButton", canvas, {1.25f, buttonsY, 0.0f}, GuiActions::ResetAdsPreferences, "PRIVACY", false,
+                 {2.5f, 0.7f});
     if (withMainMenuButton) {
         ActionButton("MenuButton", canvas, {4.0f, buttonsY, 0.0f}, GuiActions::MainMenu, "MENU", true, {2.5f, 0.7f});
     } else {

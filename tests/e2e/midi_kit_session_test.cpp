@@ -38,7 +38,8 @@ protected:
     std::vector<const Drum*> Stage1Notes() {
         std::vector<const Drum*> notes;
         const auto& drums = player()->drumList;
-        const int end = player()->stageMarkers.size() > 1 ? player()->stageMarkers[1] - 1 : static_cast<int>(drums.size());
+        const int end =
+            player()->stageMarkers.size() > 1 ? player()->stageMarkers[1] - 1 : static_cast<int>(drums.size());
         for (int k = 0; k < end && k < static_cast<int>(drums.size()); ++k) {
             if (!drums[static_cast<size_t>(k)]->IsStageMarker()) notes.push_back(drums[static_cast<size_t>(k)].get());
         }

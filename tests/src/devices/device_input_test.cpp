@@ -96,7 +96,8 @@ TEST_F(DeviceInputTest, AKitHitIsJudgedAtItsOwnMomentMinusTheInputOffset) {
 TEST_F(DeviceInputTest, WhileLearningRawHitsAreReportedAndPlayNothing) {
     DeviceInput* input = OpenFreePlay();
     std::vector<std::pair<DeviceInput::Source, int>> heard;
-    auto listening = DeviceInput::OnRawHit.Subscribe([&](DeviceInput::Source source, int code, double) { heard.emplace_back(source, code); });
+    auto listening = DeviceInput::OnRawHit.Subscribe(
+        [&](DeviceInput::Source source, int code, double) { heard.emplace_back(source, code); });
     input->learning = true;
     const int before = Taps();
     const std::uint8_t note[] = {0x99, 60, 100};

@@ -18,12 +18,9 @@ TEST(GmDrumMapTest, EachGeneralMidiDrumNoteHasItsPad) {
         std::vector<int> notes;
     };
     const Case cases[] = {
-        {0, {35, 36}},
-        {1, {37, 38, 40}},
-        {2, {42, 44, 46}},
-        {3, {41, 43, 45, 47, 48, 50}},
-        {4, {49, 52, 55, 57}},
-        {5, {51, 53, 59, 0, 34, 39, 54, 60, 81, 127}},  // the rides and everything else
+        {0, {35, 36}},         {1, {37, 38, 40}},
+        {2, {42, 44, 46}},     {3, {41, 43, 45, 47, 48, 50}},
+        {4, {49, 52, 55, 57}}, {5, {51, 53, 59, 0, 34, 39, 54, 60, 81, 127}},  // the rides and everything else
     };
     const GmDrumMap map;
     for (const Case& c : cases) {
@@ -42,7 +39,8 @@ TEST(GmDrumMapTest, ALearnedNoteIsKeptInTheTextAndABrokenTextChangesNothing) {
     GmDrumMap read;
     ASSERT_TRUE(read.FromText(map.ToText()));
     EXPECT_EQ(read.PadOf(60), 3);
-    for (const std::string& bad : {std::string(), std::string(127, '0'), std::string(128, '6'), std::string(129, '0')}) {
+    for (const std::string& bad :
+         {std::string(), std::string(127, '0'), std::string(128, '6'), std::string(129, '0')}) {
         EXPECT_FALSE(read.FromText(bad)) << bad.size();
     }
     EXPECT_EQ(read.PadOf(60), 3);

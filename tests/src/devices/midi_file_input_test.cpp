@@ -63,7 +63,8 @@ TEST_F(MidiFileInputFileTest, AMissingOrBrokenFileIsRefusedWithItsReason) {
 
     const auto good = dataDir / "good.mid";
     const auto bytes = Strikes(2);
-    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_TRUE(input.Load(good, error)) << error;
     EXPECT_EQ(input.Messages().size(), 4u);
 }
