@@ -2,6 +2,8 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/platform_services.h"
+#include "src/devices/device_input.h"
+#include "src/devices/devices_scene.h"
 #include "src/scenes/about_us_scene.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/gallery_scene.h"
@@ -14,6 +16,7 @@
 
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
+    DeviceInput::DefineOptions(options);
     engine::platform::PlatformServices::DefineOptions(options);
     SongsCommand::DefineOptions(options);
 }
@@ -26,5 +29,6 @@ void SceneRegistry::RegisterAll(const engine::Options& options) {
     LevelSceneStub::RegisterAll();
     Level1GarageScene::Register();  // the dressed garage replaces the plain level 1
     engine::SceneManager::Register(AboutUsScene::NAME, AboutUsScene::BUILD_INDEX, AboutUsScene::Build);
+    DevicesScene::Register();
     GameTemplates::RegisterAll();
 }

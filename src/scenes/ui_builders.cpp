@@ -12,6 +12,7 @@
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/slider.h"
+#include "src/devices/devices_page_button.h"
 #include "src/input/ui_audio_background_button.h"
 #include "src/input/ui_bonuses_button.h"
 #include "src/input/ui_external_ad_buton.h"
@@ -344,10 +345,12 @@ SettingsPanel* UIBuilders::MakeSettingsPanel(GameObject* parent, bool withMainMe
     SettingsToggle("MenuMusicToggle", canvas, {4.55f, -6.15f, 0.0f}, SettingsValuesNames::MenuMusic, "MENU MUSIC");
 
     const float buttonsY = -6.95f;
-    ActionButton("PrivacyButton", canvas, {withMainMenuButton ? 1.25f : 2.6f, buttonsY, 0.0f},
-                 GuiActions::ResetAdsPreferences, "PRIVACY", false, {2.5f, 0.7f});
+    ActionButton("PrivacyButton", canvas, {1.25f, buttonsY, 0.0f}, GuiActions::ResetAdsPreferences, "PRIVACY", false,
+                 {2.5f, 0.7f});
     if (withMainMenuButton) {
         ActionButton("MenuButton", canvas, {4.0f, buttonsY, 0.0f}, GuiActions::MainMenu, "MENU", true, {2.5f, 0.7f});
+    } else {
+        DevicesPageButton::Make(canvas, {4.0f, buttonsY, 0.0f});
     }
     panel->SetActive(false);
 
