@@ -9,6 +9,7 @@
 #include "src/scenes/level1_garage_scene.h"
 #include "src/scenes/level_scene_stub.h"
 #include "src/scenes/main_menu_scene.h"
+#include "src/scenes/scores_scene.h"
 #include "src/scenes/splash_scene.h"
 
 void SceneRegistry::DefineOptions(engine::Options& options) {
@@ -23,6 +24,7 @@ void SceneRegistry::RegisterAll(const engine::Options& options) {
     engine::SceneManager::Register(GalleryScene::NAME, -1, GalleryScene::Build);
     LevelSceneStub::RegisterAll();
     Level1GarageScene::Register();  // the dressed garage replaces the plain level 1
+    engine::SceneManager::Register(ScoresScene::NAME, ScoresScene::BUILD_INDEX, ScoresScene::Build);
     engine::SceneManager::Register(AboutUsScene::NAME, AboutUsScene::BUILD_INDEX, AboutUsScene::Build);
     GameTemplates::RegisterAll();
 }

@@ -230,14 +230,14 @@ UIBuilders::PopupFrame UIBuilders::MakePopupFrame(const std::string& name, GameO
     return {root, canvas};
 }
 
-InfoPopup* UIBuilders::MakeInfoPopup(GameObject* parent) {
+InfoPopup* UIBuilders::MakeInfoPopup(GameObject* parent, GuiActions closeAction) {
     Batch batch;
     const PopupFrame frame = MakePopupFrame("InfoPopup", parent, {8.4f, 5.0f});
 
     GameObject* info = GameObject::Create("InfoPart", frame.canvas);
     engine::Text* text = Label("Text", info, {0.0f, 0.55f, 0.0f}, "", 0.42f);
     text->gameObject()->AddComponent<engine::RectTransform>()->size = {7.0f, 2.6f};
-    ActionButton("OkButton", info, {0.0f, -1.55f, 0.0f}, GuiActions::CloseInfoPopup, "OK");
+    ActionButton("OkButton", info, {0.0f, -1.55f, 0.0f}, closeAction, "OK");
 
     GameObject* demo = GameObject::Create("DemoPart", frame.canvas);
     Label("Title", demo, {0.0f, 1.3f, 0.0f}, "DEMO", 0.62f, YELLOW);

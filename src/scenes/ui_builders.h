@@ -105,8 +105,9 @@ public:
     };
     static PopupFrame MakePopupFrame(const std::string& name, engine::GameObject* parent, glm::vec2 panelSize);
     // The info popup with its three parts (info text and OK; demo note; rescue offer with its watch
-    // and close buttons).
-    static InfoPopup* MakeInfoPopup(engine::GameObject* parent = nullptr);
+    // and close buttons). The OK button raises `closeAction` (the scores scene closes it itself).
+    static InfoPopup* MakeInfoPopup(engine::GameObject* parent = nullptr,
+                                    GuiActions closeAction = GuiActions::CloseInfoPopup);
     // The level-load fader, laid out inactive, with three icons to draw from.
     static ScreenFader* MakeScreenFader(engine::GameObject* parent = nullptr);
     // The countdown: "Object" (hidden) with its burst and label.
