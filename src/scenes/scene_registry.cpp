@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/platform_services.h"
+#include "src/localization/localization_manager.h"
 #include "src/scenes/about_us_scene.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/gallery_scene.h"
@@ -15,10 +16,11 @@
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
     engine::platform::PlatformServices::DefineOptions(options);
+    LocalizationManager::DefineOptions(options);
 }
 
 void SceneRegistry::RegisterAll(const engine::Options& options) {
-    (void)options;
+    LocalizationManager::Configure(options);
     engine::SceneManager::Register(SplashScene::NAME, SplashScene::BUILD_INDEX, SplashScene::Build);
     engine::SceneManager::Register(MainMenuScene::NAME, MainMenuScene::BUILD_INDEX, MainMenuScene::Build);
     engine::SceneManager::Register(GalleryScene::NAME, -1, GalleryScene::Build);
