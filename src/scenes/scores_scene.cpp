@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "src/core/independent_time.h"
 #include "src/input/ui_button_click.h"
+#include "src/localization/localized_text.h"
 #include "src/scenes/ui_builders.h"
 #include "src/screens/scores_scene_controller.h"
 #include "src/screens/ui_scores_scene_button.h"
@@ -47,10 +48,11 @@ constexpr float UNDERLAY_Z = 0.05f;
 
 // A selector: its label on its own object (the button colours it), over a soft pill.
 UIScoresSceneButton* Selector(const std::string& name, GameObject* row, glm::vec3 position, Part part,
-                              const std::string& caption, glm::vec2 size, float fontSize) {
+                              const UB::Words& caption, glm::vec2 size, float fontSize) {
     GameObject* object = UB::ButtonObject(name, row, position, nullptr, size);
     auto* label = object->AddComponent<engine::Text>();
-    label->text = caption;
+    label->text = caption.text;
+    if (!caption.id.empty()) object->AddComponent<LocalizedText>()->resourceId = caption.id;
     label->fontSize = fontSize;
     auto* outline = object->AddComponent<engine::Outline>();
     outline->effectDistance = glm::vec2(fontSize * 0.1f);
@@ -65,8 +67,8 @@ UIScoresSceneButton* Selector(const std::string& name, GameObject* row, glm::vec
 void BuildRows(GameObject* board) {
     GameObject* difficulty = GameObject::Create("Difficulty", board);
     difficulty->transform.localPosition = {0.0f, 3.15f, CONTENT_Z};
-    Selector("Normal", difficulty, {-1.6f, 0.0f, 0.0f}, Part::Difficulty, "NORMAL", {2.8f, 0.72f}, 0.4f);
-    Selector("Hard", difficulty, {1.6f, 0.0f, 0.0f}, Part::Difficulty, "HARD", {2.8f, 0.72f}, 0.4f);
+    Selector("Normal", difficulty, {-1.6f, 0.0f, 0.0f}, Part::Difficulty, {"NORMAL", "common.normal"}, {2.8f, 0.72f}, 0.4f);
+    Selector("Hard", difficulty, {1.6f, 0.0f, 0.0f}, Part::Difficulty, {"HARD", "common.hard"}, {2.8f, 0.72f}, 0.4f);
 
     GameObject* levels = GameObject::Create("Levels", board);
     levels->transform.localPosition = {0.0f, 2.3f, CONTENT_Z};
@@ -77,7 +79,7 @@ void BuildRows(GameObject* board) {
     }
 
     // The caption stands beside the row, not in it: the row holds only its five buttons.
-    UB::Label("StageCaption", board, {-3.55f, 1.5f, CONTENT_Z}, "STAGE", 0.3f, UB::CYAN, TextAnchor::MiddleLeft);
+    UB::Label("StageCaption", board, {-3.55f, 1.5f, CONTENT_Z}, {"STAGE", "common.stage"}, 0.3f, UB::CYAN, TextAnchor::MiddleLeft);
     GameObject* stages = GameObject::Create("Stages", board);
     stages->transform.localPosition = {0.0f, 1.5f, CONTENT_Z};
     for (int stage = 1; stage <= 5; ++stage) {
@@ -98,7 +100,7 @@ constexpr float TABLE_FONT = 0.3f;
 float RowY(int row) { return FIRST_ROW_Y - ROW_STEP * static_cast<float>(row); }
 
 // One line of the table: its caption, its number and, for the kinds of hit, the product.
-GameObject* TableRow(GameObject* table, const char* name, int row, const std::string& caption, bool withSum,
+GameObject* TableRow(GameObject* table, const char* name, int row, const UB::Words& caption, bool withSum,
                      Color numberColor = UB::TEXT) {
     GameObject* line = GameObject::Create(name, table);
     line->transform.localPosition = {0.0f, RowY(row), 0.0f};
@@ -116,19 +118,19 @@ void BuildTable(GameObject* board) {
         UB::Picture("Stripe" + std::to_string(row), table, {0.0f, RowY(row), UNDERLAY_Z}, "sprites/scores/row",
                     {7.5f, 0.48f});
     }
-    TableRow(table, "HighScore", 0, "HIGH SCORE", false, UB::YELLOW);
-    TableRow(table, "Perfect", 1, "PERFECT", true);
-    TableRow(table, "Brilliant", 2, "BRILLIANT", true);
-    TableRow(table, "Good", 3, "GOOD", true);
-    TableRow(table, "Miss", 4, "MISS", true);
-    TableRow(table, "ComboMistakes", 5, "COMBO", false);
+    TableRow(table, "HighScore", 0, {"HIGH SCORE", "scores.high_score"}, false, UB::YELLOW);
+    TableRow(table, "Perfect", 1, {"PERFECT", "scores.perfect"}, true);
+    TableRow(table, "Brilliant", 2, {"BRILLIANT", "scores.brilliant"}, true);
+    TableRow(table, "Good", 3, {"GOOD", "scores.good"}, true);
+    TableRow(table, "Miss", 4, {"MISS", "scores.miss"}, true);
+    TableRow(table, "ComboMistakes", 5, {"COMBO", "scores.combo"}, false);
     // The bonus row's caption is the row's own text: the controller writes the bonus's name there.
     engine::Text* bonus =
-        UB::Label("Bonus", table, {CAPTION_X, RowY(6), 0.0f}, "no miss bonus", TABLE_FONT, UB::MAGENTA,
+        UB::Label("Bonus", table, {CAPTION_X, RowY(6), 0.0f}, {"no miss bonus", "scores.no_miss_bonus"}, TABLE_FONT, UB::MAGENTA,
                   TextAnchor::MiddleLeft);
     UB::Label("Number", bonus->gameObject(), {NUMBER_X - CAPTION_X, 0.0f, 0.0f}, "0", TABLE_FONT, UB::TEXT,
               TextAnchor::MiddleRight);
-    TableRow(table, "LvlBonus", 7, "LEVEL BONUS", false);
+    TableRow(table, "LvlBonus", 7, {"LEVEL BONUS", "scores.level_bonus"}, false);
 }
 
 void BuildBoard(GameObject* canvas) {
@@ -145,7 +147,7 @@ void BuildBoard(GameObject* canvas) {
 
 void BuildTotal(GameObject* canvas) {
     GameObject* total = UB::Picture("MainScore", canvas, {0.0f, 0.0f, 0.0f}, "sprites/scores/total_plate", {5.2f, 1.5f});
-    UB::Label("Text", total, {0.0f, 0.03f, 0.0f}, "TOTAL SCORE: ", 0.4f, UB::YELLOW);
+    UB::Label("Text", total, {0.0f, 0.03f, 0.0f}, {"TOTAL SCORE: ", "scores.total"}, 0.4f, UB::YELLOW);
     UB::PlaceOnScreen(total, HorizontalEdge::TOP, VerticalEdge::LEFT, 1.7f, COLUMN_CENTER - 2.6f);
 }
 
@@ -155,7 +157,7 @@ constexpr glm::vec2 ICON_SIZE{1.1f, 1.1f};
 
 // A round game-services button with its caption under it at `captionPath`.
 void ServiceButton(GameObject* root, const char* name, int slot, const char* sprite, Action action,
-                   const std::string& caption, bool captionInCanvas) {
+                   const UB::Words& caption, bool captionInCanvas) {
     GameObject* object = UB::ButtonObject(name, root, {0.0f, SERVICES_Y, 0.0f}, sprite, ICON_SIZE);
     GameObject* holder = captionInCanvas ? GameObject::Create("Canvas", object) : object;
     UB::Label(captionInCanvas ? "Text" : "Caption", holder, {0.0f, -0.8f, 0.0f}, caption, 0.19f);
@@ -166,17 +168,18 @@ void ServiceButton(GameObject* root, const char* name, int slot, const char* spr
 
 void BuildColumn(GameObject* root) {
     ServiceButton(root, "UILeaderboardButton", 0, "sprites/scores/icon_leaderboard", Action::Leaderboard,
-                  "LEADERBOARD", false);
+                  {"LEADERBOARD", "scores.leaderboard"}, false);
     ServiceButton(root, "UIAchievementsButton", 1, "sprites/scores/icon_achievements", Action::Achievements,
-                  "ACHIEVEMENTS", false);
+                  {"ACHIEVEMENTS", "scores.achievements"}, false);
     // The controller writes "Log In" or "Log Out" here once it starts.
-    ServiceButton(root, "UIGameServicesButton", 2, "sprites/scores/icon_sign_in", Action::GameServices, "Log In",
+    ServiceButton(root, "UIGameServicesButton", 2, "sprites/scores/icon_sign_in", Action::GameServices,
+                  {"Log In", "scores.log_in"},
                   true);
 
     // The trophy and the back button keep to the column's centre (no renderer: the pivot is placed).
     GameObject* column = GameObject::Create("Column", root);
     UB::Picture("Trophy", column, {0.0f, 0.5f, 0.0f}, "sprites/scores/trophy", {2.3f, 2.3f});
-    UB::ActionButton("BackButton", column, {0.0f, -3.7f, 0.0f}, Action::MenuBack, "BACK", true);
+    UB::ActionButton("BackButton", column, {0.0f, -3.7f, 0.0f}, Action::MenuBack, {"BACK", "common.back"}, true);
     UB::PlaceOnScreen(column, HorizontalEdge::CENTER, VerticalEdge::LEFT, 0.0f, COLUMN_CENTER);
 }
 

@@ -16,6 +16,7 @@
 #include "src/input/current_save_game.h"
 #include "src/input/name_digit.h"
 #include "src/input/ui_base_button.h"
+#include "src/localization/localized_string.h"
 #include "src/persistence/game_platform.h"
 #include "src/screens/ui_scores_scene_button.h"
 
@@ -36,6 +37,9 @@ constexpr float VIEW_HEIGHT_FILLED = 0.94f;
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* target = label.Get()) target->text = text;
 }
+
+std::string LogInText() { return LocalizedString("scores.log_in", ScoresSceneController::LOG_IN).Text(); }
+std::string LogOutText() { return LocalizedString("scores.log_out", ScoresSceneController::LOG_OUT).Text(); }
 
 // "points = count x points", the product row of one kind of hit.
 std::string Product(int count, int points) { return std::to_string(points) + " = " + std::to_string(count * points); }
@@ -96,7 +100,7 @@ void ScoresSceneController::OnEnable() {
 void ScoresSceneController::OnDisable() { clicks.Reset(); }
 
 void ScoresSceneController::Start() {
-    SetText(gameServicesText, GamePlatform::IsLogged() ? LOG_OUT : LOG_IN);
+    SetText(gameServicesText, GamePlatform::IsLogged() ? LogOutText() : LogInText());
     ShowTotal();
 
     GameController* controller = GameController::Instance();
@@ -186,10 +190,10 @@ void ScoresSceneController::ShowScores() {
     SetText(missSumText, Product(s.MissesCount, Scores::MISS_POINTS()));
     SetText(comboMissText, std::to_string(s.Combo + s.ComboMisses * Scores::MISS_POINTS() * COMBO_MISSES_FACTOR));
     if (s.AllPerfectBonus != 0) {
-        SetText(bonusesNameText, "perfect bonus");
+        SetText(bonusesNameText, LocalizedString("scores.perfect_bonus", "perfect bonus").Text());
         SetText(bonusesText, std::to_string(s.AllPerfectBonus));
     } else {
-        SetText(bonusesNameText, "no miss bonus");
+        SetText(bonusesNameText, LocalizedString("scores.no_miss_bonus", "no miss bonus").Text());
         SetText(bonusesText, std::to_string(s.NoMissesBonus));
     }
     SetText(lvlBonusText, std::to_string(s.LevelBonus));
@@ -245,7 +249,7 @@ void ScoresSceneController::ShowLeaderboard() {
     if (GamePlatform::IsLogged()) {
         GamePlatform::ShowLeaderboardUI();
     } else {
-        ShowInfo("leaderboard");
+        ShowInfo(LocalizedString("scores.info.leaderboard", "leaderboard").Text());
     }
 }
 
@@ -253,24 +257,25 @@ void ScoresSceneController::ShowAchievements() {
     if (GamePlatform::IsLogged()) {
         GamePlatform::ShowAchievementsUI();
     } else {
-        ShowInfo("achievements");
+        ShowInfo(LocalizedString("scores.info.achievements", "achievements").Text());
     }
 }
 
 void ScoresSceneController::ToggleSignIn() {
     if (GamePlatform::IsLogged()) {
         GamePlatform::LogOut();
-        SetText(gameServicesText, LOG_IN);
+        SetText(gameServicesText, LogInText());
         return;
     }
     // The answer may come after the scene is gone; the weak label then resolves to nothing.
-    GamePlatform::LogIn([label = gameServicesText] { SetText(label, LOG_OUT); });
+    GamePlatform::LogIn([label = gameServicesText, text = LogOutText()] { SetText(label, text); });
 }
 
 void ScoresSceneController::ShowInfo(const std::string& info) {
     InfoPopup* popup = infoPopup.Get();
     if (!popup) return;
-    popup->SetInfo(InfoPopup::VisiblePart::INFO, "to show " + info + " log in");
+    popup->SetInfo(InfoPopup::VisiblePart::INFO, LocalizedString("scores.info.to_show", "to show ").Text() + info +
+                                                     LocalizedString("scores.info.log_in", " log in").Text());
     popup->Show();
 }
 

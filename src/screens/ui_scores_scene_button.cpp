@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "src/core/constants.h"
+#include "src/localization/localized_string.h"
 #include "src/input/name_digit.h"
 #include "src/screens/scores_scene_controller.h"
 
@@ -14,11 +14,7 @@ void UIScoresSceneButton::Awake() {
     scoresSceneController = gameObject()->GetComponentInParent<ScoresSceneController>();
     if (panelPart == PanelPart::Levels) {
         const int level = NameDigit(gameObject()->name, LEVEL_DIGIT_POSITION);
-        const auto& names = Constants::GameModel::LevelNames;
-        const bool known = level >= 1 && level <= static_cast<int>(names.size());
-        if (engine::Text* label = text()) {
-            label->text = std::to_string(level) + ". " + (known ? std::string(names[level - 1]) : std::string());
-        }
+        if (engine::Text* label = text()) label->text = std::to_string(level) + ". " + LocalizedString::LevelName(level);
     }
     DisableButton();
 }
