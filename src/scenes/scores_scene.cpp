@@ -147,7 +147,7 @@ void BuildBoard(GameObject* canvas) {
 
 void BuildTotal(GameObject* canvas) {
     GameObject* total = UB::Picture("MainScore", canvas, {0.0f, 0.0f, 0.0f}, "sprites/scores/total_plate", {5.2f, 1.5f});
-    UB::Label("Text", total, {0.0f, 0.03f, 0.0f}, {"TOTAL SCORE: ", "scores.total"}, 0.4f, UB::YELLOW);
+    UB::Label("Text", total, {0.0f, 0.03f, 0.0f}, {"TOTAL SCORE: ", "scores.total"}, 0.34f, UB::YELLOW);
     UB::PlaceOnScreen(total, HorizontalEdge::TOP, VerticalEdge::LEFT, 1.7f, COLUMN_CENTER - 2.6f);
 }
 
