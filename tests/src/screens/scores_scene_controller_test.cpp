@@ -2,10 +2,17 @@
 // the difficulty it leaves behind, the game-services buttons signed out and in, and the back key.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
 #include "src/input/current_save_game.h"
+#include "src/localization/localization_manager.h"
+#include "src/localization/resources_collection.h"
+#include "src/persistence/xml_record_writer.h"
 #include "src/scenes/scores_scene.h"
 #include "src/persistence/game_platform.h"
 #include "src/screens/info_popup.h"
@@ -207,17 +214,59 @@ TEST_F(ScoresSceneTest, TheBackKeyClosesTheSettingsPanelBeforeLeaving) {
     EXPECT_EQ(ActiveScene(), MainMenuScene::NAME);
 }
 
-TEST_F(ScoresSceneTest, TheBoardFillsMoreThanHalfTheViewAndStaysInsideIt) {
+TEST_F(ScoresSceneTest, AnotherLanguagesFileGivesThePageItsTexts) {
+    const std::filesystem::path french = dataDir / "french";
+    std::filesystem::create_directories(french / LocalizationManager::stringsPath);
+    ResourcesCollection strings;
+    for (const auto& [id, value] : std::vector<std::pair<std::string, std::string>>{
+             {"scores.total", "SCORE TOTAL : "},
+             {"level.name.2", "fête"},
+             {"scores.info.to_show", "pour voir "},
+             {"scores.info.leaderboard", "le classement"},
+             {"scores.info.log_in", ", connectez-vous"}}) {
+        strings.serializedResources.push_back({id, {}, value});
+    }
+    std::ofstream(french / LocalizationManager::stringsPath / "French.xml")
+        << XmlRecordWriter::Document(strings, "utf-8");
+    std::vector<std::filesystem::path> roots = engine::Resources::Roots();
+    roots.insert(roots.begin(), french);
+    engine::Resources::SetRoots(roots);
+    ASSERT_TRUE(LocalizationManager::Instance().SetLanguage(SystemLanguage::French));
+
     Open(ScoresScene::NAME);
-    driver.Step();
-    engine::GameObject* board = engine::GameObject::FindInScenes("ScoresScene/CanvasScores/Panel");
-    const engine::Bounds bounds = board->GetComponent<engine::SpriteRenderer>()->bounds();
-    const engine::CameraView view = engine::Camera::MainView();
-    const float halfWidth = view.orthographicSize * view.aspect();
-    EXPECT_GT(bounds.size.x, halfWidth);
-    EXPECT_LE(bounds.max().x, halfWidth);
-    EXPECT_LE(bounds.max().y, view.orthographicSize);
-    EXPECT_GE(bounds.min().y, -view.orthographicSize);
+    EXPECT_EQ(TextAt("ScoresScene/CanvasScores/MainScore/Text"), "SCORE TOTAL : 0");
+    EXPECT_EQ(TextAt(Row("Levels/LevelBtn2")), "2. fête");
+    EXPECT_EQ(Table("HighScore/Caption"), "HIGH SCORE") << "no French for it: the scene's English stays";
+    EXPECT_GE(engine::Log::Count(engine::LogLevel::Error, "String resource not found: \"scores.high_score\""), 1);
+    Tap("ScoresScene/UILeaderboardButton");
+    EXPECT_EQ(engine::FindObjectOfType<InfoPopup>()->infoText()->text, "pour voir le classement, connectez-vous");
+}
+
+TEST_F(ScoresSceneTest, TheBoardFillsMoreThanHalfTheViewAndStaysInsideItAtEveryWidth) {
+    struct Case {
+        int width, height;
+    };
+    // The last two come from resizing the window while the page is open.
+    const Case cases[] = {{1280, 720}, {1024, 768}, {2560, 1080}, {1600, 1200}};
+    engine::Screen::SetSize(cases[0].width, cases[0].height);
+    Open(ScoresScene::NAME);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        driver.Step(2);
+        engine::GameObject* board = engine::GameObject::FindInScenes("ScoresScene/CanvasScores/Panel");
+        const engine::Bounds bounds = board->GetComponent<engine::SpriteRenderer>()->bounds();
+        const engine::CameraView view = engine::Camera::MainView();
+        const float halfWidth = view.orthographicSize * view.aspect();
+        // 1.1 half-widths wide, unless that would make it taller than the view allows.
+        const float viewHeight = 2.0f * view.orthographicSize;
+        EXPECT_TRUE(std::abs(bounds.size.x - 1.1f * halfWidth) < 0.01f || std::abs(bounds.size.y - 0.94f * viewHeight) < 0.01f)
+            << bounds.size.x << " x " << bounds.size.y;
+        EXPECT_NEAR(bounds.max().x, halfWidth - 0.3f * board->transform.localScale.x, 0.01f) << "at the right edge";
+        EXPECT_LE(bounds.max().y, view.orthographicSize);
+        EXPECT_GE(bounds.min().y, -view.orthographicSize);
+    }
+    engine::Screen::Reset();
 }
 
 }  // namespace
