@@ -84,6 +84,16 @@ TEST_F(LocalizationTest, TheEnglishFileIsWrittenAsTheSerializerWritesItWithUniqu
     EXPECT_EQ(manager().GetStringFromResources("scores.no_miss_bonus"), "no miss bonus");
 }
 
+TEST_F(LocalizationTest, IdsAndValuesWithMarkupAndLineEndsReadBackAsWritten) {
+    ResourcesCollection collection;
+    collection.serializedResources.push_back({"quote\" amp& lt< tab\t line\nend", {}, "a < b & \"c\"\nline two"});
+    collection.serializedResources.push_back({"path", SerializedResource::ResourceTypes::SpritePath, "sprites/a"});
+    const std::string written = XmlRecordWriter::Document(collection, "utf-8");
+    EXPECT_EQ(XmlRecordReader::Document<ResourcesCollection>(written), collection);
+    EXPECT_EQ(collection.serializedResources[1].ToString(),
+              "(Resource type: SpritePath ResourceID: path ResourceValue:sprites/a)");
+}
+
 TEST_F(LocalizationTest, AnyLayoutReadsAndUnknownElementsAreSkipped) {
     WriteFile("LocalizedResorces/Strings/English.xml",
               "<Root><Note>made by hand</Note><Resources>"
