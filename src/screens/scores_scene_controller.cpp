@@ -282,7 +282,33 @@ void ScoresSceneController::ShowInfo(const std::string& info) {
 void ScoresSceneController::Update() {
     // A resized window gets the panel scaled to its new width.
     if (engine::Camera::MainView().aspect() != scaledForAspect) SetScale();
+    HandleSelectionKeys();
     if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction();
+}
+
+void ScoresSceneController::HandleSelectionKeys() {
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKeyDown(Key::Left)) StepSelection(stagePart.Get(), -1, false);
+    if (Input::GetKeyDown(Key::Right)) StepSelection(stagePart.Get(), 1, false);
+    if (Input::GetKeyDown(Key::Up)) StepSelection(levelsPart.Get(), -1, false);
+    if (Input::GetKeyDown(Key::Down)) StepSelection(levelsPart.Get(), 1, false);
+    if (Input::GetKeyDown(Key::Tab)) StepSelection(difficultyPart.Get(), 1, true);
+}
+
+void ScoresSceneController::StepSelection(GameObject* row, int delta, bool wrap) {
+    if (!row || row->children().empty()) return;
+    const int count = static_cast<int>(row->children().size());
+    int selected = 0;
+    for (int i = 0; i < count; ++i) {
+        auto* button = row->children()[static_cast<size_t>(i)]->GetComponent<UIScoresSceneButton>();
+        if (button && button->isActive()) selected = i;
+    }
+    const int next = wrap ? ((selected + delta) % count + count) % count : std::clamp(selected + delta, 0, count - 1);
+    auto* button = row->children()[static_cast<size_t>(next)]->GetComponent<UIScoresSceneButton>();
+    if (!button || next == selected) return;
+    button->EnableButton();
+    ScoresButtonClick(button);
 }
 
 void ScoresSceneController::BackAction() {

@@ -6,6 +6,8 @@
 // runs on it afterwards. Three buttons open the game services' leaderboard and achievements screens and
 // sign the player in or out; signed out, the two screens are replaced by a hint in the info popup.
 // The back key closes the settings panel when it is open and otherwise returns to the main menu.
+// On a keyboard the arrows step through the stages (left, right) and the levels (up, down), and
+// Tab switches the difficulty.
 //
 // Paths looked up at creation, from the controller's object:
 //   "CanvasScores/Panel" (with a ScreenRelativePosition and a RectTransform giving its width),
@@ -88,6 +90,9 @@ private:
     void OnButtonClicked(UIBaseButton* sender, const EventArgs& args);
     void ToggleSignIn();
     void SelectByChildOrder(engine::GameObject* row, int index);
+    void HandleSelectionKeys();
+    // Selects the button `delta` places from the selected one in `row`, as a press on it would.
+    void StepSelection(engine::GameObject* row, int delta, bool wrap);
     void ShowTotal();
     engine::Text* TableText(const char* path);
 

@@ -201,6 +201,31 @@ TEST_F(ScoresSceneTest, SignInAndSignOutFlipTheButtonsLabel) {
     EXPECT_EQ(TextAt(label), "Log In") << "at once, without waiting for the service";
 }
 
+TEST_F(ScoresSceneTest, TheArrowsStepThroughStagesAndLevelsAndTabSwitchesTheDifficulty) {
+    Open(ScoresScene::NAME);
+    auto press = [this](engine::Key key) {
+        driver.KeyDown(key);
+        driver.Step();
+        driver.KeyUp(key);
+        driver.Step();
+    };
+    press(engine::Key::Left);
+    EXPECT_EQ(Selected("Stages"), "1") << "stage 1 is the first";
+    press(engine::Key::Right);
+    press(engine::Key::Right);
+    press(engine::Key::Down);
+    EXPECT_EQ(Selected("Stages"), "3");
+    EXPECT_EQ(Selected("Levels"), "LevelBtn2");
+    EXPECT_EQ(scores()->stage, 3);
+    EXPECT_EQ(scores()->level, 2);
+    press(engine::Key::Tab);
+    EXPECT_EQ(Selected("Difficulty"), "Hard");
+    EXPECT_EQ(controller()->LevelDifficulty(), LevelsDifficulty::HARD);
+    EXPECT_EQ(Table("Perfect/Sum"), "15 = 0") << "the table follows";
+    press(engine::Key::Tab);
+    EXPECT_EQ(Selected("Difficulty"), "Normal");
+}
+
 TEST_F(ScoresSceneTest, TheBackKeyClosesTheSettingsPanelBeforeLeaving) {
     Open(ScoresScene::NAME);
     SettingsPanel* panel = scores()->settingsPanel.Get();
