@@ -11,7 +11,7 @@ DevicesPageButton* DevicesPageButton::Make(engine::GameObject* parent, glm::vec3
     engine::World::BeginBatch();
     engine::GameObject* object =
         UIBuilders::ButtonObject("DevicesButton", parent, position, "sprites/ui/button_pill_magenta", SIZE);
-    UIBuilders::Label("Caption", object, {0.0f, 0.04f, 0.0f}, "DEVICES", SIZE.y * 0.42f);
+    UIBuilders::Label("Caption", object, {0.0f, 0.04f, 0.0f}, {"DEVICES", "settings.devices"}, SIZE.y * 0.42f);
     auto* button = object->AddComponent<DevicesPageButton>();
     engine::World::EndBatch();
     return button;
