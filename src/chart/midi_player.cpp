@@ -16,6 +16,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "src/audio/audio_manager.h"
 #include "src/chart/notes_controller.h"
 #include "src/chart/object_pooler.h"
 #include "src/core/constants.h"
@@ -72,6 +73,7 @@ void MidiPlayer::Init(std::string_view midiFileName, std::string_view sourceFile
         _source->clip = level->levelAudio;
         _source->mute = false;
         _source->volume = AudioVolume();
+        RouteToMusicGroup();
     }
     const std::string path = Log::Cat("Audio/", midiFileName);
     if (auto bytes = engine::Resources::LoadBytes(path)) LoadChart(*bytes, path);
@@ -167,6 +169,19 @@ std::shared_ptr<Drum> MidiPlayer::GetDrum(int keyNote, float startTime, float en
     return drum;
 }
 
+bool MidiPlayer::HasNotesForStage(int stage) const {
+    const int entryCount = static_cast<int>(drumList.size());
+    const int markerCount = static_cast<int>(stageMarkers.size());
+    if (markerCount < 2 || entryCount == 0) return false;
+    const int first = stageMarkers[std::clamp(stage - 1, 0, markerCount - 1)];
+    const int endBound = (stage == 4 || stage == 5) ? entryCount : stageMarkers[std::clamp(stage, 0, markerCount - 1)];
+    // Released are the entries before endBound - 1; markers among them show nothing.
+    for (int k = std::max(first, 0); k < std::min(endBound - 1, entryCount); ++k) {
+        if (!drumList[k]->IsStageMarker()) return true;
+    }
+    return false;
+}
+
 float MidiPlayer::getTimeFromDeltaTime(int64_t deltaTime) const {
     return static_cast<float>(deltaTime) / static_cast<float>(sampleRate);
 }
@@ -260,7 +275,10 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
     if (endBound - 2 >= 0 && endBound - 2 < entryCount) drumList[endBound - 2]->isLastNote = true;
 
     tmpPrevTime = timeShift + (engine::AudioSettings::dspTime() - initTime + startTime);
-    tmpVisualTime = static_cast<float>(tmpPrevTime);
+    // A resume keeps the picture where the pause froze it: the song position lies a frame's audio
+    // past the last clock reading, and restarting the picture there would make the notes jump. The
+    // smoothing below pulls the picture to the clock over the next frames.
+    if (!resumeInPlace) tmpVisualTime = static_cast<float>(tmpPrevTime);
 
     while (true) {
         PlayRoutineFrame(timeShift, drumMaxIndex);
@@ -392,6 +410,14 @@ void MidiPlayer::InitSimple(std::string_view sourceFileName, int lvl) {
     _source->mute = false;
     _source->loop = true;
     _source->volume = AudioVolume();
+    RouteToMusicGroup();
+}
+
+void MidiPlayer::RouteToMusicGroup() {
+    // The music slider sets the Music group's level in decibels, as it does for the menu music; the
+    // song's own volume (the fades) rides on top of it.
+    if (AudioManager* audio = AudioManager::Instance(); audio && _source)
+        _source->outputAudioMixerGroup = audio->GetAudioMixerGroup(AudioMixerGroupsNames::Music);
 }
 
 void MidiPlayer::PlaySimple() {

@@ -83,6 +83,8 @@ public:
     // Reads a chart from the bytes of a MIDI file; false (and a logged error) when they are unusable.
     bool LoadChart(std::span<const uint8_t> bytes, std::string_view name);
     bool IsChartLoaded() const { return loadedChart.has_value(); }
+    // Whether playing `stage` of the built list would release at least one note.
+    bool HasNotesForStage(int stage) const;
 
     // Each note-on paired with the first later note-off of its key, in one pass over the events.
     static std::vector<size_t> PairNotes(std::span<const SequencedEvent> events);
@@ -120,5 +122,6 @@ private:
     engine::Routine FinishTrackRoutine();
     void AddPlayedSecondsToHours() const;
     float AudioVolume() const;
+    void RouteToMusicGroup();
     NotesController* Notes();
 };

@@ -88,6 +88,11 @@ void GameController::SetCurrentLvl(int level) {
     OnLevelChange.Invoke();
 }
 
+void GameController::SetLevelDifficulty(LevelsDifficulty difficulty) {
+    levelDifficulty = difficulty;
+    OnDifficultyChange.Invoke();
+}
+
 void GameController::SetCurrentStage(int stage) {
     currentStage = stage;
     OnStageChange.Invoke();
@@ -133,12 +138,17 @@ void GameController::StartGame() {
     Log::Info("StartGame()");
     Log::Info(Log::Cat("currentLvl: ", RunningStageNumber()));
     RecordAnalytics("gameStart");
+    stageFinishing = false;
     midiPlayer()->ResetGame();
     ScoreController::ResetAll();
     // A won bonus is applied at every start of the stage.
     BonusesController::SetBonus();
     // No boos in the stage's first BOO_SOUND_INTERVAL seconds.
     lastBooSoundPlay = engine::AudioSettings::dspTime();
+    if (gameMode != GameModes::FreePlay && !midiPlayer()->HasNotesForStage(currentStage)) {
+        RefuseUnplayableStage();
+        return;
+    }
     if (currentStage == 1 || currentStage == 5) {
         midiPlayer()->Play();
     } else {
@@ -181,6 +191,7 @@ void GameController::ResetGame() {
         engine::Time::timeScale = 1.0f;
         isGamePaused = false;
     }
+    stageFinishing = false;
     ScoreController::ResetAll();
     MidiPlayer* player = midiPlayer();
     player->ResetGame();
@@ -203,6 +214,7 @@ void GameController::GameOver() {
 }
 
 void GameController::FinishTrack() {
+    stageFinishing = true;
     EventsLog::Finish();
     DisableGUI(true);
     midiPlayer()->FinishTrack();
@@ -269,6 +281,27 @@ void GameController::EndGameDemo() {
     }
     // Without the popup (a bare level scene) the stage is still cleared for the next start.
     ResetGame();
+}
+
+void GameController::RefuseUnplayableStage() {
+    Log::Error(Log::Cat("StartGame: level ", currentLvl, " has no notes to play in stage ", currentStage,
+                        " (its chart is unreadable or empty); back to the stage choice"));
+    // A demo returns to career play, as at its end.
+    gameMode = GameModes::Career;
+    StartRoutine(ShowUnplayableStage());
+    OnGameEnded.Invoke();
+}
+
+engine::Routine GameController::ShowUnplayableStage() {
+    // The stage chooser closes itself right after asking for the start; the message opens it again
+    // once that has happened.
+    co_await engine::NextFrame{};
+    ChooseStagePausePopup* chooser = FindChoosePausePopup();
+    if (!chooser) {
+        Log::Warning("ShowUnplayableStage: no stage chooser in this scene");
+        co_return;
+    }
+    chooser->ShowMessageOverStages(UNPLAYABLE_STAGE_TEXT);
 }
 
 // ---------------------------------------------------------------------------------------------

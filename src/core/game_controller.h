@@ -40,6 +40,8 @@ public:
 
     static inline ControllerEvent OnStageChange;
     static inline ControllerEvent OnLevelChange;
+    // Raised after the difficulty has been written; what shows per-difficulty progress reads it again.
+    static inline ControllerEvent OnDifficultyChange;
     // Raised once EndGame has decided what follows a stage; the command-line start ends a headless
     // run on it.
     static inline engine::Event<> OnGameEnded;
@@ -63,12 +65,15 @@ public:
     GameModes GameMode() const { return gameMode; }
     void SetGameMode(GameModes mode) { gameMode = mode; }
     LevelsDifficulty LevelDifficulty() const { return levelDifficulty; }
-    void SetLevelDifficulty(LevelsDifficulty difficulty) { levelDifficulty = difficulty; }
+    void SetLevelDifficulty(LevelsDifficulty difficulty);
     int CurrentLvl() const { return currentLvl; }
     void SetCurrentLvl(int level);
     int CurrentStage() const { return currentStage; }
     void SetCurrentStage(int stage);
     bool IsGamePaused() const { return isGamePaused; }
+    // From the last note's recycling until the next start or reset: the stage's outcome is being
+    // settled, so taps on the pads only sound.
+    bool IsStageFinishing() const { return stageFinishing; }
     // LOOSE once the misses reach the limit of the difficulty plus the bonus misses.
     EndGameStates EndGameState() const;
     // The last stage of the last level has been won: the whole game is completed.
@@ -91,6 +96,8 @@ public:
     void DisableGUI(bool disabled);
     void PlayBooSound();
     void PlayButtonSound();
+    // What the player reads when a stage has no notes to play.
+    static constexpr const char* UNPLAYABLE_STAGE_TEXT = "The notes of this song could not be read. Try another stage.";
     // Fades one source to silence in about 0.05 s.
     void MuteAudioSource(engine::AudioSource* audioSource);
 
@@ -100,6 +107,10 @@ public:
 private:
     void EndGameCarrer();
     void EndGameDemo();
+    // The stage has no notes to play (the chart was unreadable or empty): the attempt ends with a
+    // message over the stage choice instead of a song that never finishes.
+    void RefuseUnplayableStage();
+    engine::Routine ShowUnplayableStage();
     engine::Routine MuteRoutine(engine::Ref<engine::AudioSource> audioSource);
 
     MidiPlayer* midiPlayer() const;
@@ -113,6 +124,7 @@ private:
     bool AskAboutRescue();
 
     std::optional<AchievementsTable> achievements;
+    bool stageFinishing = false;
     engine::Ref<EndGamePopup> endGamePopup;
     engine::Ref<ChooseStagePausePopup> choosePausePopup;
 };

@@ -83,7 +83,10 @@ void UIDrumButton::PressButton() {
 
     if (noteQueue.empty()) {
         PlaySound();
-        if (mode == GameModes::Career && hitController) {
+        // Once the last note has gone the stage is won or lost already; a stray tap must not
+        // change that.
+        const bool judged = mode == GameModes::Career && !(controller && controller->IsStageFinishing());
+        if (judged && hitController) {
             hitController->MissHit();
             LogJudgement(-1, -1.0f);
             PlayBooSound();

@@ -77,15 +77,17 @@ void ScoreController::MissCombo(int v) {
 }
 
 void ScoreController::ResetAll() {
+    // Everything is cleared before anyone hears of it: a listener that reads the miss combo on the
+    // misses change must see the new stage, not the run that lost the last one.
     score = 0;
-    OnScoreChange.Invoke();
     misses = 0;
-    OnMissesChange.Invoke();
     combo = 0;
     missCombo = 0;
     currentStageObject.Reset();
     bonusMisses = 0;
     comBu = false;
+    OnScoreChange.Invoke();
+    OnMissesChange.Invoke();
 }
 
 int ScoreController::GetLvlBonus() {

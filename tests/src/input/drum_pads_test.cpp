@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "src/input/ui_computer_button.h"
 #include "src/input/ui_kick_button.h"
+#include "src/persistence/player_game_state.h"
 #include "src/screens/end_game_popup.h"
 #include "src/scoring/bonuses_controller.h"
 #include "src/scoring/score_controller.h"
@@ -153,6 +154,28 @@ TEST_F(DrumPadsTest, ATapOnAnEmptyPadDependsOnTheMode) {
         driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
         driver.Step();
     }
+}
+
+TEST_F(DrumPadsTest, TapsAfterTheLastNoteOnlySoundAndCannotLoseAWonStage) {
+    OpenWithNotes({SNARE_KEY});
+    StartStage(5);
+    // The note leaves play at DUE and its fade ends 0.5 s after it began: the finish has begun.
+    RunUntilClock(DUE + 0.5);
+    const int limit = Constants::GameModel::GetDiffMisses();
+    ASSERT_EQ(ScoreController::misses, 1) << "the one note went by unhit";
+    const int failedBefore = PlayerGameState::Instance()->failedStagesCount;
+    for (int k = 0; k < limit; ++k) {
+        const int voices = NativeVoices();
+        driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step();
+        EXPECT_EQ(NativeVoices() - voices, 1) << "the tap still sounds";
+        driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step();
+    }
+    EXPECT_EQ(ScoreController::misses, 1);
+    driver.RunSeconds(2.5);
+    EXPECT_EQ(controller()->EndGameState(), EndGameStates::WIN);
+    EXPECT_EQ(PlayerGameState::Instance()->failedStagesCount, failedBefore);
 }
 
 TEST_F(DrumPadsTest, ANoteTakenOffByATapIsNotTakenOffAgainAtTheEndOfItsTravel) {
