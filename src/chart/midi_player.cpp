@@ -290,8 +290,8 @@ void MidiPlayer::PlayRoutineFrame(double timeShift, int drumMaxIndex) {
     lastIndex = i;
     tmpVisualTime += engine::Time::deltaTime;
     tmpTime = timeShift + (engine::AudioSettings::dspTime() - initTime + startTime);
-    // The visual clock runs on frame time and is pulled halfway to the chart clock whenever the
-    // chart clock has moved (it moves a whole audio block at a time).
+    // The DSP clock jumps a block at a time, which would make the notes stutter; the picture runs
+    // smoothly on frame time and only meets the song halfway each time the song's clock steps.
     if (std::fabs(tmpPrevTime - tmpTime) > 0.0001) tmpVisualTime = static_cast<float>((tmpVisualTime + tmpTime) * 0.5);
 
     NotesController* notes = Notes();

@@ -3,9 +3,9 @@
 // Chart half: loads a level's MIDI chart and builds the list of chart entries (one Drum per drum
 // note, bound to its pad) and the stage markers that cut the song into five stages.
 //
-// Playback half: plays a stage on a chart clock locked to the audio DSP clock, releases the entries
-// to the notes controller 0.3 s before their StartTime, pauses and resumes, restarts after a
-// rescue, fades the song in and out, and loops a song plainly for free play.
+// Playback half: a chart clock derived from the DSP clock, so notes stay with the song however the
+// frames fall; entries handed to the notes controller 0.3 s before their StartTime; pause, resume
+// and the rescue restart; the song's fades; and a plain looping song for free play.
 #pragma once
 
 #include <array>
@@ -40,10 +40,10 @@ public:
     static constexpr int MARKER_KEY = 43;
     // Charts are authored this many seconds ahead of the music.
     static constexpr float CHART_LEAD = 1.5f;
-    // Offset of the release time and of the song start at a stage marker.
+    // Seconds by which a release and a marker's song start come early.
     static constexpr float NOTE_INTERVAL = -0.15f;
 
-    // Raised whenever playback starts, stops, pauses or resumes.
+    // Raised on every change of playback: start, stop, pause, resume.
     static inline engine::Event<> OnSwitchPlayer;
 
     // --- chart state ---

@@ -1,10 +1,9 @@
-// GameController: the state of play every scene needs (mode, difficulty, level, stage, pause and
-// auto-player flags) and the operations that start, pause, resume, reset and end a stage. When a
-// stage ends it decides what follows: the rescue offer or the end-of-stage popup, the saved best,
-// the unlocks, achievement progress and the leaderboard report. It also plays the crowd's boos and
-// the menu click, and holds the table of achievements. It lives on the application-state object,
-// so it survives scene changes; the level scene's popups it talks to are looked up when first
-// needed and again once their scene is gone.
+// GameController: what every scene needs to know about play (mode, difficulty, level, stage, the
+// pause and auto-player flags) and the stage's life: start, pause, resume, reset, end. At the end it
+// picks the next step (rescue offer or end-of-stage popup) and has the bookkeeping done: best
+// results, unlocks, achievements, leaderboard. Boos, the menu click and the achievements table live
+// here too. Being on the application-state object it outlasts scenes, so the popups of a level
+// scene are found on first need and found again once that scene has gone.
 #pragma once
 
 #include <array>

@@ -1,11 +1,11 @@
-// UIDrumButton: one of the six drum pads. It keeps the queue of notes falling towards it, turns a
-// tap into a judged hit (the judgement is its HitController's), chooses how the tap sounds,
-// animates the pad and vibrates the device.
+// UIDrumButton: one of the six drum pads. A tap is judged against the oldest note still coming to
+// this pad (the judgement itself is its HitController's); the pad then picks the sound path, plays
+// its animations and buzzes when vibration is on.
 //
-// A tap sounds through one of two paths: a Brilliant or Perfect hit unmutes the note's own drum
-// sound, which the notes controller scheduled on the DSP clock for the note's hit time, so it is
-// heard in time with the music; every other tap (a Good hit, a miss, an empty pad) plays the pad's
-// sample at once through the native low-latency player.
+// Two sound paths: a Brilliant or Perfect hit only unmutes the drum sound the notes controller had
+// already scheduled on the DSP clock for the note's due time, so a precise player is heard exactly
+// on the beat; anything else (a Good hit, a miss, an empty pad) is answered straight away by the
+// native sample player, since a late sound would feel worse than an off-beat one.
 //
 // A touch-down on the pad's touch area is PressButton, its release ReleaseButton (through the
 // gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
@@ -67,7 +67,7 @@ public:
     virtual void PressButton();
     // The end of the tap; nothing happens.
     void ReleaseButton() {}
-    // The pad's reaction to a sounding hit: animation, frame animation, vibration.
+    // What a pad does when it sounds: its hit animation, the kit's frame animation, a buzz.
     virtual void ButtonPressBehavior();
     void PlaySound();
     void PlayBooSound();
