@@ -307,8 +307,11 @@ void MidiPlayer::PlayRoutineFrame(double timeShift, int drumMaxIndex) {
             ++i;
         }
     }
-    if (notes) notes->UpdateNotes(tmpTime, tmpVisualTime);
     tmpPrevTime = tmpTime;
+    if (!notes) return;
+    const std::span<const LeftPlay> left = notes->UpdateNotes(tmpTime, tmpVisualTime);
+    // May end the stage, which stops this routine: nothing of this frame may follow it.
+    if (!left.empty()) GameController::Instance()->NotesLeftPlay(left);
 }
 
 void MidiPlayer::Pause() {

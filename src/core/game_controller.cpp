@@ -23,6 +23,7 @@
 #include "src/audio/audio_manager.h"
 #include "src/audio/audio_source_pool.h"
 #include "src/chart/midi_player.h"
+#include "src/chart/notes_controller.h"
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
@@ -211,6 +212,11 @@ void GameController::GameOver() {
     midiPlayer()->GameOver();
     DisableGUI(false);
     EndGame();
+}
+
+void GameController::NotesLeftPlay(std::span<const LeftPlay> left) {
+    const bool lost = std::any_of(left.begin(), left.end(), [](const LeftPlay& note) { return note.lostStage; });
+    if (lost) GameOver();
 }
 
 void GameController::FinishTrack() {

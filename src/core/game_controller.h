@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,7 @@ class AudioSource;
 }  // namespace engine
 class ChooseStagePausePopup;
 class EndGamePopup;
+struct LeftPlay;
 class MidiPlayer;
 class SaveGame;
 
@@ -88,6 +90,9 @@ public:
     void UnPauseGameSimple();
     void ResetGame();
     void GameOver();
+    // The notes that left play in one update of the notes controller: a miss among them that
+    // reached the misses limit loses the stage, decided here once the update has finished.
+    void NotesLeftPlay(std::span<const LeftPlay> left);
     void FinishTrack();
     void UnlockNextStage();
     void EndGame();

@@ -11,9 +11,9 @@
 // gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -29,6 +29,7 @@ class DrumsGUIManager;
 class HitController;
 class NativePlayer;
 class NoteObject;
+class NotesController;
 
 class UIDrumButton : public UIButtonClick {
 public:
@@ -40,8 +41,6 @@ public:
     HitController* hitController = nullptr;
     bool AutoPlayer = false;            // this pad plays itself (auto-player bonus)
     int soundID = 0;                    // the pad's sample in the native player
-    std::deque<NoteObject*> noteQueue;  // notes of this lane on screen, oldest first
-    int earlierDequeueCounter = 0;      // notes a tap already took off before their travel ended
     NoteObject* tmpNote = nullptr;      // the note being judged
     int id = 0;                         // the pad index, 0 to 5
     DrumsGUIManager* drumGui = nullptr;
@@ -72,9 +71,9 @@ public:
     void PlaySound();
     void PlayBooSound();
 
-    void AddNoteToQueue(NoteObject* note);
-    void DequeueNote();
-    void ClearNoteQueue();
+    // The notes in flight on this pad still to be judged, oldest first; the notes controller owns
+    // them and answers for every pad.
+    std::vector<NoteObject*> QueuedNotes();
     void SetActiveColor();
     void ResetColor();
     void DeactivTarget();
@@ -96,8 +95,10 @@ protected:
 
 private:
     void LogJudgement(int index, float distance);
+    NotesController* Notes();
 
     engine::Ref<engine::GameObject> targetObject;
     engine::Ref<engine::SpriteRenderer> sprite;
     engine::Ref<::NativePlayer> nativePlayer;
+    engine::Ref<NotesController> notesController;
 };

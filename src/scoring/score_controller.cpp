@@ -27,16 +27,20 @@ void ScoreController::Misses(int v) {
         OnMissesChange.Invoke();
         return;
     }
+    if (!CountMiss()) return;
+    if (GameController* controller = GameController::Instance()) controller->GameOver();
+}
+
+bool ScoreController::CountMiss() {
     const int limit = Constants::GameModel::GetDiffMisses() + bonusMisses;
-    if (misses >= limit) return;
+    if (misses >= limit) return false;
     misses += 1;
     currentStageObject.MissesCount += 1;
     Combo(0);
     MissCombo(1);
     Score(Constants::Scores::MISS_POINTS() * MissCombo());
     OnMissesChange.Invoke();
-    if (misses != limit) return;
-    if (GameController* controller = GameController::Instance()) controller->GameOver();
+    return misses == limit;
 }
 
 int ScoreController::Combo() {

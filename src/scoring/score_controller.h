@@ -27,8 +27,12 @@ public:
     static int Misses() { return misses; }
     // Adds v and the current combo bonus to the score.
     static void Score(int v);
-    // Counts a miss for v >= 0 (every caller passes 1); takes misses back for v < 0.
+    // Counts a miss for v >= 0 (every caller passes 1), ending the stage at once at the limit;
+    // takes misses back for v < 0.
     static void Misses(int v);
+    // Counts one miss and leaves the end of the stage to the caller: true when this miss reached
+    // the misses limit. Nothing is counted once the limit has been reached.
+    static bool CountMiss();
     // The combo bonus of the present combo; remembered in _combo.
     static int Combo();
     // 1 adds a hit to the combo; any other value breaks it.

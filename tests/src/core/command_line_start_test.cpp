@@ -3,6 +3,7 @@
 #include "src/scenes/command_line_start.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -77,9 +78,11 @@ bool ContentBuilt() {
 }
 
 GameRun RunGame(const std::string& args) {
-    // Each test its own folder: ctest runs these in parallel.
+    // Each test its own folder: ctest runs these in parallel, and other builds on the machine may
+    // run the same test at the same time (hence the process id).
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto dir = std::filesystem::temp_directory_path() / ("drumfall-cli-test-" + std::string(test->name()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("drumfall-cli-test-" + std::string(test->name()) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto events = dir / "events.jsonl";

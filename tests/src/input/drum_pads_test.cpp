@@ -44,7 +44,7 @@ TEST_F(DrumPadsTest, TheJudgementOfATapFollowsItsTimeAroundTheNotesArrival) {
         KeyTap(SNARE);
         EXPECT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
         EXPECT_EQ(ScoreController::misses, c.kind == HitKind::Miss ? 1 : 0);
-        EXPECT_EQ(Pad(SNARE)->noteQueue.size(), c.kind == HitKind::Miss ? 1u : 0u)
+        EXPECT_EQ(Pad(SNARE)->QueuedNotes().size(), c.kind == HitKind::Miss ? 1u : 0u)
             << "an early miss leaves the note judgeable";
     }
 }
@@ -142,7 +142,7 @@ TEST_F(DrumPadsTest, ATapOnAnEmptyPadDependsOnTheMode) {
         ScoreController::Combo(1);
         controller()->lastBooSoundPlay = -100.0;
         driver.Step();
-        ASSERT_TRUE(Pad(SNARE)->noteQueue.empty()) << "the snare's note is not released yet";
+        ASSERT_TRUE(Pad(SNARE)->QueuedNotes().empty()) << "the snare's note is not released yet";
         const int voices = NativeVoices();  // the last case's sample may still sound
         driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
         driver.Step();
@@ -182,14 +182,14 @@ TEST_F(DrumPadsTest, ANoteTakenOffByATapIsNotTakenOffAgainAtTheEndOfItsTravel) {
     OpenWithNotes({SNARE_KEY, SNARE_KEY}, 0.25);
     StartStage(5);
     ASSERT_TRUE(RunUntilClock(REACH - 0.02));
-    ASSERT_EQ(Pad(SNARE)->noteQueue.size(), 2u);
-    NoteObject* second = Pad(SNARE)->noteQueue.back();
+    ASSERT_EQ(Pad(SNARE)->QueuedNotes().size(), 2u);
+    NoteObject* second = Pad(SNARE)->QueuedNotes().back();
     KeyTap(SNARE);
-    EXPECT_EQ(Pad(SNARE)->earlierDequeueCounter, 1);
+    ASSERT_EQ(Pad(SNARE)->QueuedNotes().size(), 1u) << "the hit note is no longer to be judged";
     ASSERT_TRUE(RunUntilClock(DUE + 0.05));  // the first note has left play
-    EXPECT_EQ(Pad(SNARE)->earlierDequeueCounter, 0);
-    ASSERT_EQ(Pad(SNARE)->noteQueue.size(), 1u);
-    EXPECT_EQ(Pad(SNARE)->noteQueue.front(), second) << "the second note is still there to be judged";
+    ASSERT_EQ(Pad(SNARE)->QueuedNotes().size(), 1u);
+    EXPECT_EQ(Pad(SNARE)->QueuedNotes().front(), second) << "the second note is still there to be judged";
+    EXPECT_EQ(ScoreController::misses, 0) << "the hit note leaving play is no miss";
 }
 
 TEST_F(DrumPadsTest, ALaneTheChartNeverUsesIsGreyUntouchableAndWithoutTarget) {
