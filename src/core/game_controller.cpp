@@ -10,7 +10,6 @@
 #include "src/core/game_controller.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
@@ -27,6 +26,7 @@
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
+#include "src/core/stage_bookkeeping.h"
 #include "src/persistence/game_platform.h"
 #include "src/persistence/game_services_constants.h"
 #include "src/scoring/bonuses_controller.h"
@@ -46,13 +46,6 @@ std::vector<Achievement> Group(const std::array<const char*, N>& ids, const std:
     group.reserve(N);
     for (const char* id : ids) group.emplace_back(id, table, kind);
     return group;
-}
-
-// Points by which a new best beats the old one. A stored best comes from outside (the save game's
-// document); a nonsense value there must not overflow the difference.
-int PointsGained(int oldBest, int newBest) {
-    const long long gain = static_cast<long long>(newBest) - oldBest;
-    return static_cast<int>(std::clamp<long long>(gain, 0, INT_MAX));
 }
 
 }  // namespace
@@ -251,30 +244,22 @@ void GameController::EndGame() {
 
 void GameController::EndGameCarrer() {
     GameManager* manager = GameManager::Instance();
-    PlayerGameState& player = manager->playerGameState;
-    if (EndGameState() == EndGameStates::LOOSE) {
-        // Counted even when the player then takes the rescue.
-        player.AddAchievementsProgress(1, Kind::FailedStages);
+    const EndGameStates state = EndGameState();
+    if (state == EndGameStates::WIN) {
+        RecordAnalytics("gameWin");
+        ScoreController::SetBonuses();
+    }
+    const StageBookkeeping::StageResult result{currentLvl, currentStage, state, ScoreController::score,
+                                               ScoreController::currentStageObject};
+    const StageBookkeeping::Outcome outcome =
+        StageBookkeeping::Settle(manager->saveGame, manager->playerGameState, result);
+    if (outcome.failed) {
         if (RewardedAds::isRewardedAdReady() && AskAboutRescue()) return;
         ShowEndGamePopup();
         return;
     }
-
-    RecordAnalytics("gameWin");
-    ScoreController::SetBonuses();
-    SaveGame& save = manager->saveGame;
-    const int highScore = save.GetHighScore(currentLvl, currentStage);
-    if (highScore < ScoreController::score) {
-        // Progress first: it counts what the new best adds to the old one.
-        player.AddAchievementsProgress(PointsGained(highScore, ScoreController::score), Kind::Points);
-        save.SetHihgScore(currentLvl, currentStage, ScoreController::currentStageObject);
-    }
-    if (currentStage == Constants::GameModel::STAGE_COUNT && !save.IsLelevUnlocked(currentLvl)) {
-        save.UnlockNextLevel(currentLvl);
-        player.AddAchievementsProgress(1, Kind::Levels);
-    }
     // Posted whether or not a player is signed in; the service refuses it then.
-    GamePlatform::ReportScore(save.GetMainScore());
+    GamePlatform::ReportScore(outcome.mainScore);
     manager->SaveGameProgress();
     ShowEndGamePopup();
 }
