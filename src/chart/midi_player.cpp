@@ -30,22 +30,6 @@
 
 using engine::Log;
 
-namespace {
-
-// Pad of a chart key; every key outside the table is the kick.
-int PadOfKey(int keyNote) {
-    switch (keyNote) {
-        case 37: return 1;  // snare drum
-        case 38: return 2;  // hi-hat
-        case 44: return 3;  // tom
-        case 48: return 4;  // crash
-        case 47: return 5;  // computer
-        default: return 0;  // kick
-    }
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // 1. Chart half
 // ---------------------------------------------------------------------------------------------
@@ -93,81 +77,54 @@ void MidiPlayer::FindSceneObjects() {
 }
 
 bool MidiPlayer::LoadChart(std::span<const uint8_t> bytes, std::string_view name) {
-    engine::midi::MidiError error;
-    loadedChart = engine::midi::MidiSequence::Read(bytes, sampleRate, error);
-    if (!loadedChart) Log::Error(Log::Cat("chart ", name, " couldn't be read: ", error.ToString()));
+    loadedChart = ChartBuilder::Read(bytes, sampleRate, name);
     return loadedChart.has_value();
 }
 
 std::array<std::string, 3> MidiPlayer::GetInitStrings(std::string_view lvlname, int lvl) const {
-    const char* prefix = GameController::CurrentDifficulty() == LevelsDifficulty::HARD ? "Lvl" : "E_Lvl";
-    return {Log::Cat(prefix, lvl, "_", lvlname, ".mid"), GetInitString(lvlname, lvl),
-            Log::Cat(prefix, lvl, "_", lvlname, "KettaroTrack")};
+    return ChartBuilder::ResourceNames(lvlname, lvl, GameController::CurrentDifficulty());
 }
 
 std::string MidiPlayer::GetInitString(std::string_view lvlname, int lvl) {
-    return Log::Cat("Lvl", lvl, "_", lvlname, "Track");
+    return ChartBuilder::MusicClipName(lvlname, lvl);
 }
 
-std::vector<size_t> MidiPlayer::PairNotes(std::span<const SequencedEvent> events) {
-    // A note-on pairs when some note-off of its key comes after it; which one does not matter,
-    // since only the note-on's time is used. So one pass finds the last note-off of every key, and
-    // a second keeps the note-ons that lie before it.
-    constexpr size_t NONE = SIZE_MAX;
-    std::array<size_t, 128> lastNoteOff;
-    lastNoteOff.fill(NONE);
-    for (size_t k = 0; k < events.size(); ++k) {
-        const auto& event = events[k].event;
-        if (event.IsNoteOff() && event.data1 < 128) lastNoteOff[event.data1] = k;
-    }
-    std::vector<size_t> noteOns;
-    for (size_t k = 0; k < events.size(); ++k) {
-        const auto& event = events[k].event;
-        if (!event.IsNoteOn() || event.data1 >= 128) continue;
-        const size_t off = lastNoteOff[event.data1];
-        if (off != NONE && off > k) noteOns.push_back(k);
-    }
-    return noteOns;
-}
-
-void MidiPlayer::initNotesQueue() { initNotesQueue(&MidiPlayer::PairNotes); }
+void MidiPlayer::initNotesQueue() { initNotesQueue(&ChartBuilder::PairNotes); }
 
 void MidiPlayer::initNotesQueue(Pairing pairing) {
     Log::Info("getNotesQueue()");
-    FindSceneObjects();
-    activeDrumsList.fill(false);
-    stageMarkers.assign(1, 0);
-    counter = 0;
-    drumList.clear();
-    if (loadedChart) {
-        const auto& events = loadedChart->Events();
-        const std::vector<size_t> noteOns = pairing(events);
-        drumList.reserve(noteOns.size());
-        for (size_t k : noteOns) {
-            const float t = getTimeFromDeltaTime(events[k].sampleTime);
-            const float fallStart = (t - Constants::GameModel::FALLING_TIME_DOTS) + CHART_LEAD;
-            drumList.push_back(GetDrum(events[k].event.data1, fallStart, t + CHART_LEAD));
-        }
-    }
-    stageMarkers.push_back(0);
+    TakeChart(loadedChart ? ChartBuilder::Build(*loadedChart, sampleRate, pairing) : ChartBuilder::Chart{});
     StopAllRoutines();
 }
 
-std::shared_ptr<Drum> MidiPlayer::GetDrum(int keyNote, float startTime, float endTime) {
-    if (keyNote == MARKER_KEY) {
-        auto marker = std::make_shared<Drum>(Drum::STAGE_MARKER, counter, startTime, endTime);
-        // The entry after a marker is the first of the next stage.
-        stageMarkers.push_back(counter + 1);
-        ++counter;
-        return marker;
-    }
-    const int pad = PadOfKey(keyNote);
-    activeDrumsList[pad] = true;
-    UIDrumButton* button = drumsGui ? drumsGui->DrumsList()[pad] : nullptr;
-    auto drum = std::make_shared<Drum>(pad, counter, startTime, endTime, button);
-    ++counter;
-    return drum;
+void MidiPlayer::TakeChart(ChartBuilder::Chart chart) {
+    drumList = std::move(chart.entries);
+    stageMarkers = std::move(chart.stageMarkers);
+    activeDrumsList = chart.activeDrums;
+    counter = static_cast<int>(drumList.size());
+    BindPads();
 }
+
+void MidiPlayer::BindPads() {
+    FindSceneObjects();
+    DrumsGUIManager* kit = drumsGui.Get();
+    for (const auto& entry : drumList) {
+        if (entry->IsStageMarker()) continue;
+        entry->Button = kit ? kit->DrumsList()[entry->DrumNumber] : nullptr;
+    }
+}
+
+std::shared_ptr<Drum> MidiPlayer::GetDrum(int keyNote, float startTime, float endTime) {
+    // One entry added to the list, as the builder makes it, then bound to its pad.
+    std::shared_ptr<Drum> entry =
+        ChartBuilder::AddEntry(drumList, stageMarkers, activeDrumsList, keyNote, startTime, endTime);
+    counter = static_cast<int>(drumList.size());
+    FindSceneObjects();
+    if (!entry->IsStageMarker() && drumsGui) entry->Button = drumsGui->DrumsList()[entry->DrumNumber];
+    return entry;
+}
+
+float MidiPlayer::getTimeFromDeltaTime(int64_t deltaTime) const { return ChartBuilder::SecondsOf(deltaTime, sampleRate); }
 
 bool MidiPlayer::HasNotesForStage(int stage) const {
     const int entryCount = static_cast<int>(drumList.size());
@@ -182,9 +139,6 @@ bool MidiPlayer::HasNotesForStage(int stage) const {
     return false;
 }
 
-float MidiPlayer::getTimeFromDeltaTime(int64_t deltaTime) const {
-    return static_cast<float>(deltaTime) / static_cast<float>(sampleRate);
-}
 
 // ---------------------------------------------------------------------------------------------
 // 2. Playback half

@@ -21,6 +21,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/midi/midi_sequence.h"
+#include "src/chart/chart_builder.h"
 #include "src/chart/drum.h"
 
 namespace engine {
@@ -31,15 +32,12 @@ class NotesController;
 
 class MidiPlayer : public engine::Component {
 public:
-    using SequencedEvent = engine::midi::SequencedEvent;
-    // Picks the note-ons that make entries: the indices, in order, of the note-ons that have a
-    // later note-off of the same key.
-    using Pairing = std::vector<size_t> (*)(std::span<const SequencedEvent> events);
+    using SequencedEvent = ChartBuilder::SequencedEvent;
+    using Pairing = ChartBuilder::Pairing;
 
-    static constexpr int PAD_COUNT = 6;
-    static constexpr int MARKER_KEY = 43;
-    // Charts are authored this many seconds ahead of the music.
-    static constexpr float CHART_LEAD = 1.5f;
+    static constexpr int PAD_COUNT = ChartBuilder::PAD_COUNT;
+    static constexpr int MARKER_KEY = ChartBuilder::MARKER_KEY;
+    static constexpr float CHART_LEAD = ChartBuilder::CHART_LEAD;
     // Seconds by which a release and a marker's song start come early.
     static constexpr float NOTE_INTERVAL = -0.15f;
 
@@ -86,8 +84,9 @@ public:
     // Whether playing `stage` of the built list would release at least one note.
     bool HasNotesForStage(int stage) const;
 
-    // Each note-on paired with the first later note-off of its key, in one pass over the events.
-    static std::vector<size_t> PairNotes(std::span<const SequencedEvent> events);
+    static std::vector<size_t> PairNotes(std::span<const SequencedEvent> events) {
+        return ChartBuilder::PairNotes(events);
+    }
 
     // --- playback half ---
     engine::AudioSource* Source() const { return _source; }
@@ -116,6 +115,9 @@ protected:
 
 private:
     void FindSceneObjects();
+    // Gives each note entry of the list its pad of the scene's kit (none without a kit).
+    void BindPads();
+    void TakeChart(ChartBuilder::Chart chart);
     void StartStage();
     engine::Routine PlayRoutine(bool fromLoad, int loadIndex);
     void PlayRoutineFrame(double timeShift, int drumMaxIndex);
