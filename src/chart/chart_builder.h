@@ -1,5 +1,5 @@
-// ChartBuilder: turns a level's MIDI chart into the list of chart entries and the stage markers,
-// with nothing but the chart and the output rate: no scene, no pads, no controller. Each entry
+// ChartBuilder: a MIDI chart in, the entries and stage markers of a level out, from the chart and the
+// output rate alone (no scene, no pads, no controller), so it runs in tests, tools and benchmarks. Each entry
 // carries its pad as an index; the chart player binds the entries to the scene's pads afterwards.
 // Resource names are built from the song, the level and the difficulty given, not looked up.
 #pragma once
