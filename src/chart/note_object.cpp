@@ -81,9 +81,7 @@ bool NoteObject::ResetNote() {
     if (pad && pad->AutoPlayer) {
         pointsRecorded = true;
         playSound = true;
-        ScoreController::Combo(1);
-        ScoreController::currentStageObject.PerfectCount += 1;
-        ScoreController::Score(Constants::Scores::PERFECT_POINTS());
+        ScoreController::Hit(HitKind::Perfect);
         if (pad->hitController) pad->hitController->ShowHit(HitKind::Perfect);
         LogJudgement(pad, HitKind::Perfect);
     }
