@@ -65,6 +65,7 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
 }
 
 std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float visualTime) {
+    this->currentTime = currentTime;
     leftPlay.clear();
     const bool demo = GameController::Instance()->GameMode() == GameModes::Demo;
     size_t k = 0;

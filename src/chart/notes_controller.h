@@ -43,6 +43,8 @@ public:
     // play in this update; it stays valid until the next update or reset.
     std::span<const LeftPlay> UpdateNotes(double currentTime, float visualTime);
     void Reset();
+    // The chart clock of the latest update: what taps on the pads are timed with.
+    double CurrentTime() const { return currentTime; }
     // The oldest note in flight on `pad` that is still to be judged, or null.
     NoteObject* FrontNote(const UIDrumButton* pad) const;
     // The notes in flight on `pad` still to be judged, oldest first.
@@ -61,4 +63,5 @@ private:
 
     engine::Subscription onLastNote;
     std::vector<LeftPlay> leftPlay;  // reused every frame, so a frame allocates nothing once warm
+    double currentTime = 0.0;
 };

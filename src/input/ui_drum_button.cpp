@@ -7,7 +7,6 @@
 #include "engine/core/world.h"
 #include "engine/platform/vibration.h"
 #include "src/chart/drum.h"
-#include "src/chart/midi_player.h"
 #include "src/chart/note_object.h"
 #include "src/chart/notes_controller.h"
 #include "src/core/constants.h"
@@ -71,9 +70,9 @@ void UIDrumButton::TouchUp(const engine::HitData& hit) {
     ReleaseButton();
 }
 
-double UIDrumButton::ChartClock() const {
-    GameManager* manager = GameManager::LiveInstance();
-    return manager && manager->midiPlayer ? manager->midiPlayer->tmpTime : 0.0;
+double UIDrumButton::ChartClock() {
+    NotesController* notes = Notes();
+    return notes ? notes->CurrentTime() : 0.0;
 }
 
 void UIDrumButton::PressButton() {

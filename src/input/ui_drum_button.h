@@ -90,8 +90,8 @@ public:
 protected:
     void Awake() override;
     void Vibrate();
-    // The chart clock the taps and judgements are logged with.
-    double ChartClock() const;
+    // The chart clock the taps and judgements are logged with: the notes controller's latest.
+    double ChartClock();
 
 private:
     void LogJudgement(int index, float distance);
