@@ -196,21 +196,14 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
 
     // A resume finds the song at the paused position P, away from startTime S: the clock then runs
     // from P at once (timeShift absorbs the start delay) and the song continues from P right now.
-    double timeShift = 0.0;
     const float position = _source ? static_cast<float>(_source->time()) : startTime;
     // Equal within the song's own resolution, one audio frame, or single-precision rounding.
     const float tolerance = std::max(1.0f / static_cast<float>(sampleRate), std::fabs(startTime) * 1e-6f);
-    const bool resumeInPlace = std::fabs(position - startTime) > tolerance;
-    if (resumeInPlace) {
-        timeShift = static_cast<double>(position) - startTime + startDelay;
-        Log::Info(Log::Cat("timeShift: ", timeShift));
-        if (timeShift < 0.0) timeShift = 0.0;
-    }
-
     const double now = engine::AudioSettings::dspTime();
-    initTime = now + startDelay;
+    const bool resumeInPlace = clock.Begin(now, position, tolerance);
+    if (resumeInPlace) Log::Info(Log::Cat("timeShift: ", clock.timeShift));
     if (_source) {
-        if (resumeInPlace && timeShift > 0.0) {
+        if (resumeInPlace && clock.timeShift > 0.0) {
             _source->UnPause();
             EventsLog::SongStart(EventsLog::FrameOf(now), position);
         } else {
@@ -228,25 +221,15 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
     const int drumMaxIndex = endBound - 1;
     if (endBound - 2 >= 0 && endBound - 2 < entryCount) drumList[endBound - 2]->isLastNote = true;
 
-    tmpPrevTime = timeShift + (engine::AudioSettings::dspTime() - initTime + startTime);
-    // A resume keeps the picture where the pause froze it: the song position lies a frame's audio
-    // past the last clock reading, and restarting the picture there would make the notes jump. The
-    // smoothing below pulls the picture to the clock over the next frames.
-    if (!resumeInPlace) tmpVisualTime = static_cast<float>(tmpPrevTime);
-
     while (true) {
-        PlayRoutineFrame(timeShift, drumMaxIndex);
+        PlayRoutineFrame(drumMaxIndex);
         co_await engine::NextFrame{};
     }
 }
 
-void MidiPlayer::PlayRoutineFrame(double timeShift, int drumMaxIndex) {
+void MidiPlayer::PlayRoutineFrame(int drumMaxIndex) {
     lastIndex = i;
-    tmpVisualTime += engine::Time::deltaTime;
-    tmpTime = timeShift + (engine::AudioSettings::dspTime() - initTime + startTime);
-    // The DSP clock jumps a block at a time, which would make the notes stutter; the picture runs
-    // smoothly on frame time and only meets the song halfway each time the song's clock steps.
-    if (std::fabs(tmpPrevTime - tmpTime) > 0.0001) tmpVisualTime = static_cast<float>((tmpVisualTime + tmpTime) * 0.5);
+    clock.Advance(engine::AudioSettings::dspTime(), engine::Time::deltaTime);
 
     NotesController* notes = Notes();
     if (i < drumMaxIndex && i < static_cast<int>(drumList.size())) {
@@ -261,7 +244,6 @@ void MidiPlayer::PlayRoutineFrame(double timeShift, int drumMaxIndex) {
             ++i;
         }
     }
-    tmpPrevTime = tmpTime;
     if (!notes) return;
     const std::span<const LeftPlay> left = notes->UpdateNotes(tmpTime, tmpVisualTime);
     // May end the stage, which stops this routine: nothing of this frame may follow it.

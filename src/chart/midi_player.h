@@ -23,6 +23,7 @@
 #include "engine/midi/midi_sequence.h"
 #include "src/chart/chart_builder.h"
 #include "src/chart/drum.h"
+#include "src/chart/playback_clock.h"
 
 namespace engine {
 class AudioSource;
@@ -57,12 +58,14 @@ public:
 
     // --- playback state ---
     engine::AudioSource* _source = nullptr;
-    float startTime = 0.0f;
-    float startDelay = 1.0f;
-    double initTime = 0.0;
-    double tmpTime = 0.0;
-    double tmpPrevTime = 0.0;
-    float tmpVisualTime = 0.0f;
+    // The chart and picture clocks; the fields after it are its values under their usual names.
+    PlaybackClock clock;
+    float& startTime = clock.startTime;
+    float& startDelay = clock.startDelay;
+    double& initTime = clock.initTime;
+    double& tmpTime = clock.tmpTime;
+    double& tmpPrevTime = clock.tmpPrevTime;
+    float& tmpVisualTime = clock.tmpVisualTime;
     int i = 0;
     int lastIndex = 0;
     bool isPause = false;
@@ -120,7 +123,7 @@ private:
     void TakeChart(ChartBuilder::Chart chart);
     void StartStage();
     engine::Routine PlayRoutine(bool fromLoad, int loadIndex);
-    void PlayRoutineFrame(double timeShift, int drumMaxIndex);
+    void PlayRoutineFrame(int drumMaxIndex);
     engine::Routine FinishTrackRoutine();
     void AddPlayedSecondsToHours() const;
     float AudioVolume() const;
