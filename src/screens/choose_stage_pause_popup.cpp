@@ -32,6 +32,7 @@
 #include "src/scoring/bonuses_controller.h"
 #include "src/scoring/score_controller.h"
 #include "src/screens/counter_down_controller.h"
+#include "src/screens/end_game_popup.h"
 #include "src/screens/info_popup.h"
 #include "src/screens/screen_relative_position.h"
 #include "src/screens/settings_panel.h"
@@ -483,6 +484,8 @@ void ChooseStagePausePopup::ShowMessageOverStages(const std::string& text) {
 
 bool ChooseStagePausePopup::IsRescueOffered() {
     if (rescueVideoShowing && !rescueDeclined) return true;
+    // Once the summary is up the stage has ended, even while the offer is still closing.
+    if (EndGamePopup* summary = engine::FindObjectOfType<EndGamePopup>(); summary && summary->IsActive()) return false;
     if (!infoPopup || !infoPopup->IsActive()) return false;
     engine::Transform* offer = infoPopup->rescuePart();
     return offer && offer->gameObject()->activeSelf();

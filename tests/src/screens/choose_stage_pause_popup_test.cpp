@@ -299,6 +299,9 @@ TEST_F(ChooseStagePausePopupTest, TheBackKeyDeclinesTheRescueWhileItsOfferOrItsV
         EXPECT_TRUE(summary()->IsActive());
         EXPECT_FALSE(player()->IsPlaying());
         EXPECT_FALSE(chooser()->IsRescueOffered());
+        Back();  // from the summary, back goes to the menu as usual
+        driver.Step();
+        EXPECT_EQ(ActiveScene(), Constants::ScenesNames::MAIN_MENU);
     }
 }
 
