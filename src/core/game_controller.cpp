@@ -93,8 +93,7 @@ void GameController::SetCurrentStage(int stage) {
 }
 
 EndGameStates GameController::EndGameState() const {
-    const int limit = Constants::GameModel::GetDiffMisses() + ScoreController::bonusMisses;
-    return ScoreController::misses >= limit ? EndGameStates::LOOSE : EndGameStates::WIN;
+    return ScoreController::current.IsLost() ? EndGameStates::LOOSE : EndGameStates::WIN;
 }
 
 bool GameController::IsGameFinish() const {
