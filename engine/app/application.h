@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
-#include "engine/app/subsystem.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
+#include "engine/core/subsystem.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/gesture_system.h"

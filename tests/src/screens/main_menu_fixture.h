@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
-#include "engine/app/subsystem.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
+#include "engine/core/subsystem.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
