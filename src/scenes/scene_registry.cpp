@@ -9,20 +9,22 @@
 #include "src/scenes/level1_garage_scene.h"
 #include "src/scenes/level_scene_stub.h"
 #include "src/scenes/main_menu_scene.h"
+#include "src/scenes/more_apps_scene.h"
 #include "src/scenes/splash_scene.h"
 
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
     engine::platform::PlatformServices::DefineOptions(options);
+    MoreAppsScene::DefineOptions(options);
 }
 
 void SceneRegistry::RegisterAll(const engine::Options& options) {
-    (void)options;
     engine::SceneManager::Register(SplashScene::NAME, SplashScene::BUILD_INDEX, SplashScene::Build);
     engine::SceneManager::Register(MainMenuScene::NAME, MainMenuScene::BUILD_INDEX, MainMenuScene::Build);
     engine::SceneManager::Register(GalleryScene::NAME, -1, GalleryScene::Build);
     LevelSceneStub::RegisterAll();
     Level1GarageScene::Register();  // the dressed garage replaces the plain level 1
+    MoreAppsScene::Register(options);
     engine::SceneManager::Register(AboutUsScene::NAME, AboutUsScene::BUILD_INDEX, AboutUsScene::Build);
     GameTemplates::RegisterAll();
 }
