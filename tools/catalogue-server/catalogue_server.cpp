@@ -65,7 +65,10 @@ void CatalogueServer::AddRoutes() {
     // Recorded before anything is answered, so a client holding its answer finds its request here.
     server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         Record(request.target);
-        if (delaySeconds > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(delaySeconds));
+        if (delaySeconds > 0.0) {
+            std::unique_lock lock(mutex);
+            stopped.wait_for(lock, std::chrono::duration<double>(delaySeconds), [this] { return stopping; });
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server->Get(R"(/v2/games/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
@@ -109,6 +112,11 @@ std::string CatalogueServer::Start(const std::string& host, int port) {
 }
 
 void CatalogueServer::Stop() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    stopped.notify_all();
     server->stop();
     if (thread.joinable()) thread.join();
 }

@@ -6,6 +6,7 @@
 // (still percent-encoded), is recorded, so tests can count requests and check escaping.
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -24,7 +25,7 @@ public:
     CatalogueServer(const CatalogueServer&) = delete;
     CatalogueServer& operator=(const CatalogueServer&) = delete;
 
-    // Seconds every answer waits before it is sent.
+    // Seconds every answer waits before it is sent (cut short by Stop).
     void SetDelay(double seconds) { delaySeconds = seconds; }
 
     // Binds to host:port (0 picks a free port); the port bound, or -1.
@@ -49,6 +50,8 @@ private:
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     mutable std::mutex mutex;
+    std::condition_variable stopped;  // wakes answers held back by the delay
+    bool stopping = false;
     std::vector<std::string> targets;
     double delaySeconds = 0.0;
     int boundPort = -1;
