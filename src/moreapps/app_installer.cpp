@@ -131,6 +131,7 @@ engine::Routine AppInstaller::AsyncUpdate(ResponseFormat) {
             co_await engine::NextFrame{};
         }
         co_await engine::NextFrame{};
+        if (request->isError()) Log::Info(Log::Cat("catalogue request failed: ", request->error()));
         // A failed answer has an empty or foreign text, which the parse reports as a bad document.
         ParseXML(request->text());
         std::erase_if(appList, [](const auto& app) { return !app->IsUpdated() && app->State != AppState::Installed; });

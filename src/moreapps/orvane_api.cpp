@@ -61,6 +61,7 @@ engine::Routine OrvaneApi::AsyncUpdate() {
         co_await engine::NextFrame{};
     }
     co_await engine::NextFrame{};
+    if (request->isError()) Log::Info(Log::Cat("catalogue request failed: ", request->error()));
     ParseXML(request->text());
     request.reset();
     co_await engine::NextFrame{};

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/preferences.h"
 #include "src/moreapps/app_installer.h"
+#include "src/moreapps/catalogue_config.h"
 #include "src/moreapps/orvane_api.h"
 #include "tests/support/engine_test.h"
 
@@ -191,6 +192,32 @@ TEST_F(CatalogueDocumentTest, UnsetCallbacksWarnAndOnlyLog) {
     EXPECT_EQ(Log::Count("App Drumshas been installed"), 1);
     EXPECT_EQ(Log::Count("Installer Ready"), 1);
     EXPECT_EQ(Log::Count("Error code: TIME_OUT"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatalogueConfigTest, AddressesMustBeHttpOrHttpsAndLoseATrailingSlash) {
+    struct Case {
+        const char* api;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"https://catalogue.example.com/", "https://catalogue.example.com"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"file:///etc", ""},
+        {"javascript:alert(1)", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const auto values = CatalogueConfig::Parse(std::string("<catalogue api=\"") + c.api +
+                                                   "\" resources=\"https://icons.example.com\" package=\"com.x\"/>");
+        EXPECT_EQ(values.apiDomain, c.expected) << c.api;
+        EXPECT_EQ(values.resourcesDomain, "https://icons.example.com");
+        EXPECT_EQ(values.packageName, "com.x");
+    }
+    EXPECT_EQ(CatalogueConfig::Parse("<links/>").apiDomain, "");
 }
 
 }  // namespace
