@@ -1,6 +1,6 @@
-// MoreAppsList: the base of the carousel. Its object carries the touch area (a box collider)
-// and a press, a release and a pan gesture; its first child is the container that holds the
-// items. It counts the items, measures the largest one, and turns the gestures into calls the
+// MoreAppsList: the base of the carousel. The list's object is the touch area (box collider plus
+// press, release and pan gestures); the items live under the container, which is the object's
+// child number 0. It counts the items, measures the largest one, and turns the gestures into calls the
 // row classes fill in: a drag moves the row, the end of a drag starts a glide, and while a drag
 // lasts the items' release gestures are switched off so a drag never opens an item.
 #pragma once
