@@ -154,3 +154,40 @@ void MoreAppsArcHorizontalList::OnReleasedExtra() {
     if (releaseChange) ReturnItemAction();
     breakeReturnCou = true;
 }
+
+engine::GameObject* MoreAppsArcHorizontalList::CentreItem() {
+    engine::GameObject* best = nullptr;
+    for (auto& ref : listObjects) {
+        engine::GameObject* item = ref.Get();
+        if (!item || item->IsDestroyQueued()) continue;
+        if (!best || std::abs(item->transform.position().x) < std::abs(best->transform.position().x)) best = item;
+    }
+    return best;
+}
+
+void MoreAppsArcHorizontalList::MoveByItems(int items) {
+    if (!allowToMoveList || items == 0) return;
+    StopGlide();
+    StopRoutine(snap);
+    StopRoutine(keyGlide);
+    // Start from the settled position, so a key pressed during a move goes one item further.
+    const float settle = -TargetIconPosition();
+    keyGlide = StartRoutine(GlideBy(settle - static_cast<float>(items) * itemWidth));
+}
+
+engine::Routine MoreAppsArcHorizontalList::GlideBy(float distance) {
+    engine::GameObject* container = ListObject();
+    if (!container) co_return;
+    const float target = container->transform.localPosition.x + distance;
+    OnStartMoving()();
+    // Eased over about a quarter second, wrapping items as the row passes its limits.
+    while (std::abs(target - container->transform.localPosition.x) > 0.05f) {
+        const float from = container->transform.localPosition.x;
+        const float t = std::min(1.0f, engine::Time::deltaTime * 12.0f);
+        container->transform.localPosition = {from + (target - from) * t, container->transform.localPosition.y, -1.0f};
+        CheckListPosition();
+        co_await engine::EndOfFrame{};
+    }
+    breakeReturnCou = true;
+    ReturnItemAction();
+}

@@ -33,6 +33,11 @@ public:
     void ReturnItemAction();
     // One pass of the arc shaping over the items on screen.
     void ShapeItems();
+    // Keyboard browsing: eases the row by `items` pitches (positive: the row moves left, bringing
+    // the item on the right to the middle), then settles the nearest item in the middle.
+    void MoveByItems(int items);
+    // The item whose world x is nearest the middle, or null when the row is empty.
+    engine::GameObject* CentreItem();
 
 protected:
     void Start() override;
@@ -48,9 +53,11 @@ private:
     engine::Routine Interval();
     engine::Routine GetIconsOnScreenToResize();
     engine::Routine ReturnItemtoCenter();
+    engine::Routine GlideBy(float distance);
 
     std::function<void()> onStartMoving;
     std::function<void()> onStopMoving;
     engine::RoutineHandle snap;
+    engine::RoutineHandle keyGlide;
     bool shaping = false;
 };

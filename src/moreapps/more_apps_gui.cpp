@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/link_service.h"
 #include "engine/resources/templates.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
@@ -139,7 +140,20 @@ void MoreAppsGUI::RefreshList(const AppInfo* app) {
 }
 
 void MoreAppsGUI::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction();
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+        BackAction();
+        return;
+    }
+    // Keyboard play on the desktop: arrows browse, Enter or Space opens the app in the middle.
+    MoreAppsArcHorizontalList* carousel = list.Get();
+    if (!carousel || (settingsPanel && settingsPanel->IsActive())) return;
+    if (engine::Input::GetKeyDown(engine::Key::Right)) carousel->MoveByItems(1);
+    if (engine::Input::GetKeyDown(engine::Key::Left)) carousel->MoveByItems(-1);
+    if (engine::Input::GetKeyDown(engine::Key::Return) || engine::Input::GetKeyDown(engine::Key::Space)) {
+        engine::GameObject* centre = carousel->CentreItem();
+        if (auto* item = centre ? centre->GetComponent<MoreAppsItem>() : nullptr)
+            engine::platform::LinkService::Open(item->GetSimpleAppInfo().URL);
+    }
 }
 
 void MoreAppsGUI::BackAction() {

@@ -196,6 +196,33 @@ TEST_F(MoreAppsTest, ATapOpensTheItemsLinkAndADragDoesNot) {
     EXPECT_LT(std::abs(CentreItem()->transform()->position().x), 0.05f);
 }
 
+TEST_F(MoreAppsTest, ArrowKeysBrowseAndEnterOpensTheAppInTheMiddle) {
+    NoServer();
+    OpenMoreApps();
+    driver.RunSeconds(4.0);
+    ASSERT_EQ(ItemNames(), FALLBACK);
+    auto press = [&](engine::Key key) {
+        driver.KeyDown(key);
+        driver.Step();
+        driver.KeyUp(key);
+        driver.RunSeconds(1.0);
+    };
+    auto centre = [&] { return CentreItem()->GetSimpleAppInfo().Name; };
+    EXPECT_EQ(centre(), "Stringfall");
+    press(engine::Key::Right);
+    EXPECT_EQ(centre(), "Pianofall");
+    EXPECT_LT(std::abs(CentreItem()->transform()->position().x), 0.05f);
+    // Two to the left, past the start: the row wraps around.
+    press(engine::Key::Left);
+    press(engine::Key::Left);
+    EXPECT_EQ(centre(), "Beat Lab");
+    press(engine::Key::Left);
+    EXPECT_EQ(centre(), "Pianofall");
+    EXPECT_LT(std::abs(CentreItem()->transform()->position().x), 0.05f);
+    press(engine::Key::Return);
+    EXPECT_EQ(opened, std::vector<std::string>{CentreItem()->GetSimpleAppInfo().URL});
+}
+
 TEST_F(MoreAppsTest, TheBackKeyClosesTheSettingsPanelFirst) {
     NoServer();
     OpenMoreApps();
