@@ -179,6 +179,18 @@ TEST_F(MoreAppsTest, ATapOpensTheItemsLinkAndADragDoesNot) {
     driver.PointerUp(1, at.x, at.y);
     driver.Step();
     ASSERT_EQ(opened, std::vector<std::string>{link});
+    // Switched off and on again, the item still opens its link once per tap.
+    centre->gameObject()->SetActive(false);
+    driver.Step();
+    centre->gameObject()->SetActive(true);
+    driver.Step();
+    driver.PointerDown(1, at.x, at.y);
+    driver.Step();
+    driver.PointerUp(1, at.x, at.y);
+    driver.Step();
+    ASSERT_EQ(opened, (std::vector<std::string>{link, link}));
+    opened.clear();
+    driver.RunSeconds(1.0);
 
     // A slow drag of a few item widths, lifted where the finger is.
     at = ScreenOf(CentreItem());
@@ -191,7 +203,7 @@ TEST_F(MoreAppsTest, ATapOpensTheItemsLinkAndADragDoesNot) {
     driver.PointerUp(1, at.x - 160.0f, at.y);
     driver.Step();
     driver.RunSeconds(2.0);
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened.empty());
     // The row came to rest with an item in the middle.
     EXPECT_LT(std::abs(CentreItem()->transform()->position().x), 0.05f);
 }
