@@ -31,8 +31,13 @@ public:
     // The `response` element of the text parsed into `document`; an empty node when there is
     // none. A malformed text throws CatalogueParseError.
     static pugi::xml_node getResponseFromXml(pugi::xml_document& document, std::string_view xmlString);
+    // Longest text taken from one element of an answer; longer ones are cut (with a warning).
+    static constexpr size_t MAX_TEXT_BYTES = 2048;
+
     // The text of the child element `name`; CatalogueParseError when there is no such element.
     static std::string RequiredText(const pugi::xml_node& parent, const char* name);
+    // At most `maxBytes` of UTF-8 text, cut between characters.
+    static std::string Utf8Prefix(std::string_view text, size_t maxBytes);
     // Walks a `Store` element's entries in order and takes the first GOOGLE_PLAY one; nothing
     // when none qualifies. Each entry needs its StoreName and StoreLink.
     static std::optional<StoreInfo> ChooseStore(const pugi::xml_node& stores);

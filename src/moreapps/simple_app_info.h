@@ -11,6 +11,8 @@
 
 class SimpleAppInfo {
 public:
+    static constexpr size_t MAX_NAME_BYTES = 40;
+
     SimpleAppInfo() = default;
     explicit SimpleAppInfo(std::shared_ptr<::AppInfo> appInfo);
     SimpleAppInfo(std::string name, std::string url, std::shared_ptr<engine::Sprite> icon);

@@ -11,6 +11,7 @@
 #include "src/moreapps/app_installer.h"
 #include "src/moreapps/catalogue_config.h"
 #include "src/moreapps/orvane_api.h"
+#include "src/moreapps/simple_app_info.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -218,6 +219,23 @@ TEST(CatalogueConfigTest, AddressesMustBeHttpOrHttpsAndLoseATrailingSlash) {
         EXPECT_EQ(values.packageName, "com.x");
     }
     EXPECT_EQ(CatalogueConfig::Parse("<links/>").apiDomain, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatalogueTextsTest, LongTextsAreCutBetweenCharacters) {
+    EXPECT_EQ(OrvaneExtension::Utf8Prefix("short", 40), "short");
+    EXPECT_EQ(OrvaneExtension::Utf8Prefix("abc\xc3\xa9", 4), "abc");  // the two-byte letter is not split
+    EXPECT_EQ(OrvaneExtension::Utf8Prefix("abc\xc3\xa9", 5), "abc\xc3\xa9");
+    AppInstaller installer;
+    installer.SetOnError([](Errors) {});
+    const std::string longName(5000, 'N');
+    installer.ParseXML(Answer(Promoted("com.a", PLAY).replace(Promoted("com.a", PLAY).find("Name of com.a"), 13, longName)));
+    ASSERT_EQ(installer.appListForTests().size(), 1u);
+    EXPECT_EQ(installer.appListForTests()[0]->AppName().size(), OrvaneExtension::MAX_TEXT_BYTES);
+    EXPECT_EQ(SimpleAppInfo(installer.appListForTests()[0]).Name.size(), SimpleAppInfo::MAX_NAME_BYTES);
 }
 
 }  // namespace
