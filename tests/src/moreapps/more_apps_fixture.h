@@ -113,7 +113,7 @@ protected:
     glm::vec2 ScreenOf(MoreAppsItem* item) const {
         return engine::Camera::MainView().WorldToScreen(item->gameObject()->Find(MoreAppsItem::ICON_PATH)->transform.position());
     }
-    // Opens the screen and runs until it has built its list (3.5 s of game time at most).
+    // Opens the screen: the frame that builds it has run.
     void OpenMoreApps() { Open(MoreAppsScene::NAME); }
 
     std::filesystem::path folder;
