@@ -35,9 +35,12 @@ protected:
         std::filesystem::create_directories(folder / "icons");
     }
     void TearDown() override {
-        if (server) server->Stop();
-        CatalogueConfig::OverrideAddress("");
+        // The engine goes first: its requests still open would hold the server's workers until
+        // their read time-out.
         MenuTest::TearDown();
+        if (server) server->Stop();
+        server.reset();
+        CatalogueConfig::OverrideAddress("");
     }
 
     // One promoted app of the document.

@@ -83,8 +83,6 @@ TEST_F(MoreAppsTest, FewerThanTwoItemsAreReplacedByTheFallbackAfterThreeSeconds)
         EXPECT_NE(ItemNames(), FALLBACK) << c.what;
         driver.RunSeconds(1.0);
         EXPECT_EQ(ItemNames(), FALLBACK) << c.what;
-        server->Stop();
-        server.reset();
         TearDown();
         SetUp();
     }
