@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_status.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -105,7 +106,11 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
 
     const int code = isHeadless ? RunHeadless(options, game) : RunWindowed(options);
     World::Reset();
-    FrameLoop::ShutdownSubsystems();
+    FrameLoop::ShutdownSubsystems();  // writes the screenshot, closes the recording
+    if (code == 0 && RunStatus::failed()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], RunStatus::firstFailure().c_str());
+        return 1;
+    }
     return code;
 }
 

@@ -46,15 +46,19 @@ TEST(CommandLineStartOptions, ValidRequests) {
 
 TEST(CommandLineStartOptions, WrongValuesAreRefusedWithTheReason) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--level", "0"}, "--level 0: expected 1 to 5"},
-        {{"--level", "six"}, "--level six: expected 1 to 5"},
-        {{"--level", "1", "--stage", "6"}, "--stage 6: expected 1 to 5"},
+        {{"--level", "0"}, "--level 0: expected a whole number from 1 to 5"},
+        {{"--level", "six"}, "--level six: expected a whole number from 1 to 5"},
+        {{"--level", "4294967297"}, "--level 4294967297: expected a whole number from 1 to 5"},
+        {{"--level", "1", "--stage", "6"}, "--stage 6: expected a whole number from 1 to 5"},
         {{"--level", "1", "--difficulty", "easy"}, "--difficulty easy: expected normal or hard"},
         {{"--level", "1", "--mode", "arcade"}, "--mode arcade: expected career, demo or freeplay"},
     };
     for (const auto& [args, message] : cases) {
+        engine::Options options;
+        options.DefineEngineOptions();
+        CommandLineStart::DefineOptions(options);
         std::string error;
-        EXPECT_FALSE(ParseArgs(args, error)) << message;
+        EXPECT_FALSE(options.Parse(args, error)) << message;
         EXPECT_EQ(error, message);
     }
 }
