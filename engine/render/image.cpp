@@ -56,6 +56,30 @@ uint64_t Image::PngHeader::rawBytes() const {
     return uint64_t(height) * (1 + (rowBits + 7) / 8);
 }
 
+// Walks the chunks after the signature: every chunk whole within the file, image data present. An
+// empty image-data chunk before any data is refused too: stb_image would copy into a buffer it has
+// not made yet.
+std::optional<uint64_t> Image::CompressedPngBytes(std::span<const uint8_t> bytes) {
+    auto be32 = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+               uint32_t(bytes[at + 3]);
+    };
+    uint64_t data = 0;
+    for (size_t at = 8; at < bytes.size();) {
+        // A chunk cut short would have the decoder reserve what its length claims.
+        if (at + 12 > bytes.size()) return std::nullopt;
+        const uint64_t length = be32(at);
+        if (length > bytes.size() - at - 12) return std::nullopt;
+        const bool isData = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        if (isData && length == 0 && data == 0) return std::nullopt;
+        if (isData) data += length;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    if (data == 0) return std::nullopt;
+    return data;
+}
+
 std::optional<Image> Image::DecodePng(std::span<const uint8_t> bytes, const char* what) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         Log::Warning(Log::Cat("image ", what, ": empty or too large"));
@@ -72,12 +96,17 @@ std::optional<Image> Image::DecodePng(std::span<const uint8_t> bytes, const char
                               MAX_SIDE, " a side an image may have"));
         return std::nullopt;
     }
-    // Deflate expands at most about 1032 to 1: a file too short for the pixels it announces is
+    const std::optional<uint64_t> compressed = CompressedPngBytes(bytes);
+    if (!compressed) {
+        Log::Warning(Log::Cat("image ", what, ": the PNG's chunks are damaged"));
+        return std::nullopt;
+    }
+    // Deflate expands at most about 1032 to 1: image data too short for the pixels announced is
     // damaged or hostile, and is refused before the decoder allocates for them.
     const uint64_t raw = header->rawBytes();
-    if (raw == 0 || uint64_t(bytes.size()) * MAX_DEFLATE_RATIO < raw) {
-        Log::Warning(Log::Cat("image ", what, ": ", bytes.size(), " bytes cannot hold ", header->width, "x",
-                              header->height, " pixels"));
+    if (raw == 0 || *compressed * MAX_DEFLATE_RATIO < raw) {
+        Log::Warning(Log::Cat("image ", what, ": ", *compressed, " bytes of image data cannot hold ", header->width,
+                              "x", header->height, " pixels"));
         return std::nullopt;
     }
     int w = 0, h = 0, channels = 0;

@@ -35,6 +35,8 @@ struct Image {
     };
     static std::optional<PngHeader> ReadPngHeader(std::span<const uint8_t> bytes);
     static constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
+    // Bytes of compressed image data in a PNG whose chunks are sound; nullopt when they are not.
+    static std::optional<uint64_t> CompressedPngBytes(std::span<const uint8_t> bytes);
 
     // Nullopt (and a logged warning naming `what`) when the bytes are not a readable PNG, or one
     // larger than MAX_SIDE a side.

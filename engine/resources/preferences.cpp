@@ -27,9 +27,12 @@ fs::path DefaultDataDirectory() {
 
 bool Preferences::ReadFile(const fs::path& file, std::map<std::string, std::string, std::less<>>& out) {
     auto bytes = ReadFileBytes(file, MAX_STORE_BYTES);
-    if (!bytes) return false;
+    return bytes && ParseDocument(*bytes, out);
+}
+
+bool Preferences::ParseDocument(std::span<const uint8_t> bytes, std::map<std::string, std::string, std::less<>>& out) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+    if (!doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
         return false;
     pugi::xml_node root = doc.child("preferences");
     if (!root) return false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,8 @@ public:
 
     // Reads one store file; false when it is missing or not a preferences document.
     static bool ReadFile(const std::filesystem::path& file, std::map<std::string, std::string, std::less<>>& out);
+    // The same for the bytes of one.
+    static bool ParseDocument(std::span<const uint8_t> bytes, std::map<std::string, std::string, std::less<>>& out);
 
     static constexpr const char* FILE_NAME = "preferences.xml";
     static constexpr const char* BACKUP_NAME = "preferences.xml.bak";

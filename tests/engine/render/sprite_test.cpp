@@ -110,6 +110,26 @@ TEST_F(SpriteTest, PicturesBeyondTheSizeLimitAreRefusedBeforeAnythingIsDecoded) 
         EXPECT_EQ(Sprite::Load("sprites/" + name), nullptr);
         EXPECT_EQ(Log::Entries().size(), 1u);
     }
+    // Chunks that do not add up: an empty first image-data chunk, a last chunk cut short whose
+    // length claims half a gigabyte, no image data at all.
+    ASSERT_TRUE(Image(2, 2, 0xff0000ffu).WritePng(dataDir / "sprites" / "good.png"));
+    std::ifstream in(dataDir / "sprites" / "good.png", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    const std::string header = good.substr(0, 33);  // signature and the header chunk
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"empty-data.png", header + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + good.substr(33)},
+        {"cut-chunk.png", good.substr(0, good.size() - 12) + std::string("\x1f\x76\x60\0IDA", 8)},
+        {"no-data.png", header + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12)},
+    };
+    for (const auto& [name, content] : damaged) {
+        SCOPED_TRACE(name);
+        Write(name, content);
+        Log::Clear();
+        EXPECT_EQ(Sprite::Load("sprites/" + name), nullptr);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "chunks are damaged"), 1);
+    }
+    EXPECT_NE(Sprite::Load("sprites/good.png"), nullptr);
+
     // At the limit itself a picture is fine.
     ASSERT_TRUE(Image(Image::MAX_SIDE, 1, 0xff00ff00u).WritePng(dataDir / "sprites" / "limit.png"));
     Write("limit.svg", svg + "width='8192' height='1'/>");
