@@ -26,7 +26,7 @@ protected:
         fs::create_directories(root);
     }
     void TearDown() override {
-        Preferences::Load(fs::temp_directory_path() / "drumfall-folder-test-released");  // lets go of root's lock
+        Preferences::Load(root / "released");  // lets go of the lock on the folder the test used
         fs::remove_all(root);
     }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -83,7 +84,9 @@ bool ContentBuilt() {
 GameRun RunGame(const std::string& args) {
     // Each test its own folder: ctest runs these in parallel.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto dir = std::filesystem::temp_directory_path() / ("drumfall-cli-test-" + std::string(test->name()));
+    // The process id keeps test runs of other checkouts on this machine out of the folder.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("drumfall-cli-test-" + std::string(test->name()) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto events = dir / "events.jsonl";
@@ -96,8 +99,11 @@ GameRun RunGame(const std::string& args) {
     char buffer[4096];
     while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
     run.exitCode = pclose(pipe);
-    std::ifstream in(events);
-    for (std::string line; std::getline(in, line);) run.events.push_back(line);
+    {
+        std::ifstream in(events);
+        for (std::string line; std::getline(in, line);) run.events.push_back(line);
+    }
+    std::filesystem::remove_all(dir);
     return run;
 }
 
