@@ -66,6 +66,14 @@ Options::Check Options::OneOf(std::vector<std::string> words) {
             expected};
 }
 
+Options::Check Options::ExistingFolder() {
+    return {[](std::string_view text) {
+                std::error_code ec;
+                return !text.empty() && std::filesystem::is_directory(std::filesystem::path(text), ec);
+            },
+            "a folder that exists"};
+}
+
 Options::Check Options::OutputFile() {
     return {[](std::string_view text) {
                 if (text.empty()) return false;
@@ -92,7 +100,7 @@ void Options::DefineEngineOptions() {
     Define("record", true, "FILE.wav", "write everything mixed to a WAV file", OutputFile());
     Define("audio-buffer", true, "FRAMES", "audio block size in frames (default 256)",
            WholeNumber(MIN_BLOCK_FRAMES, MAX_BLOCK_FRAMES));
-    Define("resources", true, "DIR", "an extra resource root, searched first");
+    Define("resources", true, "DIR", "an extra resource root, searched first", ExistingFolder());
 }
 
 const Options::Definition* Options::FindDefinition(std::string_view name) const {

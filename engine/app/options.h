@@ -55,6 +55,7 @@ public:
     static Check WholeNumber(long long min, long long max);
     static Check Number(double min, double max);
     static Check OneOf(std::vector<std::string> words);
+    static Check ExistingFolder();
     // A file to be written: the folder it goes into must exist.
     static Check OutputFile();
 

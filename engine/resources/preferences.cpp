@@ -103,6 +103,7 @@ bool Preferences::Load(const fs::path& dir, Access wanted) {
         notice = "Another copy of the game is using this data folder: progress of this run is not saved.";
     }
     const bool mayMove = !FolderBusy();  // the other copy owns the folder's files
+    if (lock.state() == FolderLock::State::Held) RemoveStaleTemporaries();
     const fs::path main = FilePath();
     const fs::path backup = BackupPath();
     const bool mainExists = fs::exists(main, ec);
@@ -126,6 +127,21 @@ bool Preferences::Load(const fs::path& dir, Access wanted) {
     if (mainExists) Log::Warning("preferences: starting with an empty store");
     values.clear();
     return false;
+}
+
+// With the lock held no other copy is writing, so a temporary file here is what a copy killed in
+// the middle of a save left behind.
+void Preferences::RemoveStaleTemporaries() {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool temporary = name.starts_with(std::string(FILE_NAME) + ".tmp.") ||
+                               name.starts_with(std::string(BACKUP_NAME) + ".tmp.");
+        if (!temporary) continue;
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError))
+            Log::Info(Log::Cat("preferences: removed ", name, ", left by an interrupted save"));
+    }
 }
 
 Preferences::SaveBatch::~SaveBatch() {

@@ -87,6 +87,7 @@ private:
     static Seen Look(const std::filesystem::path& file);
     static Seen Of(std::string_view bytes);
     static void KeepAside(const std::filesystem::path& file, const char* why);
+    static void RemoveStaleTemporaries();
     static bool Write(const std::string& text);
     static void Failed(const std::string& why, const std::string& notice);
 

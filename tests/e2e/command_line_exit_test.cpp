@@ -36,6 +36,7 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
         {"--screenshot /no/such/folder/x.png", 2, "a file in a folder that exists"},
         {"--record /no/such/folder/x.wav", 2, "a file in a folder that exists"},
         {"--events /no/such/folder/e.jsonl", 2, "a file in a folder that exists"},
+        {"--resources /no/such/folder", 2, "--resources /no/such/folder: expected a folder that exists"},
         {"--scene Nowhere", 2, "Nowhere"},
         {"--frames", 2, "needs a value"},
         {"--no-such-option", 2, "unknown option"},

@@ -128,6 +128,17 @@ TEST_F(PreferencesTest, AFolderThatCannotBeWrittenGivesOneNoticeAndLeavesNoTempo
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+TEST_F(PreferencesTest, TemporaryFilesOfAnInterruptedSaveAreRemovedByTheNextWriter) {
+    WriteRaw(dataDir / "preferences.xml.tmp.99999", "half a store");
+    WriteRaw(dataDir / "preferences.xml.bak.tmp.99999", "half a backup");
+    WriteRaw(dataDir / "preferences.xml.broken", "kept for the player");
+    Preferences::Load(dataDir / "elsewhere");  // lets go of the folder, as a quit would
+    Preferences::Load(dataDir);
+    EXPECT_FALSE(fs::exists(dataDir / "preferences.xml.tmp.99999"));
+    EXPECT_FALSE(fs::exists(dataDir / "preferences.xml.bak.tmp.99999"));
+    EXPECT_TRUE(fs::exists(dataDir / "preferences.xml.broken"));
+}
+
 TEST_F(PreferencesTest, SavesInsideABatchReachTheDiskOnceAtItsEnd) {
     {
         Preferences::SaveBatch outer;
