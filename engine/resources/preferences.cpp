@@ -107,8 +107,10 @@ bool Preferences::Load(const fs::path& dir, Access wanted) {
     const fs::path main = FilePath();
     const fs::path backup = BackupPath();
     const bool mainExists = fs::exists(main, ec);
-    if (mainExists && ReadFile(main, values)) {
-        seen = Look(main);
+    // One read gives both the values and what the next save compares the file with.
+    if (auto bytes = mainExists ? ReadFileBytes(main, MAX_STORE_BYTES) : std::nullopt;
+        bytes && ParseDocument(*bytes, values)) {
+        seen = Of(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         return true;
     }
     if (mainExists) {
@@ -133,7 +135,8 @@ bool Preferences::Load(const fs::path& dir, Access wanted) {
 // the middle of a save left behind.
 void Preferences::RemoveStaleTemporaries() {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         const bool temporary = name.starts_with(std::string(FILE_NAME) + ".tmp.") ||
                                name.starts_with(std::string(BACKUP_NAME) + ".tmp.");
