@@ -7,6 +7,7 @@
 #include "engine/core/options.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_order.h"
 #include "engine/render/font_library.h"
@@ -172,7 +173,7 @@ Image RenderSystem::ReadBack() {
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
     const Image frame = ReadFrame();
     if (frame.empty() || !frame.WritePng(file)) {
-        Log::Error(Log::Cat("screenshot could not be written to ", file.string()));
+        RunStatus::Fail(Log::Cat("screenshot could not be written to ", file.string()));
         return false;
     }
     Log::Info(Log::Cat("screenshot written to ", file.string()));

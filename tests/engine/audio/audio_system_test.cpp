@@ -55,14 +55,15 @@ TEST_F(AudioSystemTest, TheHeadlessClockAdvancesInWholeBlocksWithSimulatedTime) 
         {{"--audio-buffer", "3"}, 256, 1},
         {{"--audio-buffer", "lots"}, 256, 0},  // not a number: the default, as for any option
     };
+    // The command line refuses such values before anything starts; the audio system still guards
+    // against them when handed options some other way.
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         AudioSystem::StopHeadless();
         Log::Clear();
         engine::Options options;
         options.DefineEngineOptions();
-        std::string error;
-        ASSERT_TRUE(options.Parse(c.args, error)) << error;
+        if (!c.args.empty()) options.Set("audio-buffer", c.args[1]);
         AudioSystem system;
         ASSERT_TRUE(system.Init(options, true));
         EXPECT_EQ(system.blockFrames(), c.block);
