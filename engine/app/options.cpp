@@ -28,6 +28,7 @@ void Options::DefineEngineOptions() {
     Define("record", true, "FILE.wav", "write everything mixed to a WAV file");
     Define("audio-buffer", true, "FRAMES", "audio block size in frames (default 256)");
     Define("resources", true, "DIR", "an extra resource root, searched first");
+    Define("verbose", false, "", "print every log line (info and debug too), not only warnings and errors");
 }
 
 const Options::Definition* Options::FindDefinition(std::string_view name) const {

@@ -66,7 +66,7 @@ void MidiPlayer::Init(std::string_view midiFileName, std::string_view sourceFile
                       std::string_view supportSourceFileName) {
     if (IsChartLoaded()) return;
     FindSceneObjects();
-    Log::Info(Log::Cat("Init: ", sourceFileName, " support: ", supportSourceFileName));
+    Log::Debug(Log::Cat("Init: ", sourceFileName, " support: ", supportSourceFileName));
     // The song clip comes from the level scene's controller.
     if (auto* level = engine::FindObjectOfType<LevelsController>(); level && _source) {
         _source->clip = level->levelAudio;
@@ -131,7 +131,7 @@ std::vector<size_t> MidiPlayer::PairNotes(std::span<const SequencedEvent> events
 void MidiPlayer::initNotesQueue() { initNotesQueue(&MidiPlayer::PairNotes); }
 
 void MidiPlayer::initNotesQueue(Pairing pairing) {
-    Log::Info("getNotesQueue()");
+    Log::Debug("getNotesQueue()");
     FindSceneObjects();
     activeDrumsList.fill(false);
     stageMarkers.assign(1, 0);
@@ -234,7 +234,7 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
     const bool resumeInPlace = std::fabs(position - startTime) > tolerance;
     if (resumeInPlace) {
         timeShift = static_cast<double>(position) - startTime + startDelay;
-        Log::Info(Log::Cat("timeShift: ", timeShift));
+        Log::Debug(Log::Cat("timeShift: ", timeShift));
         if (timeShift < 0.0) timeShift = 0.0;
     }
 
@@ -250,7 +250,7 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
         }
     }
 
-    Log::Warning(Log::Cat("fade i = ", i));
+    Log::Debug(Log::Cat("fade i = ", i));
     StartRoutine(FadeIn(fromLoad ? 0.0f : 1.0f));
 
     const int endBound = (stage == 4 || stage == 5)
@@ -314,7 +314,7 @@ void MidiPlayer::PlayFromRescue() {
         startTime = drumList[lastIndex]->StartTime + NOTE_INTERVAL - Constants::GameModel::VISUAL_DELAY;
     }
     if (_source) _source->SetTime(startTime);
-    Log::Info(Log::Cat("PlayFromRescue _source.time: ", _source ? _source->time() : startTime));
+    Log::Debug(Log::Cat("PlayFromRescue _source.time: ", _source ? _source->time() : startTime));
     StopAllRoutines();
     StartRoutine(PlayRoutine(true, lastIndex));
     OnSwitchPlayer.Invoke();
@@ -324,7 +324,7 @@ void MidiPlayer::AddPlayedSecondsToHours() const {
     // Whole seconds of song played; the player's statistics count them towards the Hours
     // achievements.
     const int seconds = static_cast<int>((_source ? _source->time() : startTime) - startTime);
-    Log::Info(Log::Cat("seconds played: ", seconds));
+    Log::Debug(Log::Cat("seconds played: ", seconds));
     if (seconds <= 0) return;
     if (PlayerGameState* record = PlayerGameState::Instance())
         record->AddAchievementsProgress(seconds, Achievement::Kind::Hours);
@@ -386,7 +386,7 @@ engine::Routine MidiPlayer::FadeOut() {
 }
 
 void MidiPlayer::InitSimple(std::string_view sourceFileName, int lvl) {
-    Log::Info(Log::Cat("InitSimple: ", sourceFileName));
+    Log::Debug(Log::Cat("InitSimple: ", sourceFileName));
     if (!_source) return;
     _source->clip = engine::AudioClip::Load(Log::Cat("Audio/Music/", GetInitString(sourceFileName, lvl)));
     _source->mute = false;
@@ -395,7 +395,7 @@ void MidiPlayer::InitSimple(std::string_view sourceFileName, int lvl) {
 }
 
 void MidiPlayer::PlaySimple() {
-    Log::Warning("PlaySimple");
+    Log::Debug("PlaySimple");
     if (_source) _source->Play();
 }
 
