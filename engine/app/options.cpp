@@ -28,6 +28,8 @@ void Options::DefineEngineOptions() {
     Define("record", true, "FILE.wav", "write everything mixed to a WAV file");
     Define("audio-buffer", true, "FRAMES", "audio block size in frames (default 256)");
     Define("resources", true, "DIR", "an extra resource root, searched first");
+    Define("window", true, "WxH", "open the window at this size in pixels (headless: the size drawn); it is remembered");
+    Define("fullscreen", false, "", "start in full screen (F11 switches); it is remembered");
     Define("verbose", false, "", "print every log line (info and debug too), not only warnings and errors");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/options.h"
 #include "engine/app/window.h"
+#include "engine/app/window_placement.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_order.h"
@@ -17,7 +18,19 @@ bool RenderSystem::Init(const Options& options, bool headless) {
     screenshotPath_ = options.Get("screenshot");
     // Sprites are rasterised for the screen, but bitmaps and animated scales are resampled: smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const bool made = headless ? CreateOffscreen(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT) : CreateWindowed();
+    int width = Screen::DEFAULT_WIDTH, height = Screen::DEFAULT_HEIGHT;
+    std::string error;
+    if (headless && options.Has("window")) {
+        // Headless, --window is the size of the pictures drawn (screenshots at every window shape).
+        const std::optional<WindowPlacement> size = WindowPlacement::ParseSize(options.Get("window"), error);
+        if (!size) {
+            Log::Error(error);
+            return false;
+        }
+        width = size->width;
+        height = size->height;
+    }
+    const bool made = headless ? CreateOffscreen(width, height) : CreateWindowed();
     if (!made) return false;
     if (!FontLibrary::Get(FontLibrary::DEFAULT_FONT, 16)) {
         // Without fonts the game would show no words at all; that is a broken installation.
