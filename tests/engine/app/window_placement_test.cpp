@@ -16,9 +16,18 @@ TEST_F(WindowPlacementTest, ParsesWidthByHeightAndRefusesTheRest) {
         int height;
     };
     const Case cases[] = {
-        {"1024x768", 1024, 768}, {"720x1280", 720, 1280}, {"2560x1080", 2560, 1080}, {"240x240", 240, 240},
-        {"239x600", 0, 0},       {"800x99999", 0, 0},     {"800", 0, 0},             {"x600", 0, 0},
-        {"800x", 0, 0},          {"800x600x2", 0, 0},     {"-800x600", 0, 0},        {"800 x 600", 0, 0},
+        {"1024x768", 1024, 768},
+        {"720x1280", 720, 1280},
+        {"2560x1080", 2560, 1080},
+        {"240x240", 240, 240},
+        {"239x600", 0, 0},
+        {"800x99999", 0, 0},
+        {"800", 0, 0},
+        {"x600", 0, 0},
+        {"800x", 0, 0},
+        {"800x600x2", 0, 0},
+        {"-800x600", 0, 0},
+        {"800 x 600", 0, 0},
         {"", 0, 0},
     };
     for (const Case& c : cases) {
@@ -65,7 +74,8 @@ TEST_F(WindowPlacementTest, AnUnusableStoredPlacementGivesTheDefaultWithAWarning
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "'Window'"), 1) << text;
     }
     // A corner out of any sensible range is dropped, the size kept.
-    const auto far = WindowPlacement::FromXml("<Window><Width>800</Width><Height>600</Height><X>99999</X><Y>0</Y></Window>");
+    const auto far =
+        WindowPlacement::FromXml("<Window><Width>800</Width><Height>600</Height><X>99999</X><Y>0</Y></Window>");
     ASSERT_TRUE(far);
     EXPECT_EQ(far->width, 800);
     EXPECT_FALSE(far->x);
