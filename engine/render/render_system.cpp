@@ -125,13 +125,28 @@ void RenderSystem::Draw() {
     const Color background = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // A view narrower than the screen leaves bars; nothing of the scene is drawn on them.
+    const SDL_Rect viewport{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), view.pixelWidth,
+                            view.pixelHeight};
+    const bool bars = viewport.w < width_ || viewport.h < height_;
+    if (bars) {
+        const Color bar = Camera::BAR_COLOR;
+        SDL_SetRenderDrawColor(renderer_, Color::Byte(bar.r), Color::Byte(bar.g), Color::Byte(bar.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, Color::Byte(background.r), Color::Byte(background.g), Color::Byte(background.b),
                            255);
-    SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_RenderFillRect(renderer_, &viewport);
+        SDL_RenderSetClipRect(renderer_, &viewport);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 
     RenderContext context(renderer_, view, textures_, halfResolution ? 0.5f : 1.0f);
     for (const DrawItem& item : DrawOrder::Collect()) item.renderer->Render(context, item.world);
     lastDrawCalls_ = context.drawCalls();
+    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
 
     if (!surface_ && !screenshotPath_.empty())
         windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined

@@ -25,8 +25,10 @@ void ScreenRelativePosition::TransformPosition() {
     _verticalEdge = verticalEdge;
     _horizontalMargin = horizontalMargin;
     _verticalMargin = verticalMargin;
-    cameraSize = camera->orthographicSize;
-    cameraAspect = camera->aspect();
+    // The size and aspect of what the camera shows, which a narrow window enlarges and bars limit.
+    const engine::CameraView view = camera->View();
+    cameraSize = view.orthographicSize;
+    cameraAspect = view.aspect();
     cameraPosition = camera->transform()->position();
     const float s = cameraSize;
     const float a = cameraAspect;
@@ -71,7 +73,7 @@ void ScreenRelativePosition::CheckIfTransform() {
     engine::Camera* camera = MainCamera();
     if (!camera) return;
     const bool cameraSame = camera->transform()->position() == cameraPosition &&
-                            camera->orthographicSize == cameraSize && camera->aspect() == cameraAspect;
+                            camera->View().orthographicSize == cameraSize && camera->aspect() == cameraAspect;
     if (!isDirty() && cameraSame) return;
     TransformPosition();
 }
