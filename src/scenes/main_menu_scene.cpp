@@ -27,8 +27,8 @@
 #include "src/input/ui_external_ad_buton.h"
 #include "src/input/ui_level_button.h"
 #include "src/input/ui_play_button.h"
-#include "src/scenes/backdrop_size.h"
 #include "src/scenes/ui_builders.h"
+#include "src/screens/backdrop_fitter.h"
 #include "src/screens/exit_popup.h"
 #include "src/screens/main_menu_controller.h"
 #include "src/screens/main_menu_shows_manager.h"
@@ -359,9 +359,11 @@ void MainMenuScene::Build(engine::Scene& scene) {
     BuildCamera();
     engine::GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
 
-    const glm::vec2 backdropSize = BackdropSize(ART_WIDTH, VIEW_HEIGHT);
+    const glm::vec2 backdropSize = BackdropFitter::SizeFor({ART_WIDTH, VIEW_HEIGHT});
     const float width = backdropSize.x;
-    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", backdropSize);
+    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", backdropSize)
+        ->AddComponent<BackdropFitter>()
+        ->artSize = {ART_WIDTH, VIEW_HEIGHT};
 
     // The whole scene is built in one batch, so the lookups made at creation (the menu finds the
     // popups, the settings panel finds the menu's shows manager) see every object.

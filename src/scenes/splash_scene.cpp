@@ -12,8 +12,8 @@
 #include "engine/ui/animation.h"
 #include "engine/ui/particle_system.h"
 #include "src/persistence/game_platform.h"
-#include "src/scenes/backdrop_size.h"
 #include "src/scenes/ui_builders.h"
+#include "src/screens/backdrop_fitter.h"
 #include "src/screens/splash_controller.h"
 
 using engine::AnimationClip;
@@ -88,8 +88,10 @@ void SplashScene::Build(engine::Scene& scene) {
     // Sets the game services client up as it is created, before the splash signs in.
     GameObject::Create("GamePlatform")->AddComponent<GamePlatform>();
 
-    const glm::vec2 backdropSize = BackdropSize(ART_WIDTH, VIEW_HEIGHT);
-    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/splash/backdrop", backdropSize);
+    const glm::vec2 backdropSize = BackdropFitter::SizeFor({ART_WIDTH, VIEW_HEIGHT});
+    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/splash/backdrop", backdropSize)
+        ->AddComponent<BackdropFitter>()
+        ->artSize = {ART_WIDTH, VIEW_HEIGHT};
 
     GameObject* splash = GameObject::Create("Splash");
     BuildLogo(splash);
