@@ -2,6 +2,7 @@
 #include "src/screens/screen_relative_position.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/screen.h"
 
 engine::Camera* ScreenRelativePosition::MainCamera() {
     if (!mainCamera || !mainCamera->isActiveAndEnabled()) mainCamera = engine::Camera::main();
@@ -81,6 +82,7 @@ void ScreenRelativePosition::CheckIfTransform() {
 void ScreenRelativePosition::Start() {
     if (!renderer) renderer = GetComponent<engine::Renderer>();
     StartRoutine(RecheckAfterASecond());
+    screenChanged = engine::Screen::changed.Subscribe([this] { TransformPosition(); });
 }
 
 engine::Routine ScreenRelativePosition::RecheckAfterASecond() {

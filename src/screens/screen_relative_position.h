@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/camera.h"
@@ -61,4 +62,8 @@ private:
     engine::Routine RecheckAfterASecond();
 
     engine::Ref<engine::Camera> mainCamera;
+    // A window that changes shape re-places the object even when this component has switched
+    // itself off after its first frame; otherwise a corner button would be left mid-screen or out
+    // of view.
+    engine::Subscription screenChanged;
 };
