@@ -213,6 +213,22 @@ TEST_P(LayoutTest, EveryLevelsStageChooserPlayPauseAndSummaryFitTheWindow) {
     }
 }
 
+// The scores and more-apps scenes, once they are registered: each opened as the menu opens it and
+// walked as a whole a moment later.
+TEST_P(LayoutTest, TheScoresAndMoreAppsScenesFitTheWindowOnceTheyExist) {
+    if (!SoundsBuilt()) GTEST_SKIP() << "needs the generated sounds";
+    const std::pair<std::string_view, const char*> scenes[] = {
+        {Constants::ScenesNames::SCORES, "scores"},
+        {Constants::ScenesNames::MOREAPPS, "more_apps"},
+    };
+    for (const auto& [scene, screen] : scenes) {
+        if (!engine::SceneManager::Exists(scene)) continue;
+        Open(std::string(scene).c_str());
+        driver.RunSeconds(1.5);
+        CheckScreen(screen);
+    }
+}
+
 // The checker itself: without the camera's rule that keeps the designed width, a 4:3 window cuts
 // the menu's sides off, and the checker says so.
 class LayoutCheckerTest : public LayoutTest {};
