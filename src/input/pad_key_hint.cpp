@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/input/collider_2d.h"
 #include "engine/input/input.h"
 #include "engine/render/outline.h"
 #include "engine/render/text.h"
@@ -44,6 +45,9 @@ const char* PadKeyHint::Wanted() const {
     if (!KEYBOARD_DEVICE || !keys || !pad || engine::Input::TouchInUse()) return "";
     const PadKeys* padKeys = keys.Get();
     if (!padKeys->isActiveAndEnabled()) return "";
+    // A pad switched off (a lane the chart never uses) cannot be played from its key either.
+    const auto* area = pad.Get()->GetComponent<engine::Collider2D>();
+    if (area && !area->enabled()) return "";
     const int id = pad.Get()->id;
     if (id < 0 || id >= PadKeys::PAD_COUNT) return "";
     return engine::Input::KeyName(padKeys->keys[static_cast<size_t>(id)]);

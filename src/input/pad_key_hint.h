@@ -1,8 +1,8 @@
 // PadKeyHint: the name of the key that plays a pad ("Space", "F"), written on the pad while the
 // player uses the keyboard, so a newcomer sees which key is which drum. The key comes from the
 // scene's PadKeys (so a rebound key shows its new name); the hint hides once a finger touches the
-// screen and comes back with the next key press. A scene without PadKeys shows no hints, and
-// neither does a touch-only build.
+// screen and comes back with the next key press. A scene without PadKeys shows no hints, nor does
+// a pad switched off for the stage, nor a touch-only build.
 //
 // The pad adds it to itself; it draws on a child object "KeyHint" that it makes when created.
 #pragma once

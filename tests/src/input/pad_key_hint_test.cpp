@@ -46,6 +46,9 @@ TEST_F(PadKeyHintTest, ARenamedKeyShowsAndNoPadKeysMeansNoHints) {
     padKeys->keys[2] = engine::Key::Num7;
     driver.Step();
     EXPECT_EQ(HintOf(2), "7");
+    Pad(3)->DeactiveButton();  // a lane the chart never uses
+    driver.Step();
+    EXPECT_EQ(HintOf(3), "");
     padKeys->SetEnabled(false);
     driver.Step();
     EXPECT_EQ(Hints(), std::vector<std::string>(6, "")) << "no keyboard play, nothing to hint at";
