@@ -67,6 +67,7 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
         return 0;
     }
     current = options;
+    Log::SetEchoLevel(options.Has("verbose") ? LogLevel::Debug : Log::DEFAULT_ECHO_LEVEL);
     const fs::path dataDir = options.Has("data-dir") ? fs::path(options.Get("data-dir")) : DefaultDataDirectory();
     if (options.Has("get-pref")) {
         Log::SetEcho(false);
