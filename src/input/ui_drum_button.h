@@ -5,7 +5,7 @@
 // A tap sounds through one of two paths: a Brilliant or Perfect hit unmutes the note's own drum
 // sound, which the notes controller scheduled on the DSP clock for the note's hit time, so it is
 // heard in time with the music; every other tap (a Good hit, a miss, an empty pad) plays the pad's
-// sample at once through the native low-latency player.
+// sample through the native low-latency player, one block after the tap was made.
 //
 // A touch-down on the pad's touch area is PressButton, its release ReleaseButton (through the
 // gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
@@ -49,6 +49,10 @@ public:
     engine::Animation* animation = nullptr;  // on the object of the pad's sprite
     bool vibrateOn = false;
     std::shared_ptr<engine::AudioClip> clip;  // drum sample scheduled for each note (scene value)
+    // DSP frame at which the press being handled was made, when its source knows it (a MIDI kit,
+    // a gamepad); -1: the arrival of the input event being dispatched, or now. The pad's sample
+    // sounds a fixed delay after it (SoundPool::TapFrame), so evenly played taps sound even.
+    int64_t pressFrame = -1;
 
     // Vibrations asked of the device (also passed to the platform vibration), counted for tests.
     static inline int vibrations = 0;
@@ -65,6 +69,8 @@ public:
     void Init(const std::string& songName, int padId);
     // The pad's tap.
     virtual void PressButton();
+    // A tap made at DSP frame `frame`: PressButton with pressFrame set for its duration.
+    void PressButtonAt(int64_t frame);
     // The end of the tap; nothing happens.
     void ReleaseButton() {}
     // The pad's reaction to a sounding hit: animation, frame animation, vibration.
