@@ -24,6 +24,10 @@ struct CachedTexture {
     int height = 0;
     glm::vec2 offset{0.0f};  // free use by the maker (text layout keeps its anchor here)
     int64_t lastUsedFrame = 0;
+    // The longest run of rows [opaqueTop, opaqueBottom) whose every pixel is fully opaque: drawn
+    // over the frame without blending, which a software renderer does far faster.
+    int opaqueTop = 0;
+    int opaqueBottom = 0;
 };
 
 class TextureCache {

@@ -57,6 +57,35 @@ TEST_F(RenderSystemTest, TintAlphaAndInactiveObjectsChangeWhatIsDrawn) {
     EXPECT_EQ(Rgb(render->ReadFrame(), {640, 360}), BACKGROUND);
 }
 
+TEST_F(RenderSystemTest, AnOpaqueBandIsCopiedWithoutBlendingAndLooksTheSame) {
+    // Two units tall: a see-through top half (blue at half alpha) over a solid green bottom half,
+    // drawn over a red square.
+    RedSquareAt({0.0f, 0.0f, 1.0f}, 3.0f);
+    GameObject* object = GameObject::Create("Layer");
+    auto* layer = object->AddComponent<SpriteRenderer>();
+    layer->sprite = Sprite::FromSvgText("layer",
+                                        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='200'>"
+                                        "<rect width='100' height='100' fill='#0000ff' fill-opacity='0.5'/>"
+                                        "<rect y='100' width='100' height='100' fill='#00ff00'/></svg>");
+    driver.Step();
+    const CachedTexture* texture = render->textures().ForSprite(*layer->sprite, 72, 144);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->opaqueTop, 72);
+    EXPECT_EQ(texture->opaqueBottom, 144);
+
+    const Image frame = render->ReadFrame();
+    const uint32_t top = Rgb(frame, {640, 360 - 36});
+    EXPECT_NEAR(static_cast<int>(top >> 16), 128, 2) << "the red square shows through the top half";
+    EXPECT_NEAR(static_cast<int>(top & 0xff), 128, 2);
+    EXPECT_EQ(Rgb(frame, {640, 360 + 36}), 0x00ff00u);
+
+    layer->color = Color{1.0f, 1.0f, 1.0f, 0.5f};  // faded: every row blends
+    driver.Step();
+    const uint32_t bottom = Rgb(render->ReadFrame(), {640, 360 + 36});
+    EXPECT_NEAR(static_cast<int>(bottom >> 16), 128, 2);
+    EXPECT_NEAR(static_cast<int>((bottom >> 8) & 0xff), 128, 2);
+}
+
 TEST_F(RenderSystemTest, SpritesAreRasterisedAgainForANewScreenSize) {
     SpriteRenderer* renderer = RedSquareAt({0.0f, 0.0f, 0.0f});
     driver.Step();
