@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/app/frame_loop.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/game_object.h"
@@ -110,6 +115,27 @@ TEST_F(AudioStreamTest, PauseSeekAndLoopKeepThePlayheadExact) {
     const int64_t seekAt = Now();
     driver.RunSeconds(0.3);
     ExpectRun(seekAt, Now(), LENGTH - 3000);
+}
+
+TEST_F(AudioStreamTest, OnTheRealTimeDeviceTheWorkerKeepsUpWithTheAudioThread) {
+    engine::AudioSystem::StopHeadless();
+    engine::AudioSystem::Config config;
+    config.device = engine::AudioSystem::DeviceKind::RealTime;
+    config.useSdl = false;
+    config.capture = true;
+    config.limiter = false;
+    audio = &engine::AudioSystem::StartHeadless(config);
+    AudioSource* source = NewSource();
+    source->SetTimeSamples(5 * SAMPLE_RATE);
+    const int64_t start = audio->renderedFrames() + SAMPLE_RATE / 4;
+    source->PlayScheduled(static_cast<double>(start) / SAMPLE_RATE);
+    // A second of music after the start, longer than the worker's idle wait many times over.
+    while (audio->captureStartFrame() + static_cast<int64_t>(audio->capture().size()) / 2 < start + SAMPLE_RATE) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine::FrameLoop::Frame(0.01);
+    }
+    EXPECT_EQ(source->startedFrame(), start);
+    ExpectRun(start, start + SAMPLE_RATE, 5 * SAMPLE_RATE);
 }
 
 TEST_F(AudioStreamTest, FramesNotYetDecodedAreSilentAndSkipped) {
