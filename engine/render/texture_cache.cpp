@@ -79,6 +79,26 @@ const CachedTexture* TextureCache::ForKey(const std::string& key, const std::fun
     return Insert(key, image, offset);
 }
 
+const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, int height, bool& fresh) {
+    fresh = false;
+    if (const CachedTexture* hit = Find(key); hit && hit->width == width && hit->height == height) return hit;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        SDL_DestroyTexture(it->second.texture);
+        entries_.erase(it);
+    }
+    if (!renderer_ || width < 1 || height < 1) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    ++made_;
+    fresh = true;
+    CachedTexture& entry = entries_[key];
+    entry = {texture, width, height, {0.0f, 0.0f}, frame_};
+    entry.opaqueBottom = height;
+    return &entry;
+}
+
 void TextureCache::EndFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {

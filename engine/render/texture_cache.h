@@ -48,6 +48,10 @@ public:
     // Null when the image is empty.
     const CachedTexture* ForKey(const std::string& key, const std::function<Image(glm::vec2& offset)>& make);
 
+    // A texture to draw into, width x height pixels, under `key`; `fresh` is set when it was just
+    // made (its content is undefined until drawn). Null when the renderer cannot draw into textures.
+    const CachedTexture* ForTarget(const std::string& key, int width, int height, bool& fresh);
+
     // Called once per drawn frame: frees what has been idle too long.
     void EndFrame();
     void Clear();
