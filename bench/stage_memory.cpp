@@ -3,6 +3,10 @@
 // peak resident set is read back from the kernel when it exits. Level 5 has the longest song; its
 // stages 1 and 4 start at the song's beginning and well inside it, so the two figures show whether
 // memory grows with the length of the song. Counters in MiB; the time is the child's wall time.
+//
+// BM_LevelLoad times the same program from start to a level's scene loaded and its first two
+// frames run, less the time the program takes to start and run two frames of its first scene:
+// what loading a level costs the main thread (a headless run has no other thread that waits).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -66,6 +70,32 @@ BENCHMARK(BM_StagePeakMemory)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+double WallSeconds(const std::vector<std::string>& args, const std::filesystem::path& data) {
+    std::vector<std::string> all = {"--headless", "--data-dir", data.string(), "--frames", "2"};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto started = std::chrono::steady_clock::now();
+    if (RunAndMeasure(all) < 0) return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+    const std::string level = std::to_string(state.range(0));
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "drumfall-bench-level-load";
+    double best = 1e9;
+    for (auto _ : state) {
+        const double start = WallSeconds({}, data);
+        const double load = WallSeconds({"--level", level, "--stage", "1", "--difficulty", "hard"}, data);
+        if (start < 0.0 || load < 0.0) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        state.SetIterationTime(std::max(0.0, load - start));
+        best = std::min(best, load - start);
+    }
+    state.counters["best_ms"] = best * 1000.0;
+}
+BENCHMARK(BM_LevelLoad)->ArgNames({"level"})->DenseRange(1, 5)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

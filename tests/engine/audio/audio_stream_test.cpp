@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/app/frame_loop.h"
-
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/game_object.h"
