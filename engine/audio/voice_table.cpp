@@ -60,8 +60,19 @@ void VoiceTable::RetireStream(Slot& slot, uint64_t sequence) {
     slot.stream.reset();
 }
 
+// A stream that played silence for more than a moment tells of a disk or a decoder that fell
+// behind; a few frames missed right after a seek are the normal price of moving a playing song.
+void VoiceTable::CloseStream(AudioStream& stream) {
+    constexpr uint64_t NOTICEABLE_FRAMES = SAMPLE_RATE / 10;
+    if (stream.missedFrames() > NOTICEABLE_FRAMES) {
+        Log::Warning(Log::Cat("audio: a streamed clip played ", stream.missedFrames() * 1000 / SAMPLE_RATE,
+                              " ms of silence where its file had not been decoded in time"));
+    }
+    stream.Close();
+}
+
 void VoiceTable::DropStream(Slot& slot) {
-    if (slot.stream) slot.stream->Close();
+    if (slot.stream) CloseStream(*slot.stream);
     slot.stream.reset();
 }
 
@@ -292,7 +303,7 @@ void VoiceTable::Collect() {
     const uint64_t applied = renderer_.appliedSequence();
     std::erase_if(retiring_, [applied](const Retired& r) {
         if (r.sequence > applied) return false;
-        if (r.stream) r.stream->Close();
+        if (r.stream) CloseStream(*r.stream);
         return true;
     });
     for (int i = 0; i < MAX_VOICES; ++i) {

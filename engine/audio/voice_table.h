@@ -96,6 +96,7 @@ private:
     std::shared_ptr<AudioStream> OpenStream(const AudioClip& clip, int64_t position);
     void RetireStream(Slot& slot, uint64_t sequence);
     static void DropStream(Slot& slot);
+    static void CloseStream(AudioStream& stream);
     bool CaughtUp(const Slot& slot) const { return slot.lastSequence <= renderer_.appliedSequence(); }
 
     AudioRenderer& renderer_;
