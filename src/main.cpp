@@ -1,5 +1,6 @@
 // Drumfall: the program. Registers the game's scenes and templates and hands over to the engine.
 #include "engine/app/application.h"
+#include "src/devices/device_input.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
 #include "src/songs/songs_command.h"
@@ -11,7 +12,10 @@ int main(int argc, char** argv) {
     game.noDisplayScene = "Level1Garage";  // plays stage 1 as a demo, a line per second
     game.defineOptions = SceneRegistry::DefineOptions;
     game.registerContent = SceneRegistry::RegisterAll;
-    game.started = CommandLineStart::Begin;
+    game.started = [](const engine::Options& options) {
+        DeviceInput::Begin(options);
+        CommandLineStart::Begin(options);
+    };
     game.headlessSummary = CommandLineStart::PrintSummary;
     game.runCommand = SongsCommand::RunIfAsked;
     return engine::Application::Run(argc, argv, game);

@@ -95,8 +95,7 @@ void UIDrumButton::PressButton() {
     tmpNote = noteQueue.front();
     const bool judged = !tmpNote->PointsRecorded();
     const float targetY = TargetObject() ? TargetObject()->transform.position().y : transform()->position().y;
-    const bool hit =
-        hitController && hitController->Hit(targetY, tmpNote->transform()->position().y, tmpNote->PointsRecorded());
+    const bool hit = hitController && hitController->Hit(targetY, JudgedNoteY(*tmpNote), tmpNote->PointsRecorded());
     if (judged && hitController) LogJudgement(tmpNote->drum ? tmpNote->drum->QueueNumber : -1, hitController->distance);
     if (hit) {
         tmpNote->AfterClick();
@@ -114,6 +113,19 @@ void UIDrumButton::PressButton() {
     tmpNote->SetPlaySound(false);
     PlaySound();
     ButtonPressBehavior();
+}
+
+float UIDrumButton::JudgedNoteY(const NoteObject& note) const {
+    const float now = note.transform()->position().y;
+    GameManager* manager = GameManager::LiveInstance();
+    if ((!hitTime && inputOffset == 0.0) || !note.drum || !manager || !manager->midiPlayer) return now;
+    // The note's fall as the notes controller moves it, read at the tap's own moment.
+    const Drum& drum = *note.drum;
+    const double moment = hitTime.value_or(manager->midiPlayer->tmpVisualTime) - inputOffset;
+    const double span = static_cast<double>(drum.EndTime) - drum.StartTime;
+    if (span <= 0.0) return now;
+    const double progress = std::clamp((moment - drum.StartTime + Constants::GameModel::VISUAL_DELAY) / span, 0.0, 1.0);
+    return note.startPos.y + (note.targetPosition.y - note.startPos.y) * static_cast<float>(progress);
 }
 
 void UIDrumButton::LogJudgement(int index, float distance) {

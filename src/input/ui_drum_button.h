@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -49,6 +50,14 @@ public:
     engine::Animation* animation = nullptr;  // on the object of the pad's sprite
     bool vibrateOn = false;
     std::shared_ptr<engine::AudioClip> clip;  // drum sample scheduled for each note (scene value)
+
+    // The song position at which the tap being delivered happened, set by an input device that
+    // knows it (a drum kit, a MIDI file) while it presses the pad; empty for touches and keys.
+    static inline std::optional<double> hitTime;
+    // Seconds by which the player's taps come late through the sound and display path; a tap is
+    // judged where its note was that long before. 0 (a fresh install) judges every tap where the
+    // note is at that moment.
+    static inline double inputOffset = 0.0;
 
     // Vibrations asked of the device (also passed to the platform vibration), counted for tests.
     static inline int vibrations = 0;
@@ -96,6 +105,8 @@ protected:
 
 private:
     void LogJudgement(int index, float distance);
+    // The height of a note at the moment the tap is judged for (see hitTime and inputOffset).
+    float JudgedNoteY(const NoteObject& note) const;
 
     engine::Ref<engine::GameObject> targetObject;
     engine::Ref<engine::SpriteRenderer> sprite;

@@ -8,6 +8,7 @@
 #include "src/core/constants.h"
 #include "src/input/current_save_game.h"
 #include "src/input/name_digit.h"
+#include "src/localization/localized_string.h"
 
 void UILevelButton::Awake() {
     UIButtonClick::Awake();
@@ -20,10 +21,9 @@ void UILevelButton::Awake() {
             break;
         }
     }
-    const auto& names = Constants::GameModel::LevelNames;
-    const bool known = levelNumber >= 1 && levelNumber <= static_cast<int>(names.size());
+    const bool known = levelNumber >= 1 && levelNumber <= Constants::GameModel::LEVEL_COUNT;
     if (engine::Text* text = levelText.Get()) {
-        text->text = std::to_string(levelNumber) + ". " + (known ? std::string(names[levelNumber - 1]) : "");
+        text->text = std::to_string(levelNumber) + ". " + LocalizedString::LevelName(levelNumber);
         baseTextColor = text->color;
     }
 

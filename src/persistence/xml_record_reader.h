@@ -34,6 +34,15 @@ public:
         return List<T>(root);
     }
 
+    // Attributes of the record's own element; a missing one keeps the constructor's value.
+    void Attribute(const char* name, std::string& value) {
+        if (pugi::xml_attribute attribute = node.attribute(name)) value = attribute.value();
+    }
+    template <XmlEnum E>
+    void Attribute(const char* name, E& value) {
+        if (pugi::xml_attribute attribute = node.attribute(name)) value = ParseEnum<E>(attribute.value(), name);
+    }
+
     // The field kinds a record's VisitFields may hand over.
     void Field(const char* name, bool& value) {
         if (auto node = Child(name)) value = ParseBool(Text(node), name);

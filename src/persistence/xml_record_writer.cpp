@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
-void XmlRecordWriter::BeginDocument(std::string_view root) {
-    out = "<?xml version=\"1.0\" encoding=\"utf-16\"?>";
+void XmlRecordWriter::BeginDocument(std::string_view root, std::string_view encoding) {
+    out = "<?xml version=\"1.0\" encoding=\"";
+    out += encoding;
+    out += "\"?>";
     StartLine();
     out += '<';
     out += root;
@@ -87,6 +89,38 @@ void XmlRecordWriter::AppendEscaped(std::string_view text) {
                 // Tab and line feed survive a read as they are; anything else below a space would
                 // be lost or refused, so it goes out as a character reference.
                 if (u < 0x20 && c != '\t' && c != '\n') {
+                    char ref[8];
+                    std::snprintf(ref, sizeof ref, "&#x%X;", u);
+                    out += ref;
+                } else {
+                    out += c;
+                }
+        }
+    }
+}
+
+void XmlRecordWriter::Attribute(const char* name, const std::string& value) {
+    // Only an element whose start tag is still open can take one.
+    if (!tagPending) return;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscapedAttribute(value);
+    out += '"';
+}
+
+void XmlRecordWriter::AppendEscapedAttribute(std::string_view text) {
+    // A reader normalises white space inside attributes, so line ends and tabs go out as
+    // references to come back as they were.
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                if (u < 0x20) {
                     char ref[8];
                     std::snprintf(ref, sizeof ref, "&#x%X;", u);
                     out += ref;

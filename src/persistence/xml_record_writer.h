@@ -24,10 +24,12 @@
 
 class XmlRecordWriter {
 public:
+    // `encoding` is what the declaration names: "utf-16" for documents kept as strings in the
+    // preferences store (the serializer's string form), "utf-8" for packaged files.
     template <XmlRecord T>
-    static std::string Document(const T& record) {
+    static std::string Document(const T& record, std::string_view encoding = "utf-16") {
         XmlRecordWriter writer;
-        writer.BeginDocument(T::XML_NAME);
+        writer.BeginDocument(T::XML_NAME, encoding);
         T::VisitFields(record, writer);
         writer.EndDocument(T::XML_NAME);
         return std::move(writer.out);
@@ -42,6 +44,13 @@ public:
         for (const T& item : list) writer.Item(item);
         writer.EndDocument(root);
         return std::move(writer.out);
+    }
+
+    // Attributes of the record's own element; a record lists them before its fields.
+    void Attribute(const char* name, const std::string& value);
+    template <XmlEnum E>
+    void Attribute(const char* name, const E& value) {
+        Attribute(name, EnumText(value));
     }
 
     // The field kinds a record's VisitFields may hand over.
@@ -108,7 +117,7 @@ private:
         return std::to_string(index);
     }
 
-    void BeginDocument(std::string_view root);
+    void BeginDocument(std::string_view root, std::string_view encoding = "utf-16");
     void EndDocument(std::string_view root);
     void Open(std::string_view name);
     void Close(std::string_view name);
@@ -117,6 +126,7 @@ private:
     void StartLine();
     void FinishPendingTag();
     void AppendEscaped(std::string_view text);
+    void AppendEscapedAttribute(std::string_view text);
 
     std::string out;
     int depth = 0;

@@ -68,7 +68,7 @@ void SetColor(GameObject* object, Color color) { object->GetComponent<engine::Sp
 
 // A button drawn with one of our sprites, with a caption on it (or under it for round ones).
 UIButtonClick* MenuButton(const std::string& name, GameObject* parent, glm::vec3 position, const char* sprite,
-                          glm::vec2 size, Action action, const std::string& caption, float captionY, float captionSize,
+                          glm::vec2 size, Action action, const UB::Words& caption, float captionY, float captionSize,
                           Color captionColor = UB::TEXT) {
     GameObject* object = UB::ButtonObject(name, parent, position, sprite, size);
     UB::Label("Caption", object, {0.0f, captionY, 0.0f}, caption, captionSize, captionColor);
@@ -82,7 +82,7 @@ constexpr float ICON_CAPTION_Y = -0.8f;
 constexpr float ICON_CAPTION_SIZE = 0.22f;
 
 UIButtonClick* IconButton(const std::string& name, GameObject* parent, glm::vec3 position, const char* sprite,
-                          Action action, const std::string& caption) {
+                          Action action, const UB::Words& caption) {
     return MenuButton(name, parent, position, sprite, ICON_SIZE, action, caption, ICON_CAPTION_Y, ICON_CAPTION_SIZE);
 }
 
@@ -163,7 +163,7 @@ void BuildTitle(GameObject* root) {
     title->transform.localPosition = TITLE_POSITION;
     UB::Picture("Plate", title, {0.0f, 0.0f, 0.0f}, "sprites/menu/title_plate", {4.4f, 1.03f});
     UB::Picture("Logo", title, {-2.45f, 0.02f, 0.0f}, "sprites/splash/logo", {1.5f, 1.5f});
-    engine::Text* name = UB::Label("Name", title, {0.25f, 0.02f, 0.0f}, "DRUMFALL", 0.52f, UB::YELLOW);
+    engine::Text* name = UB::Label("Name", title, {0.25f, 0.02f, 0.0f}, {"DRUMFALL", "game.name"}, 0.52f, UB::YELLOW);
     name->gameObject()->GetComponent<engine::Outline>()->effectColor = Color::FromHex(0x7a1170);
 }
 
@@ -172,41 +172,46 @@ void BuildTitle(GameObject* root) {
 void BuildMainPart(GameObject* canvas) {
     GameObject* part = GameObject::Create("MainMenu", canvas);
     MenuButton("CareerButton", part, {0.0f, 1.55f, 0.0f}, "sprites/menu/button_magenta", {4.6f, 1.28f}, Action::Career,
-               "CAREER", 0.06f, 0.5f);
+               {"CAREER", "menu.career"}, 0.06f, 0.5f);
     MenuButton("FreePlayButton", part, {0.0f, 0.05f, 0.0f}, "sprites/menu/button_cyan", {4.6f, 1.28f}, Action::FreePlay,
-               "FREE PLAY", 0.06f, 0.5f);
+               {"FREE PLAY", "menu.free_play"}, 0.06f, 0.5f);
 
     const float y = -1.6f;
     const float step = 1.6f;
-    IconButton("ScoresButton", part, {-2.0f * step, y, 0.0f}, "sprites/menu/icon_scores", Action::Scores, "SCORES");
-    IconButton("MoreAppsButton", part, {-step, y, 0.0f}, "sprites/menu/icon_more_apps", Action::MoreApps, "MORE GAMES");
-    IconButton("AboutUsButton", part, {0.0f, y, 0.0f}, "sprites/menu/icon_about", Action::AboutUs, "ABOUT");
-    IconButton("RateUsButton", part, {step, y, 0.0f}, "sprites/menu/icon_rate", Action::RateUsFromMenu, "RATE US");
+    IconButton("ScoresButton", part, {-2.0f * step, y, 0.0f}, "sprites/menu/icon_scores", Action::Scores,
+               {"SCORES", "menu.scores"});
+    IconButton("MoreAppsButton", part, {-step, y, 0.0f}, "sprites/menu/icon_more_apps", Action::MoreApps,
+               {"MORE GAMES", "menu.more_games"});
+    IconButton("AboutUsButton", part, {0.0f, y, 0.0f}, "sprites/menu/icon_about", Action::AboutUs,
+               {"ABOUT", "menu.about"});
+    IconButton("RateUsButton", part, {step, y, 0.0f}, "sprites/menu/icon_rate", Action::RateUsFromMenu,
+               {"RATE US", "menu.rate_us"});
 
     GameObject* ad =
         UB::ButtonObject("ExternalAdButton", part, {2.0f * step, y, 0.0f}, "sprites/menu/icon_external_ad", ICON_SIZE);
-    UB::Label("Caption", ad, {0.0f, ICON_CAPTION_Y, 0.0f}, "NEW APP", ICON_CAPTION_SIZE);
+    UB::Label("Caption", ad, {0.0f, ICON_CAPTION_Y, 0.0f}, {"NEW APP", "menu.new_app"}, ICON_CAPTION_SIZE);
     ad->AddComponent<UIExternalAdButon>()->buttonClickAction = Action::ExternalAd;
 }
 
-void PartHeader(GameObject* part, const std::string& text) {
+void PartHeader(GameObject* part, const UB::Words& text) {
     UB::Label("Header", part, {0.4f, 2.55f, 0.0f}, text, 0.46f, UB::YELLOW);
-    IconButton("BackButton", part, {-4.3f, 2.55f, 0.0f}, "sprites/menu/icon_back", Action::MenuBack, "BACK");
+    IconButton("BackButton", part, {-4.3f, 2.55f, 0.0f}, "sprites/menu/icon_back", Action::MenuBack,
+               {"BACK", "common.back"});
 }
 
 void BuildDifficultyPart(GameObject* canvas) {
     GameObject* part = GameObject::Create("Difficulty", canvas);
-    PartHeader(part, "CHOOSE YOUR DIFFICULTY");
+    PartHeader(part, {"CHOOSE YOUR DIFFICULTY", "menu.choose_difficulty"});
     const glm::vec2 card{2.94f, 2.24f};
     MenuButton("NormalButton", part, {-1.65f, 0.15f, 0.0f}, "sprites/menu/difficulty_normal", card, Action::Normal,
-               "NORMAL", -0.75f, 0.36f, UB::CYAN);
-    MenuButton("HardButton", part, {1.65f, 0.15f, 0.0f}, "sprites/menu/difficulty_hard", card, Action::Hard, "HARD",
-               -0.75f, 0.36f, UB::MAGENTA);
+               {"NORMAL", "common.normal"}, -0.75f, 0.36f, UB::CYAN);
+    MenuButton("HardButton", part, {1.65f, 0.15f, 0.0f}, "sprites/menu/difficulty_hard", card, Action::Hard,
+               {"HARD", "common.hard"}, -0.75f, 0.36f, UB::MAGENTA);
 }
 
 void BuildLevelsPart(GameObject* canvas) {
     GameObject* part = GameObject::Create("Levels", canvas);
-    PartHeader(part, "CHOOSE A LEVEL");
+    PartHeader(part, {"CHOOSE A LEVEL", "menu.choose_level"});
     const std::array<const char*, 5> art = {"sprites/menu/level_garage", "sprites/menu/level_party",
                                             "sprites/menu/level_club", "sprites/menu/level_techno",
                                             "sprites/menu/level_ibiza"};
@@ -230,7 +235,7 @@ void BuildPlay(GameObject* root) {
         UB::ButtonObject("Play", root, PLAY_POSITION, nullptr, {UIPlayButton::FULL_WIDTH, UIPlayButton::HEIGHT});
     UB::Picture("Glow", play, {0.0f, 0.0f, 0.0f}, "sprites/menu/play_glow", {4.2f, 4.2f});
     UB::Picture("Button", play, {0.0f, 0.0f, 0.0f}, "sprites/menu/play_button", {3.3f, 3.3f});
-    UB::Label("Caption", play, {0.0f, -2.05f, 0.0f}, "QUICK PLAY", 0.34f, UB::YELLOW);
+    UB::Label("Caption", play, {0.0f, -2.05f, 0.0f}, {"QUICK PLAY", "menu.quick_play"}, 0.34f, UB::YELLOW);
     play->AddComponent<UIPlayButton>()->buttonClickAction = Action::Play;
 
     auto pulse = std::make_shared<AnimationClip>("Pulse", WrapMode::Loop);
@@ -253,24 +258,24 @@ void BuildPlay(GameObject* root) {
 void BuildExitPopup() {
     const UB::PopupFrame frame = UB::MakePopupFrame("ExitPopup", nullptr, {8.4f, 5.0f});
     UB::Picture("Door", frame.canvas, {-2.75f, 0.35f, 0.0f}, "sprites/menu/exit_door", {2.3f, 2.3f});
-    UB::Label("Title", frame.canvas, {0.85f, 1.45f, 0.0f}, "LEAVING THE CLUB?", 0.46f, UB::YELLOW);
+    UB::Label("Title", frame.canvas, {0.85f, 1.45f, 0.0f}, {"LEAVING THE CLUB?", "exit.title"}, 0.46f, UB::YELLOW);
     engine::Text* text = UB::Label("Text", frame.canvas, {0.85f, 0.35f, 0.0f},
-                                   "The crowd wants one more song. Do you really want to quit?", 0.34f);
+                                   {"The crowd wants one more song. Do you really want to quit?", "exit.text"}, 0.34f);
     text->gameObject()->AddComponent<engine::RectTransform>()->size = {4.9f, 1.5f};
-    UB::ActionButton("YesButton", frame.canvas, {-1.55f, -1.55f, 0.0f}, Action::Yes_Quit, "QUIT", true);
-    UB::ActionButton("NoButton", frame.canvas, {1.55f, -1.55f, 0.0f}, Action::No_Quit, "STAY");
+    UB::ActionButton("YesButton", frame.canvas, {-1.55f, -1.55f, 0.0f}, Action::Yes_Quit, {"QUIT", "exit.quit"}, true);
+    UB::ActionButton("NoButton", frame.canvas, {1.55f, -1.55f, 0.0f}, Action::No_Quit, {"STAY", "exit.stay"});
     frame.root->AddComponent<ExitPopup>();
 }
 
 void BuildRateUsPopup() {
     const UB::PopupFrame frame = UB::MakePopupFrame("RateUsPopup", nullptr, {8.4f, 5.2f});
     UB::Picture("Stars", frame.canvas, {0.0f, 1.3f, 0.0f}, "sprites/menu/rate_stars", {4.8f, 1.05f});
-    UB::Label("Title", frame.canvas, {0.0f, 0.2f, 0.0f}, "ENJOYING DRUMFALL?", 0.48f, UB::YELLOW);
+    UB::Label("Title", frame.canvas, {0.0f, 0.2f, 0.0f}, {"ENJOYING DRUMFALL?", "rate.title"}, 0.48f, UB::YELLOW);
     engine::Text* text = UB::Label("Text", frame.canvas, {0.0f, -0.6f, 0.0f},
-                                   "Give us five stars in the store - it keeps the band playing!", 0.32f);
+                                   {"Give us five stars in the store - it keeps the band playing!", "rate.text"}, 0.32f);
     text->gameObject()->AddComponent<engine::RectTransform>()->size = {7.0f, 1.0f};
-    UB::ActionButton("RateYesButton", frame.canvas, {-1.55f, -1.7f, 0.0f}, Action::RateYes, "RATE NOW", true);
-    UB::ActionButton("RateNoButton", frame.canvas, {1.55f, -1.7f, 0.0f}, Action::RateNo, "NEVER");
+    UB::ActionButton("RateYesButton", frame.canvas, {-1.55f, -1.7f, 0.0f}, Action::RateYes, {"RATE NOW", "rate.yes"}, true);
+    UB::ActionButton("RateNoButton", frame.canvas, {1.55f, -1.7f, 0.0f}, Action::RateNo, {"NEVER", "rate.no"});
     UB::CloseButton("RateCloseButton", frame.canvas, {3.75f, 2.15f, 0.0f}, Action::RateClose);
     frame.root->AddComponent<RateUsPopup>();
 }

@@ -2,6 +2,9 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/platform/platform_services.h"
+#include "src/devices/device_input.h"
+#include "src/devices/devices_scene.h"
+#include "src/localization/localization_manager.h"
 #include "src/scenes/about_us_scene.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/gallery_scene.h"
@@ -9,22 +12,27 @@
 #include "src/scenes/level1_garage_scene.h"
 #include "src/scenes/level_scene_stub.h"
 #include "src/scenes/main_menu_scene.h"
+#include "src/scenes/scores_scene.h"
 #include "src/scenes/splash_scene.h"
 #include "src/songs/songs_command.h"
 
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
+    DeviceInput::DefineOptions(options);
     engine::platform::PlatformServices::DefineOptions(options);
     SongsCommand::DefineOptions(options);
+    LocalizationManager::DefineOptions(options);
 }
 
 void SceneRegistry::RegisterAll(const engine::Options& options) {
-    (void)options;
+    LocalizationManager::Configure(options);
     engine::SceneManager::Register(SplashScene::NAME, SplashScene::BUILD_INDEX, SplashScene::Build);
     engine::SceneManager::Register(MainMenuScene::NAME, MainMenuScene::BUILD_INDEX, MainMenuScene::Build);
     engine::SceneManager::Register(GalleryScene::NAME, -1, GalleryScene::Build);
     LevelSceneStub::RegisterAll();
     Level1GarageScene::Register();  // the dressed garage replaces the plain level 1
+    engine::SceneManager::Register(ScoresScene::NAME, ScoresScene::BUILD_INDEX, ScoresScene::Build);
     engine::SceneManager::Register(AboutUsScene::NAME, AboutUsScene::BUILD_INDEX, AboutUsScene::Build);
+    DevicesScene::Register();
     GameTemplates::RegisterAll();
 }

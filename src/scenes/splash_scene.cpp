@@ -66,9 +66,9 @@ void BuildTitle(GameObject* splash) {
     title->transform.localPosition = TITLE_POSITION;
     title->transform.localScale = glm::vec3(0.0f);
     UB::Picture("Plate", title, {0.0f, 0.0f, 0.0f}, "sprites/splash/title_plate", {6.2f, 1.42f});
-    engine::Text* name = UB::Label("Name", title, {0.0f, 0.04f, 0.0f}, "DRUMFALL", 0.82f, UB::YELLOW);
+    engine::Text* name = UB::Label("Name", title, {0.0f, 0.04f, 0.0f}, {"DRUMFALL", "game.name"}, 0.82f, UB::YELLOW);
     name->gameObject()->GetComponent<engine::Outline>()->effectColor = Color::FromHex(0x7a1170);
-    UB::Label("Tagline", title, {0.0f, -1.1f, 0.0f}, "a rhythm drum game", 0.34f, UB::CYAN);
+    UB::Label("Tagline", title, {0.0f, -1.1f, 0.0f}, {"a rhythm drum game", "splash.tagline"}, 0.34f, UB::CYAN);
 
     auto clip = std::make_shared<AnimationClip>("TitleIn");
     clip->AddPosition("", {{0.0f, TITLE_POSITION + glm::vec3{0.0f, -1.6f, 0.0f}},

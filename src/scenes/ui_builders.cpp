@@ -12,6 +12,7 @@
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/slider.h"
+#include "src/devices/devices_page_button.h"
 #include "src/input/ui_audio_background_button.h"
 #include "src/input/ui_bonuses_button.h"
 #include "src/input/ui_external_ad_buton.h"
@@ -21,6 +22,7 @@
 #include "src/input/ui_rewarded_ads_button.h"
 #include "src/input/ui_settings_button.h"
 #include "src/input/ui_stage_button.h"
+#include "src/localization/localized_text.h"
 #include "src/screens/counter_down_controller.h"
 #include "src/screens/info_panel.h"
 #include "src/screens/info_popup.h"
@@ -76,12 +78,14 @@ GameObject* UIBuilders::Picture(const std::string& name, GameObject* parent, glm
 }
 
 engine::Text* UIBuilders::Label(const std::string& name, GameObject* parent, glm::vec3 position,
-                                const std::string& text, float fontSize, engine::Color color,
+                                const Words& text, float fontSize, engine::Color color,
                                 engine::TextAnchor alignment) {
+    Batch batch;  // the id is in place before the localized text looks it up
     GameObject* object = GameObject::Create(name, parent);
     object->transform.localPosition = position;
     auto* label = object->AddComponent<engine::Text>();
-    label->text = text;
+    label->text = text.text;
+    if (!text.id.empty()) object->AddComponent<LocalizedText>()->resourceId = text.id;
     label->fontSize = fontSize;
     label->color = color;
     label->alignment = alignment;
@@ -105,7 +109,7 @@ GameObject* UIBuilders::ButtonObject(const std::string& name, GameObject* parent
 // --- buttons ----------------------------------------------------------------------------------
 
 UIButtonClick* UIBuilders::ActionButton(const std::string& name, GameObject* parent, glm::vec3 position,
-                                        GuiActions action, const std::string& caption, bool magenta, glm::vec2 size) {
+                                        GuiActions action, const Words& caption, bool magenta, glm::vec2 size) {
     Batch batch;
     GameObject* object = ButtonObject(name, parent, position,
                                       magenta ? "sprites/ui/button_pill_magenta" : "sprites/ui/button_pill", size);
@@ -156,7 +160,7 @@ UIAudioBackgroundButton* UIBuilders::AudioBackgroundButton(GameObject* parent, i
 }
 
 UISettingsButton* UIBuilders::SettingsToggle(const std::string& name, GameObject* parent, glm::vec3 position,
-                                             SettingsValuesNames setting, const std::string& caption) {
+                                             SettingsValuesNames setting, const Words& caption) {
     Batch batch;
     GameObject* object = ButtonObject(name, parent, position, nullptr, {1.6f, 0.8f});
     Picture("On", object, {0.0f, 0.0f, 0.0f}, "sprites/ui/toggle_on", {1.6f, 0.8f});
@@ -186,7 +190,7 @@ UIBonusesButton* UIBuilders::BonusesButton(GameObject* parent, glm::vec3 positio
 }
 
 UIRewardedAdsButton* UIBuilders::RewardedAdsButton(const std::string& name, GameObject* parent, glm::vec3 position,
-                                                   RewardKind kind, const std::string& caption) {
+                                                   RewardKind kind, const Words& caption) {
     Batch batch;
     GameObject* object = ButtonObject(name, parent, position, "sprites/ui/rewarded_ad_button", {3.0f, 0.92f});
     Label("Caption", object, {0.3f, 0.04f, 0.0f}, caption, 0.36f, YELLOW);
@@ -230,31 +234,31 @@ UIBuilders::PopupFrame UIBuilders::MakePopupFrame(const std::string& name, GameO
     return {root, canvas};
 }
 
-InfoPopup* UIBuilders::MakeInfoPopup(GameObject* parent) {
+InfoPopup* UIBuilders::MakeInfoPopup(GameObject* parent, GuiActions closeAction) {
     Batch batch;
     const PopupFrame frame = MakePopupFrame("InfoPopup", parent, {8.4f, 5.0f});
 
     GameObject* info = GameObject::Create("InfoPart", frame.canvas);
     engine::Text* text = Label("Text", info, {0.0f, 0.55f, 0.0f}, "", 0.42f);
     text->gameObject()->AddComponent<engine::RectTransform>()->size = {7.0f, 2.6f};
-    ActionButton("OkButton", info, {0.0f, -1.55f, 0.0f}, GuiActions::CloseInfoPopup, "OK");
+    ActionButton("OkButton", info, {0.0f, -1.55f, 0.0f}, closeAction, {"OK", "common.ok"});
 
     GameObject* demo = GameObject::Create("DemoPart", frame.canvas);
-    Label("Title", demo, {0.0f, 1.3f, 0.0f}, "DEMO", 0.62f, YELLOW);
+    Label("Title", demo, {0.0f, 1.3f, 0.0f}, {"DEMO", "info.demo.title"}, 0.62f, YELLOW);
     engine::Text* demoText =
-        Label("Text", demo, {0.0f, -0.1f, 0.0f}, "The drums play themselves: sit back and watch.", 0.4f);
+        Label("Text", demo, {0.0f, -0.1f, 0.0f}, {"The drums play themselves: sit back and watch.", "info.demo.text"}, 0.4f);
     demoText->gameObject()->AddComponent<engine::RectTransform>()->size = {7.0f, 1.6f};
     demo->SetActive(false);
 
     GameObject* rescue = GameObject::Create("RescuePart", frame.canvas);
-    Label("Title", rescue, {0.0f, 1.55f, 0.0f}, "SECOND CHANCE", 0.56f, MAGENTA);
+    Label("Title", rescue, {0.0f, 1.55f, 0.0f}, {"SECOND CHANCE", "info.rescue.title"}, 0.56f, MAGENTA);
     engine::Text* rescueText =
-        Label("Text", rescue, {0.0f, 0.35f, 0.0f}, "Watch a short video and play on from your last notes.", 0.4f);
+        Label("Text", rescue, {0.0f, 0.35f, 0.0f}, {"Watch a short video and play on from your last notes.", "info.rescue.text"}, 0.4f);
     rescueText->gameObject()->AddComponent<engine::RectTransform>()->size = {7.0f, 1.4f};
     {
         GameObject* watch =
             ButtonObject("WatchButton", rescue, {0.0f, -1.45f, 0.0f}, "sprites/ui/rewarded_ad_button", {3.0f, 0.92f});
-        Label("Caption", watch, {0.3f, 0.04f, 0.0f}, "WATCH", 0.38f, YELLOW);
+        Label("Caption", watch, {0.3f, 0.04f, 0.0f}, {"WATCH", "info.rescue.watch"}, 0.38f, YELLOW);
         watch->AddComponent<UIButtonClick>()->buttonClickAction = GuiActions::RescueAd;
     }
     CloseButton("CloseButton", rescue, {3.75f, 2.05f, 0.0f}, GuiActions::CloseRescue);
@@ -301,7 +305,8 @@ CounterDownController* UIBuilders::MakeCountdown(GameObject* parent, glm::vec3 p
 
 namespace {
 
-void VolumeSlider(GameObject* canvas, const char* group, const char* name, const char* caption, float y) {
+void VolumeSlider(GameObject* canvas, const char* group, const char* name, const UIBuilders::Words& caption,
+                  float y) {
     GameObject* row = GameObject::Create(group, canvas);
     row->transform.localPosition = {2.6f, y, 0.0f};
     UIBuilders::Label("Caption", row, {-2.55f, 0.42f, 0.0f}, caption, 0.32f, UIBuilders::CYAN,
@@ -332,29 +337,35 @@ SettingsPanel* UIBuilders::MakeSettingsPanel(GameObject* parent, bool withMainMe
     GameObject* canvas = GameObject::Create("Canvas", panel);
     GameObject* back = Picture("Back", canvas, {2.6f, -3.35f, 0.0f}, "sprites/ui/settings_panel", {6.4f, 8.2f});
     back->AddComponent<engine::BoxCollider2D>()->size = {6.4f, 8.2f};  // touches stay on the panel
-    Label("Title", canvas, {2.3f, 0.02f, 0.0f}, "SETTINGS", 0.5f, YELLOW);
+    Label("Title", canvas, {2.3f, 0.02f, 0.0f}, {"SETTINGS", "settings.title"}, 0.5f, YELLOW);
     CloseButton("HideButton", canvas, {5.15f, 0.05f, 0.0f}, GuiActions::HideSettings);
 
-    VolumeSlider(canvas, "AudioVolume", "AudioSlider", "MUSIC", -1.05f);
-    VolumeSlider(canvas, "DrumsVolume", "DrumsSlider", "DRUMS", -2.25f);
-    VolumeSlider(canvas, "EffectVolume", "EffectSlider", "EFFECTS", -3.45f);
+    VolumeSlider(canvas, "AudioVolume", "AudioSlider", {"MUSIC", "settings.music"}, -1.05f);
+    VolumeSlider(canvas, "DrumsVolume", "DrumsSlider", {"DRUMS", "settings.drums"}, -2.25f);
+    VolumeSlider(canvas, "EffectVolume", "EffectSlider", {"EFFECTS", "settings.effects"}, -3.45f);
 
-    SettingsToggle("VibrationsToggle", canvas, {4.55f, -4.45f, 0.0f}, SettingsValuesNames::Vibrations, "VIBRATION");
-    SettingsToggle("EffectsToggle", canvas, {4.55f, -5.3f, 0.0f}, SettingsValuesNames::Effects, "LIGHT SHOW");
-    SettingsToggle("MenuMusicToggle", canvas, {4.55f, -6.15f, 0.0f}, SettingsValuesNames::MenuMusic, "MENU MUSIC");
+    SettingsToggle("VibrationsToggle", canvas, {4.55f, -4.45f, 0.0f}, SettingsValuesNames::Vibrations,
+                   {"VIBRATION", "settings.vibration"});
+    SettingsToggle("EffectsToggle", canvas, {4.55f, -5.3f, 0.0f}, SettingsValuesNames::Effects,
+                   {"LIGHT SHOW", "settings.light_show"});
+    SettingsToggle("MenuMusicToggle", canvas, {4.55f, -6.15f, 0.0f}, SettingsValuesNames::MenuMusic,
+                   {"MENU MUSIC", "settings.menu_music"});
 
     const float buttonsY = -6.95f;
-    ActionButton("PrivacyButton", canvas, {withMainMenuButton ? 1.25f : 2.6f, buttonsY, 0.0f},
-                 GuiActions::ResetAdsPreferences, "PRIVACY", false, {2.5f, 0.7f});
+    ActionButton("PrivacyButton", canvas, {1.25f, buttonsY, 0.0f}, GuiActions::ResetAdsPreferences,
+                 {"PRIVACY", "settings.privacy"}, false, {2.5f, 0.7f});
     if (withMainMenuButton) {
-        ActionButton("MenuButton", canvas, {4.0f, buttonsY, 0.0f}, GuiActions::MainMenu, "MENU", true, {2.5f, 0.7f});
+        ActionButton("MenuButton", canvas, {4.0f, buttonsY, 0.0f}, GuiActions::MainMenu, {"MENU", "settings.menu"}, true,
+                     {2.5f, 0.7f});
+    } else {
+        DevicesPageButton::Make(canvas, {4.0f, buttonsY, 0.0f});
     }
     panel->SetActive(false);
 
     GameObject* info = Picture("InfoPanel", root, {0.0f, 0.0f, 0.0f}, "sprites/ui/info_label", {4.4f, 0.9f});
     GameObject* infoCanvas = GameObject::Create("Canvas", info);
-    Label("StageText", infoCanvas, {-1.0f, 0.04f, 0.0f}, "LEVEL", 0.36f, CYAN);
-    Label("PartText", infoCanvas, {1.0f, 0.04f, 0.0f}, "STAGE", 0.36f, YELLOW);
+    Label("StageText", infoCanvas, {-1.0f, 0.04f, 0.0f}, {"LEVEL", "common.level"}, 0.36f, CYAN);
+    Label("PartText", infoCanvas, {1.0f, 0.04f, 0.0f}, {"STAGE", "common.stage"}, 0.36f, YELLOW);
     info->AddComponent<InfoPanel>();
     PlaceOnScreen(info, HorizontalEdge::TOP, VerticalEdge::CENTER, 0.25f, 0.0f);
     info->SetActive(false);  // the panel shows it in career and demo levels once the scene loads

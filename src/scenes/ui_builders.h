@@ -54,13 +54,23 @@ public:
     // Big enough to cover the view at any aspect ratio up to 3:1.
     static constexpr glm::vec2 FULL_SCREEN{32.0f, 12.0f};
 
+    // A text a player reads and the id of its string in the language's file; numbers and texts
+    // made in code carry no id. The English stays when the file lacks the id.
+    struct Words {
+        Words(const char* english) : text(english) {}
+        Words(std::string english) : text(std::move(english)) {}
+        Words(std::string english, std::string stringId) : text(std::move(english)), id(std::move(stringId)) {}
+        std::string text;
+        std::string id;
+    };
+
     // --- pieces -------------------------------------------------------------------------------
     // An object drawing `sprite` ("sprites/ui/star"), stretched to `size` when it is not zero.
     static engine::GameObject* Picture(const std::string& name, engine::GameObject* parent, glm::vec3 position,
                                        const char* sprite, glm::vec2 size = {0.0f, 0.0f});
-    // A label with a dark outline.
+    // A label with a dark outline; one with an id takes its text from the language's file.
     static engine::Text* Label(const std::string& name, engine::GameObject* parent, glm::vec3 position,
-                               const std::string& text, float fontSize, engine::Color color = TEXT,
+                               const Words& text, float fontSize, engine::Color color = TEXT,
                                engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
     // An object ready for a button component: its picture (none when `sprite` is null), a box touch
     // area of `size` and the press, release and pan gestures.
@@ -70,7 +80,7 @@ public:
     // --- buttons ------------------------------------------------------------------------------
     // A pill with a caption that raises `action` (close, OK, watch, menu...).
     static UIButtonClick* ActionButton(const std::string& name, engine::GameObject* parent, glm::vec3 position,
-                                       GuiActions action, const std::string& caption, bool magenta = false,
+                                       GuiActions action, const Words& caption, bool magenta = false,
                                        glm::vec2 size = {2.6f, 0.8f});
     // The round close cross.
     static UIButtonClick* CloseButton(const std::string& name, engine::GameObject* parent, glm::vec3 position,
@@ -83,14 +93,14 @@ public:
     static UIAudioBackgroundButton* AudioBackgroundButton(engine::GameObject* parent, int level, glm::vec3 position);
     // A toggle bound to a boolean setting, with its caption on the left.
     static UISettingsButton* SettingsToggle(const std::string& name, engine::GameObject* parent, glm::vec3 position,
-                                            SettingsValuesNames setting, const std::string& caption);
+                                            SettingsValuesNames setting, const Words& caption);
     // The main menu's big play button (touch area 5 x 5).
     static UIPlayButton* PlayButton(engine::GameObject* parent, glm::vec3 position,
                                     GuiActions action = GuiActions::Play);
     // The bonus on offer, with the four icons.
     static UIBonusesButton* BonusesButton(engine::GameObject* parent, glm::vec3 position);
     static UIRewardedAdsButton* RewardedAdsButton(const std::string& name, engine::GameObject* parent,
-                                                  glm::vec3 position, RewardKind kind, const std::string& caption);
+                                                  glm::vec3 position, RewardKind kind, const Words& caption);
     static UIFollowUsButton* FollowUsButton(engine::GameObject* parent, glm::vec3 position,
                                             FollowUs::TypeOfFollow type);
     static UIExternalAdButon* ExternalAdButton(engine::GameObject* parent, glm::vec3 position);
@@ -105,8 +115,9 @@ public:
     };
     static PopupFrame MakePopupFrame(const std::string& name, engine::GameObject* parent, glm::vec2 panelSize);
     // The info popup with its three parts (info text and OK; demo note; rescue offer with its watch
-    // and close buttons).
-    static InfoPopup* MakeInfoPopup(engine::GameObject* parent = nullptr);
+    // and close buttons). The OK button raises `closeAction` (the scores scene closes it itself).
+    static InfoPopup* MakeInfoPopup(engine::GameObject* parent = nullptr,
+                                    GuiActions closeAction = GuiActions::CloseInfoPopup);
     // The level-load fader, laid out inactive, with three icons to draw from.
     static ScreenFader* MakeScreenFader(engine::GameObject* parent = nullptr);
     // The countdown: "Object" (hidden) with its burst and label.

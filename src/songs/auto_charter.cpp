@@ -8,7 +8,7 @@
 #include "engine/audio/clip_decoder.h"
 #include "engine/midi/midi_file.h"
 #include "engine/midi/midi_file_writer.h"
-#include "src/songs/gm_drum_map.h"
+#include "src/devices/gm_drum_map.h"
 
 namespace {
 
@@ -18,6 +18,8 @@ constexpr uint_t BAND_WINDOW = 1024;
 constexpr double SILENCE_DB = -45.0;
 constexpr double MIN_ONSET_GAP = 0.03;
 constexpr int BARS_A_SECTION = 8;
+// The pads an automatic chart uses.
+constexpr int KICK = 0, SNARE = 1, HIHAT = 2, CRASH = 4;
 
 // aubio objects freed in reverse of their making, whatever path leaves the scope.
 template <typename T, void (*Free)(T*)>
@@ -247,9 +249,9 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     const double lowRef = Median(lows), midRef = Median(mids), highRef = Median(highs);
     for (const Onset& o : onsets) {
         const double low = o.low / lowRef, mid = o.mid / midRef, high = o.high / highRef;
-        int pad = GmDrumMap::HIHAT;
-        if (low >= mid && low >= high) pad = GmDrumMap::KICK;
-        else if (mid >= high) pad = GmDrumMap::SNARE;
+        int pad = HIHAT;
+        if (low >= mid && low >= high) pad = KICK;
+        else if (mid >= high) pad = SNARE;
         const int velocity = std::clamp(static_cast<int>(std::lround(127 * o.strength / loudest)), 1, 127);
         result.chart.hits.push_back({pad, o.time, velocity, false});
     }
@@ -259,7 +261,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         std::array<int, 4> kicksAt{};
         for (size_t b = 0; b < result.beats.size(); ++b) {
             for (const ChartHit& hit : result.chart.hits) {
-                if (hit.pad == GmDrumMap::KICK && std::abs(hit.time - result.beats[b]) < 0.05) ++kicksAt[b % 4];
+                if (hit.pad == KICK && std::abs(hit.time - result.beats[b]) < 0.05) ++kicksAt[b % 4];
             }
         }
         const auto phase = static_cast<size_t>(std::max_element(kicksAt.begin(), kicksAt.end()) - kicksAt.begin());
@@ -281,7 +283,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
             if (hit.downbeat && hit.time >= from - 0.05 && hit.time < to && (!best || hit.velocity > best->velocity))
                 best = &hit;
         }
-        if (best) result.chart.hits.push_back({GmDrumMap::CRASH, best->time, best->velocity, true});
+        if (best) result.chart.hits.push_back({CRASH, best->time, best->velocity, true});
     }
     result.chart.Enforce(ChartDifficulty::Hard);
     return result;
@@ -327,7 +329,7 @@ std::vector<std::uint8_t> AutoCharter::ToGeneralMidi(const SongChart& chart, dou
     std::vector<Planned> planned;
     for (const ChartHit& hit : chart.hits) {
         const std::uint64_t tick = tickOf(hit.time);
-        const auto key = static_cast<std::uint8_t>(GmDrumMap::KeyOfPad(hit.pad));
+        const auto key = static_cast<std::uint8_t>(GmDrumMap::DefaultNoteOf(hit.pad));
         planned.push_back({tick, true, key, static_cast<std::uint8_t>(std::clamp(hit.velocity, 1, 127))});
         planned.push_back({tick + PPQ / 8, false, key, 0});
     }

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "engine/midi/midi_file.h"
-#include "src/songs/gm_drum_map.h"
+#include "src/devices/gm_drum_map.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ std::optional<SongChart> DrumMidiImporter::Import(std::span<const std::uint8_t> 
             if (!event.IsNoteOn() || (!drumTrack && event.channel != PERCUSSION_CHANNEL)) continue;
             const double time = tempo.Seconds(event.tick) + offsetSeconds;
             if (time < 0 || time > LONGEST_SONG) continue;
-            chart.hits.push_back({GmDrumMap::PadOfKey(event.data1), time, event.data2, false});
+            chart.hits.push_back({GmDrumMap::DefaultPadOf(event.data1), time, event.data2, false});
             lastTick = std::max(lastTick, event.tick);
         }
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,9 +78,11 @@ bool ContentBuilt() {
 }
 
 GameRun RunGame(const std::string& args) {
-    // Each test its own folder: ctest runs these in parallel.
+    // Each test its own folder: ctest runs these in parallel, and the process id keeps two test
+    // runs on one machine (two build folders) out of each other's saves and event files.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto dir = std::filesystem::temp_directory_path() / ("drumfall-cli-test-" + std::string(test->name()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("drumfall-cli-test-" + std::string(test->name()) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto events = dir / "events.jsonl";
@@ -94,6 +97,8 @@ GameRun RunGame(const std::string& args) {
     run.exitCode = pclose(pipe);
     std::ifstream in(events);
     for (std::string line; std::getline(in, line);) run.events.push_back(line);
+    in.close();
+    std::filesystem::remove_all(dir);
     return run;
 }
 

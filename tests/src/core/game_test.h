@@ -10,6 +10,7 @@
 #include "src/core/events_log.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
+#include "src/localization/localization_manager.h"
 #include "src/scenes/game_templates.h"
 #include "src/scoring/score_controller.h"
 #include "tests/support/engine_test.h"
@@ -20,6 +21,8 @@ protected:
         EngineTest::SetUp();
         audio = &engine::AudioSystem::StartHeadless();
         GameTemplates::RegisterAll();
+        // Each test's resource roots hold their own string files, read at the first lookup.
+        LocalizationManager::Reset();
         ScoreController::ResetAll();
         EventsLog::ResetCounts();
     }

@@ -1,0 +1,203 @@
+#include "src/devices/devices_page.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_settings.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/text.h"
+#include "src/core/game_manager.h"
+#include "src/input/ui_base_button.h"
+
+using engine::Log;
+
+namespace {
+
+std::string Ms(double ms) { return std::to_string(static_cast<long>(std::lround(ms))) + " ms"; }
+
+}  // namespace
+
+std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
+    std::string text = "key " + std::string(DeviceSettings::KeyName(settings.keys[static_cast<size_t>(pad)]));
+    const int button = settings.buttons[static_cast<size_t>(pad)];
+    const char* buttonName =
+        button >= 0 ? SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button)) : nullptr;
+    text += std::string("  -  button ") + (buttonName ? buttonName : "none");
+    std::string notes;
+    int shown = 0;
+    for (int note = 0; note < GmDrumMap::NOTE_COUNT && shown < 8; ++note) {
+        if (settings.midiMap.PadOf(note) != pad) continue;
+        // The computer pad takes every note outside the drum layout: only the rides and the learned
+        // ones are named.
+        const bool ride = note == 51 || note == 53 || note == 59;
+        if (pad == GmDrumMap::COMPUTER_PAD && GmDrumMap::DefaultPadOf(note) == pad && !ride) continue;
+        notes += (shown++ ? " " : "") + std::to_string(note);
+    }
+    if (pad == GmDrumMap::COMPUTER_PAD) notes += notes.empty() ? "all others" : " and all others";
+    text += "  -  notes " + (notes.empty() ? std::string("none") : notes);
+    return text;
+}
+
+DeviceInput* DevicesPage::Input() {
+    if (DeviceInput* input = DeviceInput::Instance()) return input;
+    return DeviceInput::Create(true);
+}
+
+void DevicesPage::Awake() {
+    flash = gameObject()->Find("Calibrate/Flash");
+    clickClip = engine::AudioClip::Load(CLICK_SOUND);
+    if (!clickClip) Log::Warning(Log::Cat("no click sound ", CLICK_SOUND, ": the calibration plays silently"));
+    for (int k = 0; k < CLICK_VOICES; ++k) {
+        auto* voice =
+            engine::GameObject::Create("Click" + std::to_string(k), gameObject())->AddComponent<engine::AudioSource>();
+        voice->clip = clickClip;
+        voices.push_back(voice);
+    }
+}
+
+void DevicesPage::OnEnable() {
+    clicks = UIBaseButton::ButtonClicked.Subscribe(
+        [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
+    rawHits = DeviceInput::OnRawHit.Subscribe(
+        [this](DeviceInput::Source source, int code, double at) { Heard(source, code, at); });
+    Input()->learning = true;
+    Refresh();
+}
+
+void DevicesPage::OnDisable() {
+    clicks.Reset();
+    rawHits.Reset();
+    if (DeviceInput* input = DeviceInput::Instance()) input->learning = false;
+}
+
+void DevicesPage::SetText(const char* name, const std::string& text) {
+    engine::GameObject* object = gameObject()->Find(name);
+    engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    if (label) label->text = text;
+}
+
+void DevicesPage::Refresh() {
+    DeviceInput* input = Input();
+    for (int pad = 0; pad < PAD_COUNT; ++pad)
+        SetText(("Learn/" + BindingLabelName(pad)).c_str(), BindingText(input->settings, pad));
+    std::string ports = "MIDI: ";
+    if (!input->Kits().Available()) {
+        ports += "no sequencer";
+    } else if (input->Kits().PortNames().empty()) {
+        ports += "no kit connected";
+    } else {
+        for (const std::string& name : input->Kits().PortNames()) ports += name + "  ";
+    }
+    SetText("Learn/Ports", ports);
+    SetText("Calibrate/Device", "for " + DeviceInput::AudioOutputName() + ": " +
+                                    Ms(input->settings.OffsetMs(DeviceInput::AudioOutputName())));
+    SetText("Calibrate/Visual", "visual offset " + Ms(input->settings.visualOffsetMs));
+}
+
+void DevicesPage::Learn(int pad) {
+    if (pad < 0 || pad >= PAD_COUNT) return;
+    learnPad = pad;
+    SetText("Learn/Status", std::string("Hit the drum, button or key for ") + PAD_CAPTIONS[static_cast<size_t>(pad)]);
+}
+
+void DevicesPage::StartCalibration() {
+    learnPad = -1;
+    run.Start(engine::AudioSettings::dspTime());
+    scheduled = 0;
+    SetText("Calibrate/Result", "Tap along on every click after the first four");
+}
+
+void DevicesPage::MoveFlash(double ms) {
+    DeviceInput* input = Input();
+    input->settings.visualOffsetMs =
+        std::clamp(input->settings.visualOffsetMs + ms, -DeviceSettings::MAX_OFFSET_MS, DeviceSettings::MAX_OFFSET_MS);
+    input->SaveSettings();
+    Refresh();
+}
+
+void DevicesPage::Heard(DeviceInput::Source source, int code, double at) {
+    if (run.Running()) {
+        run.Tap(at);
+        return;
+    }
+    if (learnPad < 0) return;
+    DeviceInput* input = Input();
+    const std::string pad = PAD_CAPTIONS[static_cast<size_t>(learnPad)];
+    switch (source) {
+        case DeviceInput::Source::Key:
+            if (static_cast<engine::Key>(code) == engine::Key::Escape) {
+                SetText("Learn/Status", "Nothing learned");
+                learnPad = -1;
+                cancelledFrame = engine::Time::frameCount;
+                return;
+            }
+            input->settings.BindKey(learnPad, static_cast<engine::Key>(code));
+            SetText("Learn/Status",
+                    pad + " plays on key " + std::string(DeviceSettings::KeyName(static_cast<engine::Key>(code))));
+            break;
+        case DeviceInput::Source::Gamepad:
+            input->settings.BindButton(learnPad, code);
+            SetText("Learn/Status", pad + " plays on gamepad button " + std::to_string(code));
+            break;
+        case DeviceInput::Source::Midi:
+            input->settings.midiMap.Set(code, learnPad);
+            SetText("Learn/Status", pad + " plays on MIDI note " + std::to_string(code));
+            break;
+    }
+    learnPad = -1;
+    input->SaveSettings();
+    Refresh();
+}
+
+void DevicesPage::ScheduleClicks(double now) {
+    // Each click goes to a voice half a second ahead, so it starts on its exact frame.
+    while (scheduled < CalibrationRun::CLICK_COUNT && run.ClickTime(scheduled) < now + 0.5) {
+        engine::AudioSource* voice = voices[static_cast<size_t>(scheduled % CLICK_VOICES)];
+        if (voice->clip) voice->PlayScheduled(run.ClickTime(scheduled));
+        ++scheduled;
+    }
+}
+
+void DevicesPage::Update() {
+    const bool backKey = engine::Input::GetKeyDown(engine::Key::Escape) && cancelledFrame != engine::Time::frameCount;
+    if (backKey && learnPad < 0 && !run.Running()) {
+        if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
+        return;
+    }
+    const double now = engine::AudioSettings::dspTime();
+    DeviceInput* input = Input();
+    if (flash) flash->SetActive(run.FlashLit(now, input->settings.visualOffsetMs / 1000.0));
+    if (!run.Running()) return;
+    ScheduleClicks(now);
+    if (!run.Advance(now)) return;
+    if (!run.result) {
+        SetText("Calibrate/Result", "Too few taps in time: try again");
+        return;
+    }
+    input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), run.result->offsetMs);
+    input->SaveSettings();
+    SetText("Calibrate/Result",
+            "offset " + Ms(run.result->offsetMs) + ", spread " + Ms(run.result->spreadMs) +
+                (run.result->ignored ? ", " + std::to_string(run.result->ignored) + " taps ignored" : ""));
+    Refresh();
+}
+
+void DevicesPage::OnButtonClicked(UIBaseButton* sender, const EventArgs&) {
+    if (!sender) return;
+    const std::string& name = sender->gameObject()->name;
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
+        if (name == LearnButtonName(pad)) return Learn(pad);
+    }
+    if (name == "StartButton") return StartCalibration();
+    if (name == "EarlierButton") return MoveFlash(-VISUAL_STEP_MS);
+    if (name == "LaterButton") return MoveFlash(VISUAL_STEP_MS);
+    if (name == "DevicesBackButton") {
+        if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
+    }
+}

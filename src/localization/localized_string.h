@@ -1,0 +1,28 @@
+// LocalizedString: a text that code shows, kept with its id and the English it falls back on.
+// The first read of Text looks the id up and keeps the answer (or the default when the table
+// lacks the id); later reads return the kept text.
+#pragma once
+
+#include <string>
+
+class LocalizedString {
+public:
+    LocalizedString() = default;
+    LocalizedString(std::string id, std::string fallback)
+        : defaultString(std::move(fallback)), resourceId(std::move(id)) {}
+
+    // The name of level 1 to 5 ("garage", "party", ...), through its id "level.name.<n>"; empty
+    // for another number.
+    static std::string LevelName(int level);
+
+    const std::string& Text();
+    // Replaces the kept text; a set before the first read is overwritten by that read.
+    void SetText(std::string value) { text = std::move(value); }
+    const std::string& ResourceId() const { return resourceId; }
+    void SetResourceId(std::string id) { resourceId = std::move(id); }
+
+    std::string defaultString;
+    std::string resourceId;
+    std::string text;
+    bool loaded = false;
+};

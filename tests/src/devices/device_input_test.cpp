@@ -1,0 +1,116 @@
+// Every device plays a pad the way a touch does: a drum kit's note, a gamepad button and a rebound
+// key each tap their pad; a kit's hit is judged at its own moment minus the input offset; the
+// learn page hears raw hits and nothing plays meanwhile.
+#include <gtest/gtest.h>
+
+#include "src/core/events_log.h"
+#include "src/devices/device_input.h"
+#include "tests/src/input/pad_fixture.h"
+
+namespace {
+
+constexpr int SNARE = 1;
+constexpr int TOM = 3;
+constexpr int SNARE_KEY = 37;  // the chart's snare key
+constexpr double REACH = 10.0 - 0.15;
+
+class DeviceInputTest : public PadTest {
+protected:
+    void TearDown() override {
+        UIDrumButton::inputOffset = 0.0;
+        PadTest::TearDown();
+    }
+    // Level 1 with a note on every lane, in free play: each tap only sounds and is counted.
+    DeviceInput* OpenFreePlay() {
+        OpenWithNotes({36, 37, 38, 44, 48, 47});
+        StartStage(5, GameModes::Career);
+        controller()->SetGameMode(GameModes::FreePlay);
+        driver.Step();
+        return DeviceInput::Create(false);
+    }
+    int Taps() const { return EventsLog::counts().taps; }
+};
+
+TEST_F(DeviceInputTest, AGamepadButtonAKitNoteAndAReboundKeyEachTapTheirPad) {
+    DeviceInput* input = OpenFreePlay();
+    const int before = Taps();
+
+    input->GamepadButton(DeviceSettings::DEFAULT_BUTTONS[SNARE]);
+    EXPECT_EQ(Taps(), before + 1);
+    EXPECT_TRUE(input->fingers.IsDown(SNARE));
+    driver.Step();
+    EXPECT_FALSE(input->fingers.IsDown(SNARE)) << "the finger lifts on the next frame";
+    input->GamepadButton(15);  // a button bound to nothing
+    EXPECT_EQ(Taps(), before + 1);
+
+    const std::uint8_t tom[] = {0x99, 45, 90};
+    input->MidiMessage(tom, std::nullopt);
+    EXPECT_EQ(Taps(), before + 2);
+    EXPECT_TRUE(input->fingers.IsDown(TOM));
+
+    // S plays the snare drum from now on; its old key F plays nothing.
+    input->settings.BindKey(SNARE, engine::Key::S);
+    input->SaveSettings();
+    driver.KeyDown(engine::Key::S);
+    driver.Step();
+    driver.KeyUp(engine::Key::S);
+    driver.Step();
+    EXPECT_EQ(Taps(), before + 3);
+    driver.KeyDown(engine::Key::F);
+    driver.Step();
+    driver.KeyUp(engine::Key::F);
+    driver.Step();
+    EXPECT_EQ(Taps(), before + 3);
+    EXPECT_EQ(NativeVoices(), 3);
+}
+
+TEST_F(DeviceInputTest, AKitHitIsJudgedAtItsOwnMomentMinusTheInputOffset) {
+    struct Case {
+        double hitFromReach;  // when the strike happened, from the note's arrival
+        double offsetMs;
+        HitKind kind;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, HitKind::Perfect},
+        {-0.35, 0.0, HitKind::Good},
+        {-0.35, -300.0, HitKind::Perfect},  // a player who strikes early
+        {0.0, 250.0, HitKind::Brilliant},   // a player whose strikes arrive late
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hitFromReach << " s, offset " << c.offsetMs << " ms");
+        OpenWithNotes({SNARE_KEY});
+        StartStage(5);
+        DeviceInput* input = DeviceInput::Create(false);
+        input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), c.offsetMs);
+        input->Apply();
+        // The frame is delivered a little after the strike: the judging uses the strike's moment.
+        ASSERT_TRUE(RunUntilClock(REACH + c.hitFromReach + 0.05));
+        const std::uint8_t snare[] = {0x99, 38, 100};
+        input->MidiMessage(snare, REACH + c.hitFromReach);
+        EXPECT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
+        engine::Destroy(input->gameObject());
+        driver.Step();
+    }
+}
+
+TEST_F(DeviceInputTest, WhileLearningRawHitsAreReportedAndPlayNothing) {
+    DeviceInput* input = OpenFreePlay();
+    std::vector<std::pair<DeviceInput::Source, int>> heard;
+    auto listening = DeviceInput::OnRawHit.Subscribe(
+        [&](DeviceInput::Source source, int code, double) { heard.emplace_back(source, code); });
+    input->learning = true;
+    const int before = Taps();
+    const std::uint8_t note[] = {0x99, 60, 100};
+    input->MidiMessage(note, std::nullopt);
+    input->GamepadButton(4);
+    driver.KeyDown(engine::Key::Q);
+    driver.Step();
+    EXPECT_EQ(Taps(), before);
+    const std::vector<std::pair<DeviceInput::Source, int>> expected = {
+        {DeviceInput::Source::Midi, 60},
+        {DeviceInput::Source::Gamepad, 4},
+        {DeviceInput::Source::Key, static_cast<int>(engine::Key::Q)}};
+    EXPECT_EQ(heard, expected);
+}
+
+}  // namespace
