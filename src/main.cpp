@@ -1,6 +1,7 @@
 // Drumfall: the program. Registers the game's scenes and templates and hands over to the engine.
 #include "engine/app/application.h"
 #include "src/devices/device_input.h"
+#include "src/practice/practice_start.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
 #include "src/songs/songs_command.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     game.registerContent = SceneRegistry::RegisterAll;
     game.started = [](const engine::Options& options) {
         DeviceInput::Begin(options);
+        PracticeStart::Begin(options);
         CommandLineStart::Begin(options);
     };
     game.headlessSummary = CommandLineStart::PrintSummary;

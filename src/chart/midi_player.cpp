@@ -202,6 +202,7 @@ void MidiPlayer::PlayFromMarker() {
 void MidiPlayer::StartStage() {
     initNotesQueue();
     StopAllRoutines();
+    OnStageStart.Invoke();
     StartRoutine(PlayRoutine(false, 0));
     OnSwitchPlayer.Invoke();
 }

@@ -12,9 +12,8 @@ void TimingResults::AddHit(int pad, double stageTime, double errorMs, Kind kind)
 }
 
 void TimingResults::AddMissedNote(int pad, double stageTime) {
-    (void)stageTime;
     if (pad < 0 || pad >= PAD_COUNT) return;
-    ++missedOnPad[static_cast<size_t>(pad)];
+    missed.push_back({pad, stageTime});
     ++notes;
 }
 
@@ -23,6 +22,7 @@ void TimingResults::SetCombo(int combo) { bestCombo = std::max(bestCombo, combo)
 TimingResults::PadStats TimingResults::Pad(int pad) const {
     PadStats stats;
     double sum = 0;
+    for (const Missed& note : missed) stats.missed += note.pad == pad ? 1 : 0;
     for (const Hit& hit : hits) {
         if (hit.pad != pad || hit.kind == Kind::Miss) continue;
         ++stats.hits;

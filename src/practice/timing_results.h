@@ -4,7 +4,6 @@
 // pad and give the accuracy a player reads on the summary's second page.
 #pragma once
 
-#include <array>
 #include <vector>
 
 class TimingResults {
@@ -21,10 +20,15 @@ public:
         double errorMs = 0;    // tap minus the note's moment
         Kind kind = Kind::Perfect;
     };
+    struct Missed {
+        int pad = 0;
+        double stageTime = 0;
+    };
     struct PadStats {
         int hits = 0;
         int early = 0;
         int late = 0;
+        int missed = 0;  // notes that left play without a hit
         double meanErrorMs = 0;
     };
 
@@ -35,6 +39,7 @@ public:
     void SetCombo(int combo);
 
     const std::vector<Hit>& Hits() const { return hits; }
+    const std::vector<Missed>& MissedNotes() const { return missed; }
     PadStats Pad(int pad) const;
     int BestCombo() const { return bestCombo; }
     int Notes() const { return notes; }
@@ -44,7 +49,7 @@ public:
 
 private:
     std::vector<Hit> hits;
-    std::array<int, PAD_COUNT> missedOnPad{};
+    std::vector<Missed> missed;
     int notes = 0;
     int bestCombo = 0;
 };
