@@ -2,10 +2,11 @@
 // absolute time in whole samples at a chosen output rate.
 //
 // Order: by tick; events of one tick keep the order of their tracks, then their order in the track.
-// Time: the tempo is 120 beats per minute until the first tempo event. Each delta between two
-// consecutive events of the merged sequence is converted on its own, as
-//   ticks x 60 / (BPM x ticks per quarter) x rate, truncated,
-// and the converted deltas are summed. A tempo event already applies to its own delta.
+// Time: 120 beats per minute until a tempo event says otherwise. Charts were authored against a
+// converter that rounds every gap between neighbouring events down to whole samples on its own,
+//   ticks x 60 / (BPM x ticks per quarter) x rate,
+// and adds the rounded gaps up, so this does the same; the gap ending at a tempo event is already
+// measured at the new tempo.
 // Kinds: a note-on of velocity 0 is reported as a note-off, on any channel.
 #pragma once
 

@@ -1,7 +1,7 @@
 // RewardedAds: asks the advertising service for a rewarded video for one reward and turns the
 // outcome into one of three events: a bonus video watched to the end, a rescue video watched to
-// the end, or a rescue video that did not pay out. A bonus video that does not pay out changes
-// nothing (the bonus stays offered). One request at a time.
+// the end, or a rescue video that did not pay out. An unpaid bonus video raises nothing, so the
+// bonus is simply still on offer. One request at a time.
 #pragma once
 
 #include "engine/core/component.h"

@@ -1,7 +1,6 @@
 // AudioManager: the application-wide owner of the audio mixer. Made from its template on first use
 // and kept across scene changes, it creates the named audio sources the game plays music and
-// effects on, routes each to its mixer group and sets the mixer's exposed volume parameters by
-// name. It also carries a sound library (named groups of clips, snapshots, scheduled play) that
+// effects on, puts each in its mixer group and drives the mixer's volume parameters by their names. It also carries a sound library (named groups of clips, snapshots, scheduled play) that
 // the game itself does not use.
 #pragma once
 

@@ -1,7 +1,7 @@
 // AudioSourcePool: a fixed ring of audio sources on the Drums mixer group. The notes controller
-// takes the next source of the ring for each note's drum sound; a source comes round again after
-// poolSize further requests whether or not it is still playing, so the ring is sized above the
-// number of note sounds ever scheduled at once.
+// takes the next source of the ring for each note's drum sound. Sources are reused strictly in
+// turn, playing or not, so the ring must hold more sources than there are note sounds waiting at
+// any one time.
 #pragma once
 
 #include <vector>

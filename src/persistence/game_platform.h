@@ -1,6 +1,6 @@
 // GamePlatform: the thin layer over the game services. Created in the first scene, it sets the
 // client up (the 21 achievements, the leaderboard, the client's debug log); its operations are
-// static and keep no state: whether a player is signed in is asked of the service each time.
+// static and hold nothing, so the signed-in state is always the service's own answer.
 // After every successful sign-in the reached achievements are reported again.
 #pragma once
 

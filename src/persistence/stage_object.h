@@ -25,8 +25,8 @@ public:
 
     // Zeroes every counter; the unlock flag stays.
     void Reset();
-    // (AllPerfectBonus, 0) when an all-perfect bonus was awarded, else (NoMissesBonus, 1); the
-    // second entry tells the end-of-stage popup which bonus it shows.
+    // The bonus to show and which one it is: (AllPerfectBonus, 0) after an all-perfect stage,
+    // otherwise (NoMissesBonus, 1). The summary picks its caption by the index.
     std::array<int, 2> GetBonuses() const;
 
     bool operator==(const StageObject&) const = default;

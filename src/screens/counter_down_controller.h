@@ -21,7 +21,7 @@ public:
 
     // The first number shown.
     int tmp = 3;
-    // Whether the running countdown ends a rescue (true) or a pause (false).
+    // What the countdown leads back into: a rescued stage (true) or a paused one (false).
     bool isRescue = false;
 
     // Shows "Object" and counts down from tmp. A countdown already running starts over, so play

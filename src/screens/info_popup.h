@@ -23,8 +23,8 @@ public:
 
     static constexpr float DEPTH = -90.0f;
 
-    // Shows one part and hides the others; `text` is used by INFO only. The caller opens the
-    // popup with Show().
+    // Switches the popup to one of its three faces; only the INFO face shows `text`. Opening the
+    // popup is left to the caller (Show()).
     void SetInfo(VisiblePart visiblePart, const std::string& text);
 
     engine::Transform* infoPart();

@@ -1,7 +1,7 @@
 // SettingsPanel: the settings button in a corner of the screen and the panel it slides in from
 // the left: three volume sliders bound to the settings (every step is stored at once), toggles
-// bound to boolean settings (UISettingsButton), a close button and a button that lets the player
-// review the advertising consent again. The slide runs on unscaled time, so it works while the
+// bound to boolean settings (UISettingsButton), a close button and a privacy button that reopens
+// the advertising consent dialog. The slide runs on unscaled time, so it works while the
 // game is paused. In level scenes the same object carries the level and stage label, "InfoPanel",
 // which the panel shows in career and demo levels and hides everywhere else once a scene loads.
 //
