@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     game.registerContent = SceneRegistry::RegisterAll;
     game.started = [](const engine::Options& options) {
         DeviceInput::Begin(options);
-        PracticeStart::Begin(options);
-        CommandLineStart::Begin(options);
+        CommandLineStart::Begin(PracticeStart::Begin(options));
     };
     game.headlessSummary = CommandLineStart::PrintSummary;
     game.runCommand = SongsCommand::RunIfAsked;

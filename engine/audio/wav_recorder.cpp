@@ -17,6 +17,8 @@ bool WavRecorder::Open(const std::filesystem::path& file, std::string& error) {
         error = sf_strerror(nullptr);
         return false;
     }
+    // The peak chunk carries the time of writing; without it the same sound gives the same file.
+    sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     frames_ = 0;
     return true;
 }

@@ -1,16 +1,17 @@
 // PracticeStart: what the practice features add to a run, set up once at start: the timing
-// results of every stage with their summary page and stored history, and the timing line on the
-// scores screen. All of it lives on one object kept across scenes ("Practice").
+// results of every stage with their summary page and stored history, the timing line on the
+// scores screen, a replay file of every attempt and, with --replay FILE, the playing back of one.
+// All of it lives on one object kept across scenes ("Practice").
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/app/options.h"
 #include "engine/core/scene.h"
 
-namespace engine {
-class Options;
-}
+class ReplayPlayer;
+class ReplayRecorder;
 class TimingRecorder;
 
 class PracticeStart : public engine::Component {
@@ -18,11 +19,14 @@ public:
     static constexpr const char* OBJECT_NAME = "Practice";
 
     static void DefineOptions(engine::Options& options);
-    // Makes the practice object. Called once the first scene load has been asked for.
-    static PracticeStart* Begin(const engine::Options& options);
+    // Makes the practice object. Called once the first scene load has been asked for; gives back
+    // the options the command-line stage start is to read (a replay's stage, with --replay).
+    static engine::Options Begin(const engine::Options& options);
     static PracticeStart* Instance() { return current.Get(); }
 
     TimingRecorder* recorder = nullptr;
+    ReplayRecorder* replays = nullptr;
+    ReplayPlayer* replayer = nullptr;  // with --replay
 
 protected:
     void OnEnable() override;

@@ -28,7 +28,9 @@ std::string ReplayFile::ToText() const {
     out << MAGIC << ' ' << VERSION << '\n';
     out << "stage " << level << ' ' << stage << ' ' << (hard ? "hard" : "normal") << ' ' << mode << ' ' << seed << '\n';
     for (const Input& input : inputs) {
-        out << (input.press ? "press " : "release ") << input.time << ' ' << input.pad << ' ' << input.device << '\n';
+        out << (input.press ? "press " : "release ") << input.time << ' ' << input.pad << ' ' << input.device;
+        if (input.at) out << ' ' << *input.at;
+        out << '\n';
     }
     return out.str();
 }
@@ -55,12 +57,20 @@ std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::str
         return std::nullopt;
     }
     replay.hard = difficulty == "hard";
-    Input input;
+    std::string rest;
+    std::getline(in, rest);  // the end of the stage line
     int line = 2;
-    while (in >> word) {
+    for (std::string text; std::getline(in, text);) {
         ++line;
-        if ((word != "press" && word != "release") || !(in >> input.time >> input.pad >> input.device) ||
-            !std::isfinite(input.time) || input.time < -10 || input.pad < 0 || input.pad > 5 || !SafeDevice(input.device)) {
+        if (text.empty()) continue;
+        std::istringstream fields(text);
+        Input input;
+        double at = 0;
+        const bool read = static_cast<bool>(fields >> word >> input.time >> input.pad >> input.device);
+        if (read && fields >> at) input.at = at;
+        const bool atValid = !input.at || (std::isfinite(*input.at) && *input.at >= -10);
+        if (!read || (word != "press" && word != "release") || !std::isfinite(input.time) || input.time < -10 ||
+            input.pad < 0 || input.pad > 5 || !SafeDevice(input.device) || !atValid || !(fields >> std::ws).eof()) {
             error = "line " + std::to_string(line) + " of the replay is damaged";
             return std::nullopt;
         }

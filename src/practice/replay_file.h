@@ -1,7 +1,8 @@
 // ReplayFile: the inputs of one attempt, written so that the attempt can be played again through
 // the same input path. A small text file: a header line with a version, the stage that was
 // played (level, stage, difficulty, mode, the random seed), then one line per press or release
-// with its time on the song's clock, its pad and the device it came from. Reading is strict about
+// with its time on the song's clock, its pad, the device it came from and, for a device that tells
+// when the strike happened (a drum kit), that moment too. Reading is strict about
 // the header and bounded in size; a line that does not parse ends the reading with an error.
 #pragma once
 
@@ -20,7 +21,8 @@ public:
         double time = 0;  // seconds on the song's clock
         int pad = 0;
         bool press = true;
-        std::string device = "key";
+        std::string device = "touch";
+        std::optional<double> at;  // the strike's own song position, when the device gave one
     };
 
     int level = 1;
