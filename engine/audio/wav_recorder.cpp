@@ -20,12 +20,15 @@ bool WavRecorder::Open(const std::filesystem::path& file, std::string& error) {
     // The peak chunk carries the time of writing; without it the same sound gives the same file.
     sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     frames_ = 0;
+    lost_ = 0;
     return true;
 }
 
 void WavRecorder::Write(const float* interleaved, int64_t frames) {
     if (!file_ || frames <= 0) return;
-    frames_ += sf_writef_float(file_, interleaved, frames);
+    const sf_count_t written = sf_writef_float(file_, interleaved, frames);
+    frames_ += written;
+    lost_ += frames - written;  // a full disk: the recording is incomplete
 }
 
 void WavRecorder::Close() {

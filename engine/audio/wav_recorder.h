@@ -24,10 +24,13 @@ public:
 
     bool isOpen() const { return file_ != nullptr; }
     int64_t framesWritten() const { return frames_; }
+    // Frames handed to Write() that did not reach the file.
+    int64_t framesLost() const { return lost_; }
 
 private:
     sf_private_tag* file_ = nullptr;
     int64_t frames_ = 0;
+    int64_t lost_ = 0;
 };
 
 }  // namespace engine

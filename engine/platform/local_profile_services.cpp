@@ -9,22 +9,10 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/utc_now.h"
 #include "engine/resources/preferences.h"
 
 namespace engine::platform {
-
-namespace {
-
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-}  // namespace
 
 LocalProfileServices::LocalProfileServices(bool offline) : isOffline(offline) { Load(); }
 
@@ -43,11 +31,7 @@ void LocalProfileServices::Load() {
     if (!root) {
         // Keep the unreadable profile for whoever wants to look at it, and start a new one.
         Log::Warning("game services: the local profile cannot be read; starting a new one");
-        const std::string aside = std::string(PROFILE_KEY) + ".broken";
-        if (Preferences::GetString(aside) != text) {
-            Preferences::SetString(aside, text);
-            Preferences::Save();
-        }
+        Preferences::KeepBrokenValue(PROFILE_KEY, text);
         return;
     }
     for (pugi::xml_node node : root.children("achievement")) {

@@ -1,6 +1,6 @@
 #include "engine/platform/platform_services.h"
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/platform/json_lines_analytics.h"
 #include "engine/platform/local_profile_services.h"
@@ -20,7 +20,8 @@ std::filesystem::path DataDirectory() {
 
 void PlatformServices::DefineOptions(Options& options) {
     options.Define("ads", true, "ready|loading|off",
-                   "sponsor breaks: loaded 2 s after start (ready, the default), never loaded, or no service");
+                   "sponsor breaks: loaded 2 s after start (ready, the default), never loaded, or no service",
+                   Options::OneOf({"ready", "loading", "off"}));
     options.Define("offline", false, "", "the game services cannot be reached: sign-in and reports fail");
 }
 

@@ -1,9 +1,13 @@
 #include "engine/render/render_system.h"
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_order.h"
 #include "engine/render/font_library.h"
@@ -117,13 +121,36 @@ void RenderSystem::Draw() {
     SDL_RenderClear(renderer_);
 
     RenderContext context(renderer_, view, textures_, halfResolution ? 0.5f : 1.0f);
-    for (const DrawItem& item : DrawOrder::Collect()) item.renderer->Render(context, item.world);
+    bool clipping = false;
+    for (const DrawItem& item : DrawOrder::Collect()) {
+        if (item.clipped) {
+            SetClip(view, item.clipMin, item.clipMax);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipping = false;
+        }
+        item.renderer->Render(context, item.world);
+    }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     lastDrawCalls_ = context.drawCalls();
 
     if (!surface_ && !screenshotPath_.empty())
         windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
     SDL_RenderPresent(renderer_);     // offscreen this only flushes the queued drawing into the surface
     textures_.EndFrame();
+}
+
+void RenderSystem::SetClip(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax) {
+    // Screen y grows downwards: the world's top edge is the rectangle's first row.
+    const glm::vec2 a = view.WorldToScreen({worldMin.x, worldMax.y, 0.0f});
+    const glm::vec2 b = view.WorldToScreen({worldMax.x, worldMin.y, 0.0f});
+    SDL_Rect rect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+    rect.w = std::max(0, static_cast<int>(std::ceil(b.x)) - rect.x);
+    rect.h = std::max(0, static_cast<int>(std::ceil(b.y)) - rect.y);
+    // An empty rectangle would switch clipping off in SDL; a one-pixel one off screen hides all.
+    if (rect.w == 0 || rect.h == 0) rect = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 Image RenderSystem::ReadFrame() {
@@ -146,7 +173,7 @@ Image RenderSystem::ReadBack() {
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
     const Image frame = ReadFrame();
     if (frame.empty() || !frame.WritePng(file)) {
-        Log::Error(Log::Cat("screenshot could not be written to ", file.string()));
+        RunStatus::Fail(Log::Cat("screenshot could not be written to ", file.string()));
         return false;
     }
     Log::Info(Log::Cat("screenshot written to ", file.string()));

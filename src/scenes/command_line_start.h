@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -48,6 +48,8 @@ private:
     engine::Routine StartStage();
     engine::Routine StartDemo();
     void OnGameEnded();
+    // The stage asked for cannot start: the run fails (and a headless one ends).
+    static void NoStage(const std::string& why);
 
     static inline engine::Ref<CommandLineStart> current;
     engine::Subscription sceneLoaded;

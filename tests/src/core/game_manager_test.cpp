@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -55,6 +55,16 @@ TEST_F(GameManagerTest, StoredRecordsAreLoadedWhenTheApplicationStateIsMade) {
     EXPECT_EQ(manager()->saveGame, save);
     EXPECT_EQ(manager()->playerGameState, state);
     EXPECT_EQ(manager()->settings, settings);
+}
+
+TEST_F(GameManagerTest, AFirstStartWritesTheStoreOnceWithEveryDefaultSet) {
+    manager();
+    driver.Step(3);
+    EXPECT_EQ(Preferences::writesDone(), 1);
+    ReloadStore();
+    auto stored = SerializationExtensions::XmlDeserializeFromString<Settings>(Preferences::GetString(Settings::KEY));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, manager()->settings);
 }
 
 TEST_F(GameManagerTest, ABrokenRecordIsKeptAsideAndAFreshOneUsedUntilItsFirstSave) {
