@@ -1,8 +1,8 @@
 #include "src/practice/practice_start.h"
 
 #include "engine/app/application.h"
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/game_object.h"

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/scene.h"
 
 class ReplayPlayer;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/collider_2d.h"
