@@ -67,6 +67,10 @@ void TimingRecorder::OnStageStart() {
                  controller->LevelDifficulty() == LevelsDifficulty::HARD};
     }
     stageStart = player ? player->startTime : 0.0;
+    if (storeHistory && playing) {
+        lastMisses.clear();
+        missesLevel = std::get<0>(stage);
+    }
 }
 
 void TimingRecorder::OnJudge(const EventsLog::Judgement& judgement) {
@@ -82,6 +86,7 @@ void TimingRecorder::OnJudge(const EventsLog::Judgement& judgement) {
     const double due = static_cast<double>(drum.EndTime) - Constants::GameModel::VISUAL_DELAY;
     const double stageTime = due - stageStart;
     const bool tapped = judgement.distance >= 0.0;
+    if (storeHistory && *kind == TimingResults::Kind::Miss) lastMisses.push_back(due);
     if (!tapped) {
         // A note leaving play: missed, or played by the auto-player, which is nobody's timing.
         if (*kind == TimingResults::Kind::Miss) results.AddMissedNote(judgement.pad, stageTime);

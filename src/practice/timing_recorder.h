@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -24,6 +25,10 @@ public:
     TimingHistory::StageKey Stage() const { return stage; }
     // While false (practice), the results are kept but never stored.
     bool storeHistory = true;
+    // When the last stage played for real missed its notes (due times on the chart clock, early
+    // misses included), and its level: a practice can loop the bars around them.
+    std::vector<double> lastMisses;
+    int missesLevel = 0;
 
     // The error of a tap at `moment` on a note due at `endTime` (chart clock), in milliseconds.
     static double ErrorMs(double moment, double endTime);
