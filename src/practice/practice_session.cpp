@@ -110,12 +110,14 @@ bool PracticeSession::Start(const PracticeRequest& request) {
     session->request.speed = SnapSpeed(request.speed);
     session->request.firstBar = std::max(1, request.firstBar);
     session->request.bars = std::clamp(request.bars, 1, 64);
+    // A scene built for free play hides the targets and the score; it is built again for play.
+    const bool sceneFits = controller->GameMode() != GameModes::FreePlay && controller->CurrentLvl() == request.level &&
+                           engine::FindObjectOfType<LevelsController>();
     controller->SetGameMode(GameModes::Career);
-    if (controller->CurrentLvl() == request.level && engine::FindObjectOfType<LevelsController>()) {
+    if (sceneFits) {
         session->Begin();
         return true;
     }
-    // Another level's chart and song: its scene is loaded first.
     controller->SetCurrentLvl(request.level);
     if (MidiPlayer* player = Player()) player->ResetPlayer();
     session->waitingForScene = true;
@@ -144,6 +146,8 @@ void PracticeSession::Begin() {
     MidiPlayer* player = Player();
     auto* level = engine::FindObjectOfType<LevelsController>();
     GameController* controller = GameController::Instance();
+    // Free play builds no chart; practice needs the level's.
+    if (player && !player->IsChartLoaded() && controller) player->InitLevels();
     if (!player || !player->IsChartLoaded() || !level || !level->levelAudio || !controller) {
         Log::Warning("practice: the level has no chart or song to practise");
         return;
@@ -225,6 +229,8 @@ void PracticeSession::StartLoop() {
     // The whole-song stage plays from position 0 of the clip, which is where the section begins.
     controller->SetCurrentStage(5);
     ownStart = true;
+    // As the stage chooser starts a stage: the level re-arms its pads first.
+    ChooseStagePausePopup::OnGamePlay.Invoke();
     controller->StartGame();
     ownStart = false;
 }

@@ -8,7 +8,7 @@
 // kept and no replay is written. Any other start of a stage ends the practice.
 //
 // Start() is a plain function the free-play chooser calls for any song; it loads the level's scene
-// first when another one is open.
+// first (in play mode) when another level's scene, or one built for free play, is open.
 #pragma once
 
 #include <memory>

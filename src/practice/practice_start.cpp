@@ -8,11 +8,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "src/practice/practice_panel.h"
 #include "src/practice/replay_player.h"
 #include "src/practice/replay_recorder.h"
 #include "src/practice/timing_recorder.h"
 #include "src/practice/timing_scores_row.h"
 #include "src/scenes/scores_scene.h"
+#include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/scores_scene_controller.h"
 
 void PracticeStart::DefineOptions(engine::Options& options) {
@@ -61,6 +63,10 @@ void PracticeStart::OnEnable() {
 void PracticeStart::OnDisable() { sceneLoaded.Reset(); }
 
 void PracticeStart::OnSceneLoaded(engine::Scene& scene) {
-    if (scene.name != ScoresScene::NAME) return;
-    if (auto* scores = engine::FindObjectOfType<ScoresSceneController>()) TimingScoresRow::AddTo(*scores);
+    if (scene.name == ScoresScene::NAME) {
+        if (auto* scores = engine::FindObjectOfType<ScoresSceneController>()) TimingScoresRow::AddTo(*scores);
+        return;
+    }
+    // A level scene: its free-play chooser gets the way into practice.
+    if (auto* chooser = engine::FindObjectOfType<ChooseStagePausePopup>()) PracticePanel::AddTo(*chooser);
 }
