@@ -101,6 +101,23 @@ void Options::DefineEngineOptions() {
     Define("audio-buffer", true, "FRAMES", "audio block size in frames (default 256)",
            WholeNumber(MIN_BLOCK_FRAMES, MAX_BLOCK_FRAMES));
     Define("resources", true, "DIR", "an extra resource root, searched first", ExistingFolder());
+    Define("window", true, "WxH", "open the window at this size in pixels (headless: the size drawn); it is remembered",
+           WindowSize());
+    Define("fullscreen", false, "", "start in full screen (F11 switches); it is remembered");
+    Define("verbose", false, "", "print every log line (info and debug too), not only warnings and errors");
+}
+
+Options::Check Options::WindowSize() {
+    // The window's own reader gives the precise message; this refuses anything not shaped WxH with
+    // sides a window can have, before a run starts.
+    return {[](std::string_view value) {
+                const size_t x = value.find('x');
+                if (x == std::string_view::npos) return false;
+                const auto w = ParseWhole(value.substr(0, x));
+                const auto h = ParseWhole(value.substr(x + 1));
+                return w && h && *w >= 240 && *w <= 16384 && *h >= 240 && *h <= 16384;
+            },
+            "a size WxH with each side from 240 to 16384 pixels"};
 }
 
 const Options::Definition* Options::FindDefinition(std::string_view name) const {

@@ -56,6 +56,7 @@ public:
     static Check Number(double min, double max);
     static Check OneOf(std::vector<std::string> words);
     static Check ExistingFolder();
+    static Check WindowSize();
     // A file to be written: the folder it goes into must exist.
     static Check OutputFile();
 

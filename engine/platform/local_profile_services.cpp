@@ -83,7 +83,7 @@ void LocalProfileServices::Activate(std::vector<AchievementDescription> achievem
 }
 
 void LocalProfileServices::Trace(const std::string& text) const {
-    if (debug) Log::Info("game services: " + text);
+    if (debug) Log::Debug("game services: " + text);
 }
 
 void LocalProfileServices::Answer(std::function<void(bool)> done, bool success) {

@@ -6,6 +6,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/options.h"
 #include "engine/app/window.h"
+#include "engine/app/window_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/run_status.h"
 #include "engine/render/camera.h"
@@ -21,7 +22,19 @@ bool RenderSystem::Init(const Options& options, bool headless) {
     screenshotPath_ = options.Get("screenshot");
     // Sprites are rasterised for the screen, but bitmaps and animated scales are resampled: smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const bool made = headless ? CreateOffscreen(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT) : CreateWindowed();
+    int width = Screen::DEFAULT_WIDTH, height = Screen::DEFAULT_HEIGHT;
+    std::string error;
+    if (headless && options.Has("window")) {
+        // Headless, --window is the size of the pictures drawn (screenshots at every window shape).
+        const std::optional<WindowPlacement> size = WindowPlacement::ParseSize(options.Get("window"), error);
+        if (!size) {
+            Log::Error(error);
+            return false;
+        }
+        width = size->width;
+        height = size->height;
+    }
+    const bool made = headless ? CreateOffscreen(width, height) : CreateWindowed();
     if (!made) return false;
     if (!FontLibrary::Get(FontLibrary::DEFAULT_FONT, 16)) {
         // Without fonts the game would show no words at all; that is a broken installation.
@@ -108,17 +121,36 @@ void RenderSystem::UpdateSize() {
     Screen::SetSize(w, h);
 }
 
+bool RenderSystem::visible() const {
+    if (!window_) return true;
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void RenderSystem::Draw() {
-    if (!renderer_ || !drawing_) return;
+    if (!renderer_ || !drawing_ || !visible()) return;
     UpdateSize();
     const CameraView view = Camera::MainView();
     const Camera* camera = Camera::main();
     const Color background = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // A view narrower than the screen leaves bars; nothing of the scene is drawn on them.
+    const SDL_Rect viewport{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), view.pixelWidth,
+                            view.pixelHeight};
+    const bool bars = viewport.w < width_ || viewport.h < height_;
+    if (bars) {
+        const Color bar = Camera::BAR_COLOR;
+        SDL_SetRenderDrawColor(renderer_, Color::Byte(bar.r), Color::Byte(bar.g), Color::Byte(bar.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, Color::Byte(background.r), Color::Byte(background.g), Color::Byte(background.b),
                            255);
-    SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_RenderFillRect(renderer_, &viewport);
+        SDL_RenderSetClipRect(renderer_, &viewport);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 
     RenderContext context(renderer_, view, textures_, halfResolution ? 0.5f : 1.0f);
     bool clipping = false;
@@ -134,6 +166,7 @@ void RenderSystem::Draw() {
     }
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     lastDrawCalls_ = context.drawCalls();
+    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
 
     if (!surface_ && !screenshotPath_.empty())
         windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined

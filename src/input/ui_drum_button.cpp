@@ -5,6 +5,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/sound_pool.h"
 #include "engine/platform/vibration.h"
 #include "src/chart/drum.h"
 #include "src/chart/midi_player.h"
@@ -16,6 +18,7 @@
 #include "src/core/game_manager.h"
 #include "src/input/drums_gui_manager.h"
 #include "src/input/native_player.h"
+#include "src/input/pad_key_hint.h"
 #include "src/scoring/hit_controller.h"
 #include "src/scoring/score_controller.h"
 
@@ -28,6 +31,7 @@ void UIDrumButton::Awake() {
     // A finger that slides on a pad is still a tap on it, not the start of a release.
     if (releaseGesture && panGesture) releaseGesture->RequireGestureToFail(panGesture);
     drumGui = GetComponentInParent<DrumsGUIManager>();
+    if (!GetComponent<PadKeyHint>()) gameObject()->AddComponent<PadKeyHint>();  // the key's name while the keyboard plays
     GameManager* manager = GameManager::LiveInstance();
     vibrateOn = manager && manager->settings.GetBoolValue(SettingsValuesNames::Vibrations);
     hitController = GetComponentInChildren<HitController>(true);
@@ -132,6 +136,12 @@ float UIDrumButton::JudgedNoteY(const NoteObject& note) const {
     return note.startPos.y + (note.targetPosition.y - note.startPos.y) * static_cast<float>(progress);
 }
 
+void UIDrumButton::PressButtonAt(int64_t frame) {
+    pressFrame = frame;
+    PressButton();
+    pressFrame = -1;
+}
+
 void UIDrumButton::LogJudgement(int index, float distance) {
     EventsLog::Judge(id, index, HitKindName(hitController->hitKind), distance, ScoreController::score,
                      ScoreController::combo, ScoreController::misses);
@@ -153,7 +163,10 @@ void UIDrumButton::Vibrate() {
 }
 
 void UIDrumButton::PlaySound() {
-    if (::NativePlayer* player = NativePlayer()) player->PlayDrumSound(soundID);
+    ::NativePlayer* player = NativePlayer();
+    if (!player) return;
+    const int64_t madeAt = pressFrame >= 0 ? pressFrame : engine::Input::DispatchFrame();
+    player->PlayDrumSound(soundID, engine::platform::SoundPool::TapFrame(madeAt));
 }
 
 void UIDrumButton::PlayBooSound() {

@@ -185,11 +185,18 @@ void PracticeSession::Begin() {
     const int rate = song.frequency();
     const int64_t first = std::clamp<int64_t>(std::llround(sectionStart * rate), 0, song.samples());
     const int64_t last = std::clamp<int64_t>(std::llround((sectionEnd + LOOP_TAIL) * rate), first, song.samples());
-    auto pcm = std::make_shared<SongStretcher::Pcm>();
-    pcm->channels = channels;
-    pcm->sampleRate = rate;
-    pcm->samples.assign(song.data() + first * channels, song.data() + last * channels);
-    stretcher.Start(std::move(pcm), request.speed);
+    if (song.streamed()) {
+        stretcher.StartFromFile(song.streamFile(), first, last - first, request.speed);
+    } else if (song.data()) {
+        auto pcm = std::make_shared<SongStretcher::Pcm>();
+        pcm->channels = channels;
+        pcm->sampleRate = rate;
+        pcm->samples.assign(song.data() + first * channels, song.data() + last * channels);
+        stretcher.Start(std::move(pcm), request.speed);
+    } else {
+        Log::Warning("practice: the level's song has no samples");
+        return;
+    }
     stretching = true;
     active = true;
     loops = 0;
@@ -210,6 +217,11 @@ void PracticeSession::Update() {
         if (!stretcher.IsReady() && !waitForStretch && !engine::Application::headless()) return;
         std::shared_ptr<const SongStretcher::Pcm> done = stretcher.Take();
         stretching = false;
+        if (!done || done->Frames() == 0) {
+            Log::Warning("practice: the song's section could not be read");
+            Stop();
+            return;
+        }
         clip = engine::AudioClip::Create("Practice", done->channels, done->sampleRate, done->samples);
         StartLoop();
         return;

@@ -1,6 +1,7 @@
 #include "src/practice/song_stretcher.h"
 
 #include <rubberband/RubberBandStretcher.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,34 @@ SongStretcher::Pcm SongStretcher::Stretch(const Pcm& song, double speed) {
 void SongStretcher::Start(std::shared_ptr<const Pcm> song, double speed) {
     pending = std::async(std::launch::async, [song = std::move(song), speed] {
         return std::make_shared<const Pcm>(Stretch(*song, speed));
+    });
+}
+
+std::optional<SongStretcher::Pcm> SongStretcher::ReadExcerpt(const std::filesystem::path& file, int64_t firstFrame,
+                                                            int64_t frames) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sound) return std::nullopt;
+    Pcm pcm;
+    pcm.channels = info.channels;
+    pcm.sampleRate = info.samplerate;
+    const int64_t from = std::clamp<int64_t>(firstFrame, 0, info.frames);
+    const int64_t count = std::clamp<int64_t>(frames, 0, info.frames - from);
+    bool ok = info.channels > 0 && sf_seek(sound, from, SEEK_SET) >= 0;
+    if (ok) {
+        pcm.samples.resize(static_cast<size_t>(count * info.channels));
+        const sf_count_t got = sf_readf_float(sound, pcm.samples.data(), count);
+        pcm.samples.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0) * info.channels));
+    }
+    sf_close(sound);
+    if (!ok) return std::nullopt;
+    return pcm;
+}
+
+void SongStretcher::StartFromFile(std::filesystem::path file, int64_t firstFrame, int64_t frames, double speed) {
+    pending = std::async(std::launch::async, [file = std::move(file), firstFrame, frames, speed] {
+        std::optional<Pcm> excerpt = ReadExcerpt(file, firstFrame, frames);
+        return std::make_shared<const Pcm>(excerpt ? Stretch(*excerpt, speed) : Pcm{});
     });
 }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -24,8 +27,15 @@ public:
     // Stretches at once on the calling thread: `speed` 0.5..1.0 (clamped); 1.0 returns a copy.
     static Pcm Stretch(const Pcm& song, double speed);
 
+    // Reads `frames` frames from `firstFrame` on of a sound file (a streamed song); nothing when
+    // it cannot be read.
+    static std::optional<Pcm> ReadExcerpt(const std::filesystem::path& file, int64_t firstFrame, int64_t frames);
+
     // Starts stretching on a worker thread.
     void Start(std::shared_ptr<const Pcm> song, double speed);
+    // The same for an excerpt of a sound file, read on the worker thread too (an empty song when
+    // the file cannot be read).
+    void StartFromFile(std::filesystem::path file, int64_t firstFrame, int64_t frames, double speed);
     bool IsReady() const;
     // The stretched song once ready (nothing before); waits only when not ready yet.
     std::shared_ptr<const Pcm> Take();

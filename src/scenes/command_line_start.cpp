@@ -15,6 +15,7 @@
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
 #include "src/input/scripted_player.h"
+#include "src/scenes/headless_demo.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/scoring/score_controller.h"
 
@@ -161,7 +162,8 @@ std::string CommandLineStart::SummaryLine() {
                     r.difficulty == LevelsDifficulty::HARD ? "hard" : "normal", " ", mode, ": ended ", start->endedBy,
                     ", frames ", engine::Time::frameCount, ", released ", counts.released, ", scheduled ",
                     counts.scheduled, ", left ", counts.left, " (", counts.leftHit, " hit), taps ", counts.taps,
-                    ", score ", ScoreController::score, ", misses ", ScoreController::misses);
+                    ", score ", ScoreController::score, ", misses ", ScoreController::misses,
+                    r.mode == GameModes::Demo ? Log::Cat(" (", HeadlessDemo::DEMO_SCORE_NOTE, ")") : std::string());
 }
 
 void CommandLineStart::PrintSummary() {

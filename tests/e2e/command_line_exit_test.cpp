@@ -43,8 +43,8 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
         // Accepted, but the run cannot deliver: its output path is a folder.
         {"--frames 3 --screenshot " + folder, 1, "screenshot could not be written"},
         {"--frames 3 --record " + folder, 1, "cannot record to"},
-        {"--frames 3", 0, "headless run: 3 frames"},
-        {"--seconds 0.5 --seed 0", 0, "headless run: 30 frames"},
+        {"--frames 3 --verbose", 0, "headless run: 3 frames"},
+        {"--seconds 0.5 --seed 0 --verbose", 0, "headless run: 30 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
