@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/src/chart/chart_maker.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,6 +53,38 @@ TEST(ReplayRun, AReplayOfARecordedAttemptGivesTheSameEventsAndTheSameSound) {
     EXPECT_GT(sound.size(), 1000000u);
     EXPECT_TRUE(sound == Bytes(again + ".wav")) << "the recorded sounds differ";
     EXPECT_FALSE(fs::exists(again + "/replays")) << "playing a replay back writes none";
+    fs::remove_all(dir);
+}
+
+TEST(ReplayRun, AKitsStrikesComeBackAtTheirOwnMoments) {
+    if (!fs::exists(BINARY_DIR / "resources/Audio/E_Lvl1_NeonTerror.mid") || !fs::exists(BINARY_DIR / "drumfall"))
+        GTEST_SKIP() << "needs the drumfall program and the generated content";
+    const fs::path dir = fs::temp_directory_path() / ("drumfall-replay-kit-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A drummer off the beat: snare and kick strikes through the kit input, many of them misses.
+    ChartMaker strikes;
+    for (double at = 2.0; at < 30.0; at += 0.43) strikes.NoteOn(at, 38).NoteOff(at + 0.05, 38);
+    for (double at = 2.2; at < 30.0; at += 0.7) strikes.NoteOn(at, 36).NoteOff(at + 0.05, 36);
+    const auto bytes = strikes.Bytes();
+    std::ofstream(dir / "strikes.mid", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const std::string played = dir.string() + "/played";
+    ASSERT_EQ(RunGame("--seed 3 --level 1 --stage 1 --input-midi " + (dir / "strikes.mid").string() + " --data-dir " +
+                      played + " --events " + played + ".jsonl --record " + played + ".wav"),
+              0);
+    fs::path replay;
+    for (const auto& entry : fs::directory_iterator(played + "/replays")) replay = entry.path();
+    ASSERT_FALSE(replay.empty());
+    EXPECT_NE(Bytes(replay).find(" kit "), std::string::npos) << "the strikes are kept as the kit's";
+
+    const std::string again = dir.string() + "/again";
+    ASSERT_EQ(RunGame("--replay " + replay.string() + " --data-dir " + again + " --events " + again +
+                      ".jsonl --record " + again + ".wav"),
+              0);
+    EXPECT_TRUE(Bytes(played + ".jsonl") == Bytes(again + ".jsonl")) << "the events logs differ";
+    EXPECT_TRUE(Bytes(played + ".wav") == Bytes(again + ".wav")) << "the recorded sounds differ";
     fs::remove_all(dir);
 }
 
