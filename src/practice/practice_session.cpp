@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "src/audio/audio_manager.h"
 #include "src/chart/drum.h"
 #include "src/chart/midi_player.h"
 #include "src/core/game_controller.h"
@@ -128,11 +129,20 @@ bool PracticeSession::Start(const PracticeRequest& request) {
 void PracticeSession::OnEnable() {
     sceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene& scene) { OnSceneLoaded(scene); });
     stageStarts = MidiPlayer::OnStageStart.Subscribe([this] { OnStageStart(); });
+    // A pause during the count-in silences the clicks still to come; the loop goes on from the song.
+    switches = MidiPlayer::OnSwitchPlayer.Subscribe([this] {
+        MidiPlayer* player = Player();
+        if (!active || !player || !player->IsPause()) return;
+        for (auto& source : clickSources) {
+            if (source) source->Stop();
+        }
+    });
 }
 
 void PracticeSession::OnDisable() {
     sceneLoaded.Reset();
     stageStarts.Reset();
+    switches.Reset();
 }
 
 void PracticeSession::OnSceneLoaded(engine::Scene&) {
@@ -290,7 +300,11 @@ void PracticeSession::OnStageStart() {
 engine::AudioSource* PracticeSession::ClickSource(size_t k) {
     while (clickSources.size() <= k) {
         engine::GameObject* object = engine::GameObject::Create("PracticeClick", gameObject());
-        clickSources.emplace_back(object->AddComponent<engine::AudioSource>());
+        auto* source = object->AddComponent<engine::AudioSource>();
+        // The clicks follow the effects volume of the settings.
+        if (AudioManager* audio = AudioManager::Instance())
+            source->outputAudioMixerGroup = audio->GetAudioMixerGroup(AudioMixerGroupsNames::Effects);
+        clickSources.emplace_back(source);
     }
     return clickSources[k].Get();
 }

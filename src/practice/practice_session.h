@@ -94,4 +94,5 @@ private:
     std::vector<engine::Ref<engine::AudioSource>> clickSources;
     engine::Subscription sceneLoaded;
     engine::Subscription stageStarts;
+    engine::Subscription switches;
 };
