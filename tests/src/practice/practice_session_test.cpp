@@ -31,13 +31,13 @@ protected:
         if (PracticeStart* practice = PracticeStart::Instance()) engine::Destroy(practice->gameObject());
         PadTest::TearDown();
     }
-    PracticeSession* StartPractice() {
+    PracticeSession* StartPractice(double speed = SPEED) {
         OpenWithNotes({36, 37, 38, 44});
         PracticeRequest request;
         request.level = 1;
         request.firstBar = 5;
         request.bars = 2;
-        request.speed = SPEED;
+        request.speed = speed;
         EXPECT_TRUE(PracticeSession::Start(request));
         PracticeSession* session = PracticeSession::Active();
         EXPECT_NE(session, nullptr);
@@ -88,6 +88,25 @@ TEST_F(PracticeSessionTest, At75PercentEveryNoteIsPerfectAndSoundsOnItsStretched
     EXPECT_FALSE(engine::Preferences::HasKey(TimingHistory::PREFERENCES_KEY));
     EXPECT_EQ(engine::Preferences::GetString("SaveGame"), savedBefore);
     EXPECT_FALSE(std::filesystem::exists(engine::Preferences::Directory() / "replays"));
+}
+
+TEST_F(PracticeSessionTest, EveryDrumSoundStartsOnItsFrameAtEverySpeed) {
+    ScriptedPlayer::Create(ScriptedPlayer::Mode::Perfect);
+    for (double speed : {0.5, 0.65, 0.9, 1.0}) {
+        SCOPED_TRACE(testing::Message() << speed);
+        PracticeSession* session = StartPractice(speed);
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(driver.RunUntil([&] { return session->loops == 1; }, 10));
+        ASSERT_TRUE(RunUntilClock(player()->drumList[3]->EndTime + 0.5));
+        EXPECT_EQ(ScoreController::currentStageObject.PerfectCount, 4);
+        for (size_t k = 0; k < 4; ++k) {
+            const float due = player()->drumList[k]->EndTime;
+            EXPECT_FLOAT_EQ(due, static_cast<float>((10.0 + k - SECTION_START) / speed));
+            const int64_t frame = DueFrame(due);
+            EXPECT_EQ(Onset(frame - 2000, frame + 2000), frame) << "note " << k;
+        }
+        session->Stop();
+    }
 }
 
 TEST_F(PracticeSessionTest, MissesDoNotEndALoopAndAnotherStageStartEndsThePractice) {
