@@ -31,6 +31,7 @@ constexpr float BEST_Y = 2.5f;
 constexpr float PADS_Y = -1.2f;
 constexpr float Z = -0.5f;
 constexpr float DOT_SIZE = 0.13f;
+constexpr size_t MAX_DOTS = 1500;
 constexpr const char* DOT = "sprites/practice/dot";
 constexpr const char* BAND = "sprites/practice/band";
 
@@ -202,7 +203,11 @@ void TimingSummaryPage::Fill(const TimingResults& results, double bestAccuracy) 
     for (const auto& hit : results.Hits()) span = std::max(span, hit.stageTime);
     for (const auto& note : results.MissedNotes()) span = std::max(span, note.stageTime);
     engine::World::BeginBatch();
-    for (const auto& hit : results.Hits()) {
+    // A stage of wild drumming can hold thousands of taps: every n-th is drawn, so the page stays
+    // quick to build and the graph readable.
+    const size_t every = results.Hits().size() / MAX_DOTS + 1;
+    for (size_t k = 0; k < results.Hits().size(); k += every) {
+        const TimingResults::Hit& hit = results.Hits()[k];
         const Color color = hit.kind == TimingResults::Kind::Miss
                                 ? Color::FromHex(0xff2b5a).WithAlpha(0.6f)
                                 : PAD_COLORS[static_cast<size_t>(hit.pad)];
