@@ -1,7 +1,7 @@
 // Building the timing page of the end-of-stage summary for a long stage: 400 judged taps and 20
 // missed notes over six pads, laid out as the page's labels and the graph's dots. "Build" makes
 // the page's objects and fills them (its first showing); "Refill" fills a page already built (a
-// later stage's summary), reusing its dots.
+// later stage's summary), reusing its dots; "BuildAndDraw" adds the frame that first shows it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -63,6 +63,26 @@ void BM_BuildTimingPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildTimingPage)->Unit(benchmark::kMillisecond);
+
+// The same with the frame that shows it drawn, sprites and labels rasterised the first time.
+void BM_BuildAndDrawTimingPage(benchmark::State& state) {
+    Stage stage;
+    stage.render->SetDrawing(true);
+    const TimingResults results = LongStage();
+    for (auto _ : state) {
+        engine::GameObject* holder = engine::GameObject::Create("EndGamePopup");
+        TimingSummaryPage* page =
+            TimingSummaryPage::Build(holder, engine::GameObject::Create("Normal", holder), nullptr);
+        page->Fill(results, 97.5);
+        page->ShowPage(true);
+        stage.render->Draw();
+        state.PauseTiming();
+        engine::ResetEngineState();
+        engine::Camera::Create();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildAndDrawTimingPage)->Unit(benchmark::kMillisecond);
 
 void BM_RefillTimingPage(benchmark::State& state) {
     Stage stage;
