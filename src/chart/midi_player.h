@@ -22,6 +22,7 @@
 #include "engine/core/ref.h"
 #include "engine/midi/midi_sequence.h"
 #include "src/chart/drum.h"
+#include "src/chart/own_song.h"
 
 namespace engine {
 class AudioSource;
@@ -56,6 +57,9 @@ public:
     int counter = 0;
     engine::Ref<DrumsGUIManager> drumsGui;
     engine::Ref<NotesController> notesController;
+    // A song of the player's own, played in place of the level's (see OwnSong); forgotten with
+    // the chart by ResetPlayer.
+    std::optional<OwnSong> ownSong;
 
     // --- playback state ---
     engine::AudioSource* _source = nullptr;
@@ -73,6 +77,9 @@ public:
     void InitLevels();
     void Init(std::string_view midiFileName, std::string_view sourceFileName, std::string_view supportSourceFileName);
     void ResetPlayer();
+    // Plays `song` from now on in place of the level's song: the loaded chart is forgotten, so the
+    // next InitLevels reads the song's chart at the difficulty of that moment.
+    void SetOwnSong(OwnSong song);
     std::array<std::string, 3> GetInitStrings(std::string_view lvlname, int lvl) const;
     static std::string GetInitString(std::string_view lvlname, int lvl);
     void initNotesQueue();
@@ -114,6 +121,7 @@ protected:
 
 private:
     void FindSceneObjects();
+    void InitOwnSong();
     void StartStage();
     engine::Routine PlayRoutine(bool fromLoad, int loadIndex);
     void PlayRoutineFrame(double timeShift, int drumMaxIndex);

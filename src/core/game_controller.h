@@ -17,6 +17,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "src/chart/own_song.h"
 #include "src/persistence/achievement.h"
 
 namespace engine {
@@ -100,6 +101,9 @@ public:
 private:
     void EndGameCarrer();
     void EndGameDemo();
+    void EndGameOwnSong(OwnSong::Records& records);
+    // Where the results go while a player's own song is played; null for the game's songs.
+    OwnSong::Records* OwnSongRecords() const;
     engine::Routine MuteRoutine(engine::Ref<engine::AudioSource> audioSource);
 
     MidiPlayer* midiPlayer() const;

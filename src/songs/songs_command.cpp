@@ -7,6 +7,9 @@
 
 void SongsCommand::DefineOptions(engine::Options& options) {
     options.Define("songs", true, "DIR", "the folder of your own songs (default: songs in the data folder)");
+    options.Define("song", true, "NAME",
+                   "start one of your own songs (folder name or title) instead of the level's; with --stage, "
+                   "--difficulty and --mode career|demo");
     options.Define("import", true, "PATH",
                    "import an audio file, or a folder with an audio file and a MIDI drum chart, and exit");
 }

@@ -1,0 +1,65 @@
+#include "src/songs/custom_song_player.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+#include "src/chart/midi_player.h"
+#include "src/core/game_manager.h"
+#include "src/songs/custom_song_scores.h"
+#include "src/songs/songs_command.h"
+
+using engine::Log;
+
+void CustomSongPlayer::Begin(const engine::Options& options) { songsFolder = SongsCommand::SongsFolder(options); }
+
+std::shared_ptr<engine::AudioClip> CustomSongPlayer::Clip(const PlayableSong& song) {
+    if (clip && clipFile == song.song.audio) return clip;
+    clip = engine::AudioClip::LoadFile(song.song.audio);
+    clipFile = clip ? song.song.audio : std::filesystem::path();
+    return clip;
+}
+
+std::optional<OwnSong> CustomSongPlayer::MakeOwnSong(const PlayableSong& song, std::string& error) {
+    OwnSong own;
+    own.name = song.Id();
+    own.clip = Clip(song);
+    if (!own.clip) {
+        error = Log::Cat("the audio of ", song.Id(), " cannot be decoded");
+        return std::nullopt;
+    }
+    own.charts = {song.normal.ToGameChart(), song.hard.ToGameChart()};
+    // Both difficulties share their stage cuts.
+    for (size_t k = 0; k < own.markers.size(); ++k) own.markers[k] = static_cast<float>(song.hard.markers[k]);
+    own.records = std::make_shared<CustomSongScores>(song.Id());
+    return own;
+}
+
+bool CustomSongPlayer::Play(const PlayableSong& song, std::string& error) {
+    std::optional<OwnSong> own = MakeOwnSong(song, error);
+    GameManager* manager = GameManager::Instance();
+    if (!own || !manager || !manager->midiPlayer) {
+        if (error.empty()) error = "there is no chart player";
+        return false;
+    }
+    Log::Info(Log::Cat("own song: ", song.Caption()));
+    manager->midiPlayer->SetOwnSong(std::move(*own));
+    return true;
+}
+
+bool CustomSongPlayer::PlayByName(const std::string& name, std::string& error) {
+    const SongLibrary library = SongLibrary::Scan(songsFolder);
+    const CustomSong* found = PlayableSong::Find(library, name);
+    if (!found) {
+        error = Log::Cat("no song '", name, "' in ", songsFolder.string());
+        for (const SkippedSong& skipped : library.skipped) {
+            if (skipped.folder.filename() == name) error += Log::Cat(" (skipped: ", skipped.reason, ")");
+        }
+        return false;
+    }
+    std::optional<PlayableSong> song = PlayableSong::Load(*found, error);
+    return song && Play(*song, error);
+}
+
+void CustomSongPlayer::Forget() {
+    clip.reset();
+    clipFile.clear();
+}
