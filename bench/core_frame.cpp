@@ -2,7 +2,7 @@
 // fixed cost the engine adds to every frame of a busy scene.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include <chrono>
 
 #include "engine/core/routine.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/app/headless_driver.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

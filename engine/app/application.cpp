@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/app/headless_driver.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio_system.h"

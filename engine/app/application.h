@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 
 namespace engine {
 

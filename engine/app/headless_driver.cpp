@@ -1,6 +1,6 @@
 #include "engine/app/headless_driver.h"
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 
 namespace engine {
 

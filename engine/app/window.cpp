@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 
 namespace engine {

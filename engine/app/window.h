@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/app/subsystem.h"
+#include "engine/core/subsystem.h"
 #include "engine/input/input.h"
 
 namespace engine {

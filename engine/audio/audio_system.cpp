@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_device.h"

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/subsystem.h"
+#include "engine/core/subsystem.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_renderer.h"
 #include "engine/audio/sample_ring.h"

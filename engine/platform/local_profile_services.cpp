@@ -9,22 +9,10 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/utc_now.h"
 #include "engine/resources/preferences.h"
 
 namespace engine::platform {
-
-namespace {
-
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-}  // namespace
 
 LocalProfileServices::LocalProfileServices(bool offline) : isOffline(offline) { Load(); }
 

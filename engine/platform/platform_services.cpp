@@ -1,6 +1,6 @@
 #include "engine/platform/platform_services.h"
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/platform/json_lines_analytics.h"
 #include "engine/platform/local_profile_services.h"

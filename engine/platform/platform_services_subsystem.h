@@ -2,7 +2,7 @@
 // at step 1 of every frame, so their answers reach the game at the start of a later frame.
 #pragma once
 
-#include "engine/app/subsystem.h"
+#include "engine/core/subsystem.h"
 
 namespace engine::platform {
 

@@ -1,7 +1,7 @@
 #include "engine/render/render_system.h"
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"

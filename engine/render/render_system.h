@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/subsystem.h"
+#include "engine/core/subsystem.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 

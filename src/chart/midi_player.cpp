@@ -16,6 +16,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "src/audio/audio_manager.h"
 #include "src/chart/notes_controller.h"
 #include "src/chart/object_pooler.h"
 #include "src/core/constants.h"
@@ -28,22 +29,6 @@
 #include "src/stages/levels_controller.h"
 
 using engine::Log;
-
-namespace {
-
-// Pad of a chart key; every key outside the table is the kick.
-int PadOfKey(int keyNote) {
-    switch (keyNote) {
-        case 37: return 1;  // snare drum
-        case 38: return 2;  // hi-hat
-        case 44: return 3;  // tom
-        case 48: return 4;  // crash
-        case 47: return 5;  // computer
-        default: return 0;  // kick
-    }
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // 1. Chart half
@@ -76,6 +61,7 @@ void MidiPlayer::Init(std::string_view midiFileName, std::string_view sourceFile
         _source->clip = level->levelAudio;
         _source->mute = false;
         _source->volume = AudioVolume();
+        RouteToMusicGroup();
     }
     const std::string path = Log::Cat("Audio/", midiFileName);
     if (auto bytes = engine::Resources::LoadBytes(path)) LoadChart(*bytes, path);
@@ -102,6 +88,7 @@ void MidiPlayer::InitOwnSong() {
         _source->mute = false;
         _source->loop = false;
         _source->volume = AudioVolume();
+        RouteToMusicGroup();
     }
     const bool hard = GameController::CurrentDifficulty() == LevelsDifficulty::HARD;
     LoadChart(ownSong->charts[hard ? 1 : 0], ownSong->name);
@@ -116,85 +103,68 @@ void MidiPlayer::FindSceneObjects() {
 }
 
 bool MidiPlayer::LoadChart(std::span<const uint8_t> bytes, std::string_view name) {
-    engine::midi::MidiError error;
-    loadedChart = engine::midi::MidiSequence::Read(bytes, sampleRate, error);
-    if (!loadedChart) Log::Error(Log::Cat("chart ", name, " couldn't be read: ", error.ToString()));
+    loadedChart = ChartBuilder::Read(bytes, sampleRate, name);
     return loadedChart.has_value();
 }
 
 std::array<std::string, 3> MidiPlayer::GetInitStrings(std::string_view lvlname, int lvl) const {
-    const char* prefix = GameController::CurrentDifficulty() == LevelsDifficulty::HARD ? "Lvl" : "E_Lvl";
-    return {Log::Cat(prefix, lvl, "_", lvlname, ".mid"), GetInitString(lvlname, lvl),
-            Log::Cat(prefix, lvl, "_", lvlname, "KettaroTrack")};
+    return ChartBuilder::ResourceNames(lvlname, lvl, GameController::CurrentDifficulty());
 }
 
 std::string MidiPlayer::GetInitString(std::string_view lvlname, int lvl) {
-    return Log::Cat("Lvl", lvl, "_", lvlname, "Track");
+    return ChartBuilder::MusicClipName(lvlname, lvl);
 }
 
-std::vector<size_t> MidiPlayer::PairNotes(std::span<const SequencedEvent> events) {
-    // A note-on pairs when some note-off of its key comes after it; which one does not matter,
-    // since only the note-on's time is used. So one pass finds the last note-off of every key, and
-    // a second keeps the note-ons that lie before it.
-    constexpr size_t NONE = SIZE_MAX;
-    std::array<size_t, 128> lastNoteOff;
-    lastNoteOff.fill(NONE);
-    for (size_t k = 0; k < events.size(); ++k) {
-        const auto& event = events[k].event;
-        if (event.IsNoteOff() && event.data1 < 128) lastNoteOff[event.data1] = k;
-    }
-    std::vector<size_t> noteOns;
-    for (size_t k = 0; k < events.size(); ++k) {
-        const auto& event = events[k].event;
-        if (!event.IsNoteOn() || event.data1 >= 128) continue;
-        const size_t off = lastNoteOff[event.data1];
-        if (off != NONE && off > k) noteOns.push_back(k);
-    }
-    return noteOns;
-}
-
-void MidiPlayer::initNotesQueue() { initNotesQueue(&MidiPlayer::PairNotes); }
+void MidiPlayer::initNotesQueue() { initNotesQueue(&ChartBuilder::PairNotes); }
 
 void MidiPlayer::initNotesQueue(Pairing pairing) {
     Log::Info("getNotesQueue()");
-    FindSceneObjects();
-    activeDrumsList.fill(false);
-    stageMarkers.assign(1, 0);
-    counter = 0;
-    drumList.clear();
-    if (loadedChart) {
-        const auto& events = loadedChart->Events();
-        const std::vector<size_t> noteOns = pairing(events);
-        drumList.reserve(noteOns.size());
-        for (size_t k : noteOns) {
-            const float t = getTimeFromDeltaTime(events[k].sampleTime);
-            const float fallStart = (t - Constants::GameModel::FALLING_TIME_DOTS) + CHART_LEAD;
-            drumList.push_back(GetDrum(events[k].event.data1, fallStart, t + CHART_LEAD));
-        }
-    }
-    stageMarkers.push_back(0);
+    TakeChart(loadedChart ? ChartBuilder::Build(*loadedChart, sampleRate, pairing) : ChartBuilder::Chart{});
     StopAllRoutines();
 }
 
-std::shared_ptr<Drum> MidiPlayer::GetDrum(int keyNote, float startTime, float endTime) {
-    if (keyNote == MARKER_KEY) {
-        auto marker = std::make_shared<Drum>(Drum::STAGE_MARKER, counter, startTime, endTime);
-        // The entry after a marker is the first of the next stage.
-        stageMarkers.push_back(counter + 1);
-        ++counter;
-        return marker;
-    }
-    const int pad = PadOfKey(keyNote);
-    activeDrumsList[pad] = true;
-    UIDrumButton* button = drumsGui ? drumsGui->DrumsList()[pad] : nullptr;
-    auto drum = std::make_shared<Drum>(pad, counter, startTime, endTime, button);
-    ++counter;
-    return drum;
+void MidiPlayer::TakeChart(ChartBuilder::Chart chart) {
+    drumList = std::move(chart.entries);
+    stageMarkers = std::move(chart.stageMarkers);
+    activeDrumsList = chart.activeDrums;
+    counter = static_cast<int>(drumList.size());
+    BindPads();
 }
 
-float MidiPlayer::getTimeFromDeltaTime(int64_t deltaTime) const {
-    return static_cast<float>(deltaTime) / static_cast<float>(sampleRate);
+void MidiPlayer::BindPads() {
+    FindSceneObjects();
+    DrumsGUIManager* kit = drumsGui.Get();
+    for (const auto& entry : drumList) {
+        if (entry->IsStageMarker()) continue;
+        entry->Button = kit ? kit->DrumsList()[entry->DrumNumber] : nullptr;
+    }
 }
+
+std::shared_ptr<Drum> MidiPlayer::GetDrum(int keyNote, float startTime, float endTime) {
+    // One entry added to the list, as the builder makes it, then bound to its pad.
+    std::shared_ptr<Drum> entry =
+        ChartBuilder::AddEntry(drumList, stageMarkers, activeDrumsList, keyNote, startTime, endTime);
+    counter = static_cast<int>(drumList.size());
+    FindSceneObjects();
+    if (!entry->IsStageMarker() && drumsGui) entry->Button = drumsGui->DrumsList()[entry->DrumNumber];
+    return entry;
+}
+
+float MidiPlayer::getTimeFromDeltaTime(int64_t deltaTime) const { return ChartBuilder::SecondsOf(deltaTime, sampleRate); }
+
+bool MidiPlayer::HasNotesForStage(int stage) const {
+    const int entryCount = static_cast<int>(drumList.size());
+    const int markerCount = static_cast<int>(stageMarkers.size());
+    if (markerCount < 2 || entryCount == 0) return false;
+    const int first = stageMarkers[std::clamp(stage - 1, 0, markerCount - 1)];
+    const int endBound = (stage == 4 || stage == 5) ? entryCount : stageMarkers[std::clamp(stage, 0, markerCount - 1)];
+    // Released are the entries before endBound - 1; markers among them show nothing.
+    for (int k = std::max(first, 0); k < std::min(endBound - 1, entryCount); ++k) {
+        if (!drumList[k]->IsStageMarker()) return true;
+    }
+    return false;
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // 2. Playback half
@@ -253,21 +223,14 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
 
     // A resume finds the song at the paused position P, away from startTime S: the clock then runs
     // from P at once (timeShift absorbs the start delay) and the song continues from P right now.
-    double timeShift = 0.0;
     const float position = _source ? static_cast<float>(_source->time()) : startTime;
     // Equal within the song's own resolution, one audio frame, or single-precision rounding.
     const float tolerance = std::max(1.0f / static_cast<float>(sampleRate), std::fabs(startTime) * 1e-6f);
-    const bool resumeInPlace = std::fabs(position - startTime) > tolerance;
-    if (resumeInPlace) {
-        timeShift = static_cast<double>(position) - startTime + startDelay;
-        Log::Info(Log::Cat("timeShift: ", timeShift));
-        if (timeShift < 0.0) timeShift = 0.0;
-    }
-
     const double now = engine::AudioSettings::dspTime();
-    initTime = now + startDelay;
+    const bool resumeInPlace = clock.Begin(now, position, tolerance);
+    if (resumeInPlace) Log::Info(Log::Cat("timeShift: ", clock.timeShift));
     if (_source) {
-        if (resumeInPlace && timeShift > 0.0) {
+        if (resumeInPlace && clock.timeShift > 0.0) {
             _source->UnPause();
             EventsLog::SongStart(EventsLog::FrameOf(now), position);
         } else {
@@ -285,22 +248,15 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
     const int drumMaxIndex = endBound - 1;
     if (endBound - 2 >= 0 && endBound - 2 < entryCount) drumList[endBound - 2]->isLastNote = true;
 
-    tmpPrevTime = timeShift + (engine::AudioSettings::dspTime() - initTime + startTime);
-    tmpVisualTime = static_cast<float>(tmpPrevTime);
-
     while (true) {
-        PlayRoutineFrame(timeShift, drumMaxIndex);
+        PlayRoutineFrame(drumMaxIndex);
         co_await engine::NextFrame{};
     }
 }
 
-void MidiPlayer::PlayRoutineFrame(double timeShift, int drumMaxIndex) {
+void MidiPlayer::PlayRoutineFrame(int drumMaxIndex) {
     lastIndex = i;
-    tmpVisualTime += engine::Time::deltaTime;
-    tmpTime = timeShift + (engine::AudioSettings::dspTime() - initTime + startTime);
-    // The visual clock runs on frame time and is pulled halfway to the chart clock whenever the
-    // chart clock has moved (it moves a whole audio block at a time).
-    if (std::fabs(tmpPrevTime - tmpTime) > 0.0001) tmpVisualTime = static_cast<float>((tmpVisualTime + tmpTime) * 0.5);
+    clock.Advance(engine::AudioSettings::dspTime(), engine::Time::deltaTime);
 
     NotesController* notes = Notes();
     if (i < drumMaxIndex && i < static_cast<int>(drumList.size())) {
@@ -315,8 +271,10 @@ void MidiPlayer::PlayRoutineFrame(double timeShift, int drumMaxIndex) {
             ++i;
         }
     }
-    if (notes) notes->UpdateNotes(tmpTime, tmpVisualTime);
-    tmpPrevTime = tmpTime;
+    if (!notes) return;
+    const std::span<const LeftPlay> left = notes->UpdateNotes(tmpTime, tmpVisualTime);
+    // May end the stage, which stops this routine: nothing of this frame may follow it.
+    if (!left.empty()) GameController::Instance()->NotesLeftPlay(left);
 }
 
 void MidiPlayer::Pause() {
@@ -419,6 +377,14 @@ void MidiPlayer::InitSimple(std::string_view sourceFileName, int lvl) {
     _source->mute = false;
     _source->loop = true;
     _source->volume = AudioVolume();
+    RouteToMusicGroup();
+}
+
+void MidiPlayer::RouteToMusicGroup() {
+    // The music slider sets the Music group's level in decibels, as it does for the menu music; the
+    // song's own volume (the fades) rides on top of it.
+    if (AudioManager* audio = AudioManager::Instance(); audio && _source)
+        _source->outputAudioMixerGroup = audio->GetAudioMixerGroup(AudioMixerGroupsNames::Music);
 }
 
 void MidiPlayer::PlaySimple() {

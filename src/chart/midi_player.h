@@ -3,9 +3,9 @@
 // Chart half: loads a level's MIDI chart and builds the list of chart entries (one Drum per drum
 // note, bound to its pad) and the stage markers that cut the song into five stages.
 //
-// Playback half: plays a stage on a chart clock locked to the audio DSP clock, releases the entries
-// to the notes controller 0.3 s before their StartTime, pauses and resumes, restarts after a
-// rescue, fades the song in and out, and loops a song plainly for free play.
+// Playback half: a chart clock derived from the DSP clock, so notes stay with the song however the
+// frames fall; entries handed to the notes controller 0.3 s before their StartTime; pause, resume
+// and the rescue restart; the song's fades; and a plain looping song for free play.
 #pragma once
 
 #include <array>
@@ -21,8 +21,10 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/midi/midi_sequence.h"
+#include "src/chart/chart_builder.h"
 #include "src/chart/drum.h"
 #include "src/chart/own_song.h"
+#include "src/chart/playback_clock.h"
 
 namespace engine {
 class AudioSource;
@@ -32,19 +34,16 @@ class NotesController;
 
 class MidiPlayer : public engine::Component {
 public:
-    using SequencedEvent = engine::midi::SequencedEvent;
-    // Picks the note-ons that make entries: the indices, in order, of the note-ons that have a
-    // later note-off of the same key.
-    using Pairing = std::vector<size_t> (*)(std::span<const SequencedEvent> events);
+    using SequencedEvent = ChartBuilder::SequencedEvent;
+    using Pairing = ChartBuilder::Pairing;
 
-    static constexpr int PAD_COUNT = 6;
-    static constexpr int MARKER_KEY = 43;
-    // Charts are authored this many seconds ahead of the music.
-    static constexpr float CHART_LEAD = 1.5f;
-    // Offset of the release time and of the song start at a stage marker.
+    static constexpr int PAD_COUNT = ChartBuilder::PAD_COUNT;
+    static constexpr int MARKER_KEY = ChartBuilder::MARKER_KEY;
+    static constexpr float CHART_LEAD = ChartBuilder::CHART_LEAD;
+    // Seconds by which a release and a marker's song start come early.
     static constexpr float NOTE_INTERVAL = -0.15f;
 
-    // Raised whenever playback starts, stops, pauses or resumes.
+    // Raised on every change of playback: start, stop, pause, resume.
     static inline engine::Event<> OnSwitchPlayer;
 
     // --- chart state ---
@@ -63,12 +62,14 @@ public:
 
     // --- playback state ---
     engine::AudioSource* _source = nullptr;
-    float startTime = 0.0f;
-    float startDelay = 1.0f;
-    double initTime = 0.0;
-    double tmpTime = 0.0;
-    double tmpPrevTime = 0.0;
-    float tmpVisualTime = 0.0f;
+    // The chart and picture clocks; the fields after it are its values under their usual names.
+    PlaybackClock clock;
+    float& startTime = clock.startTime;
+    float& startDelay = clock.startDelay;
+    double& initTime = clock.initTime;
+    double& tmpTime = clock.tmpTime;
+    double& tmpPrevTime = clock.tmpPrevTime;
+    float& tmpVisualTime = clock.tmpVisualTime;
     int i = 0;
     int lastIndex = 0;
     bool isPause = false;
@@ -90,9 +91,12 @@ public:
     // Reads a chart from the bytes of a MIDI file; false (and a logged error) when they are unusable.
     bool LoadChart(std::span<const uint8_t> bytes, std::string_view name);
     bool IsChartLoaded() const { return loadedChart.has_value(); }
+    // Whether playing `stage` of the built list would release at least one note.
+    bool HasNotesForStage(int stage) const;
 
-    // Each note-on paired with the first later note-off of its key, in one pass over the events.
-    static std::vector<size_t> PairNotes(std::span<const SequencedEvent> events);
+    static std::vector<size_t> PairNotes(std::span<const SequencedEvent> events) {
+        return ChartBuilder::PairNotes(events);
+    }
 
     // --- playback half ---
     engine::AudioSource* Source() const { return _source; }
@@ -122,11 +126,15 @@ protected:
 private:
     void FindSceneObjects();
     void InitOwnSong();
+    // Gives each note entry of the list its pad of the scene's kit (none without a kit).
+    void BindPads();
+    void TakeChart(ChartBuilder::Chart chart);
     void StartStage();
     engine::Routine PlayRoutine(bool fromLoad, int loadIndex);
-    void PlayRoutineFrame(double timeShift, int drumMaxIndex);
+    void PlayRoutineFrame(int drumMaxIndex);
     engine::Routine FinishTrackRoutine();
     void AddPlayedSecondsToHours() const;
     float AudioVolume() const;
+    void RouteToMusicGroup();
     NotesController* Notes();
 };

@@ -70,31 +70,28 @@ void NoteObject::AfterClick() {
     if (particle) particle->SetActive(true);
 }
 
-void NoteObject::ResetNote() {
+bool NoteObject::ResetNote() {
     UIDrumButton* pad = drum ? drum->Button.Get() : nullptr;
     GameController* controller = GameController::Instance();
     // Demo notes play themselves and score nothing.
     if (controller->GameMode() == GameModes::Demo) {
         if (pad) pad->ButtonPressBehavior();
-        return;
+        return false;
     }
     if (pad && pad->AutoPlayer) {
         pointsRecorded = true;
         playSound = true;
-        ScoreController::Combo(1);
-        ScoreController::currentStageObject.PerfectCount += 1;
-        ScoreController::Score(Constants::Scores::PERFECT_POINTS());
+        ScoreController::Hit(HitKind::Perfect);
         if (pad->hitController) pad->hitController->ShowHit(HitKind::Perfect);
         LogJudgement(pad, HitKind::Perfect);
     }
     if (pad) pad->ResetColor();
-    if (!pointsRecorded) {
-        // Misses may end the stage here (the limit miss).
-        ScoreController::Misses(1);
-        if (pad && pad->hitController) pad->hitController->ShowHit(HitKind::Miss);
-        LogJudgement(pad, HitKind::Miss);
-        controller->PlayBooSound();
-    }
+    if (pointsRecorded) return false;
+    const bool lostStage = ScoreController::CountMiss();
+    if (pad && pad->hitController) pad->hitController->ShowHit(HitKind::Miss);
+    LogJudgement(pad, HitKind::Miss);
+    controller->PlayBooSound();
+    return lostStage;
 }
 
 void NoteObject::LogJudgement(const UIDrumButton* pad, HitKind kind) const {

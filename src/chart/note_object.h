@@ -50,7 +50,9 @@ public:
     void Init(std::shared_ptr<Drum> newDrum);
     void Move(float time);
     void AfterClick();
-    void ResetNote();
+    // Scores the note as it leaves play (auto-player) or counts its miss; true when that miss
+    // reached the misses limit. Ending the stage is the caller's decision.
+    bool ResetNote();
     engine::Routine HideAnimation(float time);
     engine::Routine AlphaChange(float destinationAlpha, float time);
     void AfterHide();

@@ -6,7 +6,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "src/audio/audio_source_pool.h"
 #include "src/chart/drum.h"
 #include "src/chart/note_object.h"
@@ -43,7 +42,6 @@ void NotesController::AddElementToList(std::shared_ptr<Drum> newDrum) {
     drumList.push_back(newDrum);
     note->isHide = false;
     note->Init(newDrum);
-    if (UIDrumButton* pad = newDrum->Button.Get()) pad->AddNoteToQueue(note);
     noteList.push_back(note);
 }
 
@@ -66,8 +64,9 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
     EventsLog::Schedule(drum, EventsLog::FrameOf(dspTime));
 }
 
-void NotesController::UpdateNotes(double currentTime, float visualTime) {
-    const uint64_t resetsBefore = resets;
+std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float visualTime) {
+    this->currentTime = currentTime;
+    leftPlay.clear();
     const bool demo = GameController::Instance()->GameMode() == GameModes::Demo;
     size_t k = 0;
     while (k < drumList.size()) {
@@ -88,22 +87,20 @@ void NotesController::UpdateNotes(double currentTime, float visualTime) {
         }
 
         if (currentTime >= drum.EndTime - Constants::GameModel::MISS_MARGIN) {
-            if (pad) pad->DequeueNote();
-            EventsLog::Leave(drum, !demo && (note.pointsRecorded || (pad && pad->AutoPlayer)));
-            note.ResetNote();
-            // The miss that reaches the limit ends the stage and clears this controller.
-            if (resets != resetsBefore) return;
+            const bool hit = note.pointsRecorded || (pad && pad->AutoPlayer);
+            EventsLog::Leave(drum, !demo && hit);
+            const bool lostStage = note.ResetNote();
+            leftPlay.push_back({drumList[k], !demo && !hit, lostStage});
             drumList.erase(drumList.begin() + static_cast<std::ptrdiff_t>(k));
             noteList.erase(noteList.begin() + static_cast<std::ptrdiff_t>(k));
             continue;
         }
         ++k;
     }
+    return leftPlay;
 }
 
 void NotesController::Reset() {
-    ++resets;
-    for (UIDrumButton* pad : engine::FindObjectsOfType<UIDrumButton>()) pad->ClearNoteQueue();
     for (NoteObject* note : noteList) {
         note->pointsRecorded = false;
         note->isHide = false;
@@ -111,6 +108,22 @@ void NotesController::Reset() {
     }
     drumList.clear();
     noteList.clear();
+    leftPlay.clear();
+}
+
+NoteObject* NotesController::FrontNote(const UIDrumButton* pad) const {
+    for (size_t k = 0; k < drumList.size(); ++k) {
+        if (drumList[k]->Button.Get() == pad && !noteList[k]->pointsRecorded) return noteList[k];
+    }
+    return nullptr;
+}
+
+std::vector<NoteObject*> NotesController::QueuedNotes(const UIDrumButton* pad) const {
+    std::vector<NoteObject*> queued;
+    for (size_t k = 0; k < drumList.size(); ++k) {
+        if (drumList[k]->Button.Get() == pad && !noteList[k]->pointsRecorded) queued.push_back(noteList[k]);
+    }
+    return queued;
 }
 
 void NotesController::SetToSheduledAgain() {

@@ -1,10 +1,15 @@
-// NotesController: the notes in flight of a level scene. Each frame it moves them with the visual
-// clock, schedules each note's drum sound on the DSP clock for its hit time, starts the fade, and
-// takes the notes off their pads once their time has passed, counting a miss for a note nobody hit.
+// NotesController: the one owner of a level scene's notes in flight: for each, its chart entry and
+// its note object, in release order, and whether it is still to be judged (the note's own
+// pointsRecorded). Pads ask it for their oldest note to judge instead of keeping a queue of their
+// own. Each frame it moves the notes, schedules their drum sounds on the DSP clock, starts their
+// fades and takes them out of play when their time is up, scoring the auto-played ones and counting
+// a miss for the unhit ones; what left play is handed back, and the game controller decides from
+// it whether the stage is lost, once the walk over the notes is over.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,6 +19,14 @@ class AudioSourcePool;
 class Drum;
 class NoteObject;
 class ObjectPooler;
+class UIDrumButton;
+
+// A note that left play in an update.
+struct LeftPlay {
+    std::shared_ptr<Drum> drum;
+    bool missed = false;     // nobody hit it: a miss was counted (when the limit allowed)
+    bool lostStage = false;  // that miss reached the misses limit
+};
 
 class NotesController : public engine::Component {
 public:
@@ -26,8 +39,16 @@ public:
     AudioSourcePool* audioSourcePool = nullptr;
 
     void AddElementToList(std::shared_ptr<Drum> newDrum);
-    void UpdateNotes(double currentTime, float visualTime);
+    // Moves, schedules, fades and retires the notes in flight. The span lists the notes that left
+    // play in this update; it stays valid until the next update or reset.
+    std::span<const LeftPlay> UpdateNotes(double currentTime, float visualTime);
     void Reset();
+    // The chart clock of the latest update: what taps on the pads are timed with.
+    double CurrentTime() const { return currentTime; }
+    // The oldest note in flight on `pad` that is still to be judged, or null.
+    NoteObject* FrontNote(const UIDrumButton* pad) const;
+    // The notes in flight on `pad` still to be judged, oldest first.
+    std::vector<NoteObject*> QueuedNotes(const UIDrumButton* pad) const;
     void SetToSheduledAgain();
     void LastNoteRecycled();
 
@@ -41,5 +62,6 @@ private:
     void ScheduleSound(Drum& drum, NoteObject& note, double currentTime);
 
     engine::Subscription onLastNote;
-    uint64_t resets = 0;  // counts Reset calls, so an update notices a reset made under its feet
+    std::vector<LeftPlay> leftPlay;  // reused every frame, so a frame allocates nothing once warm
+    double currentTime = 0.0;
 };

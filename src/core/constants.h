@@ -1,6 +1,6 @@
-// Constants: the fixed rules and tables of the game. Everything here is read-only; the values that
-// depend on the difficulty are getters that ask the game controller for the difficulty at each
-// call, so a value read during a HARD stage is always the HARD value.
+// Constants: the fixed rules and tables of the game, all read-only. Values that differ between NORMAL
+// and HARD are getters that look the difficulty up on every call instead of caching it, so a read
+// can never hand out the other difficulty's number.
 #pragma once
 
 #include <array>
@@ -109,7 +109,7 @@ public:
         static constexpr std::string_view SCORES = "ScoresScene";
         static constexpr std::string_view MOREAPPS = "MoreAppsScene";
         static constexpr std::string_view ABOUT_US = "AboutUsScene";
-        // The digit in the names of levels 2 and 3 is not the level number: level 2 is the party.
+        // Scene names of the second and third levels carry each other's digit (the party is 2).
         static constexpr std::string_view LEVEL_1 = "Level1Garage";
         static constexpr std::string_view LEVEL_2 = "Level3Party";
         static constexpr std::string_view LEVEL_3 = "Level2Club";

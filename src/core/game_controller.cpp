@@ -10,7 +10,6 @@
 #include "src/core/game_controller.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
@@ -23,9 +22,11 @@
 #include "src/audio/audio_manager.h"
 #include "src/audio/audio_source_pool.h"
 #include "src/chart/midi_player.h"
+#include "src/chart/notes_controller.h"
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
+#include "src/core/stage_bookkeeping.h"
 #include "src/persistence/game_platform.h"
 #include "src/persistence/game_services_constants.h"
 #include "src/scoring/bonuses_controller.h"
@@ -45,13 +46,6 @@ std::vector<Achievement> Group(const std::array<const char*, N>& ids, const std:
     group.reserve(N);
     for (const char* id : ids) group.emplace_back(id, table, kind);
     return group;
-}
-
-// Points by which a new best beats the old one. A stored best comes from outside (the save game's
-// document); a nonsense value there must not overflow the difference.
-int PointsGained(int oldBest, int newBest) {
-    const long long gain = static_cast<long long>(newBest) - oldBest;
-    return static_cast<int>(std::clamp<long long>(gain, 0, INT_MAX));
 }
 
 }  // namespace
@@ -88,14 +82,18 @@ void GameController::SetCurrentLvl(int level) {
     OnLevelChange.Invoke();
 }
 
+void GameController::SetLevelDifficulty(LevelsDifficulty difficulty) {
+    levelDifficulty = difficulty;
+    OnDifficultyChange.Invoke();
+}
+
 void GameController::SetCurrentStage(int stage) {
     currentStage = stage;
     OnStageChange.Invoke();
 }
 
 EndGameStates GameController::EndGameState() const {
-    const int limit = Constants::GameModel::GetDiffMisses() + ScoreController::bonusMisses;
-    return ScoreController::misses >= limit ? EndGameStates::LOOSE : EndGameStates::WIN;
+    return ScoreController::current.IsLost() ? EndGameStates::LOOSE : EndGameStates::WIN;
 }
 
 bool GameController::IsGameFinish() const {
@@ -133,12 +131,17 @@ void GameController::StartGame() {
     Log::Info("StartGame()");
     Log::Info(Log::Cat("currentLvl: ", RunningStageNumber()));
     RecordAnalytics("gameStart");
+    stageFinishing = false;
     midiPlayer()->ResetGame();
     ScoreController::ResetAll();
     // A won bonus is applied at every start of the stage.
     BonusesController::SetBonus();
     // No boos in the stage's first BOO_SOUND_INTERVAL seconds.
     lastBooSoundPlay = engine::AudioSettings::dspTime();
+    if (gameMode != GameModes::FreePlay && !midiPlayer()->HasNotesForStage(currentStage)) {
+        RefuseUnplayableStage();
+        return;
+    }
     if (currentStage == 1 || currentStage == 5) {
         midiPlayer()->Play();
     } else {
@@ -181,6 +184,7 @@ void GameController::ResetGame() {
         engine::Time::timeScale = 1.0f;
         isGamePaused = false;
     }
+    stageFinishing = false;
     ScoreController::ResetAll();
     MidiPlayer* player = midiPlayer();
     player->ResetGame();
@@ -202,7 +206,13 @@ void GameController::GameOver() {
     EndGame();
 }
 
+void GameController::NotesLeftPlay(std::span<const LeftPlay> left) {
+    const bool lost = std::any_of(left.begin(), left.end(), [](const LeftPlay& note) { return note.lostStage; });
+    if (lost) GameOver();
+}
+
 void GameController::FinishTrack() {
+    stageFinishing = true;
     EventsLog::Finish();
     DisableGUI(true);
     midiPlayer()->FinishTrack();
@@ -237,30 +247,22 @@ void GameController::EndGameCarrer() {
         return;
     }
     GameManager* manager = GameManager::Instance();
-    PlayerGameState& player = manager->playerGameState;
-    if (EndGameState() == EndGameStates::LOOSE) {
-        // Counted even when the player then takes the rescue.
-        player.AddAchievementsProgress(1, Kind::FailedStages);
+    const EndGameStates state = EndGameState();
+    if (state == EndGameStates::WIN) {
+        RecordAnalytics("gameWin");
+        ScoreController::SetBonuses();
+    }
+    const StageBookkeeping::StageResult result{currentLvl, currentStage, state, ScoreController::score,
+                                               ScoreController::currentStageObject};
+    const StageBookkeeping::Outcome outcome =
+        StageBookkeeping::Settle(manager->saveGame, manager->playerGameState, result);
+    if (outcome.failed) {
         if (RewardedAds::isRewardedAdReady() && AskAboutRescue()) return;
         ShowEndGamePopup();
         return;
     }
-
-    RecordAnalytics("gameWin");
-    ScoreController::SetBonuses();
-    SaveGame& save = manager->saveGame;
-    const int highScore = save.GetHighScore(currentLvl, currentStage);
-    if (highScore < ScoreController::score) {
-        // Progress first: it counts what the new best adds to the old one.
-        player.AddAchievementsProgress(PointsGained(highScore, ScoreController::score), Kind::Points);
-        save.SetHihgScore(currentLvl, currentStage, ScoreController::currentStageObject);
-    }
-    if (currentStage == Constants::GameModel::STAGE_COUNT && !save.IsLelevUnlocked(currentLvl)) {
-        save.UnlockNextLevel(currentLvl);
-        player.AddAchievementsProgress(1, Kind::Levels);
-    }
     // Posted whether or not a player is signed in; the service refuses it then.
-    GamePlatform::ReportScore(save.GetMainScore());
+    GamePlatform::ReportScore(outcome.mainScore);
     manager->SaveGameProgress();
     ShowEndGamePopup();
 }
@@ -300,6 +302,27 @@ void GameController::EndGameDemo() {
     }
     // Without the popup (a bare level scene) the stage is still cleared for the next start.
     ResetGame();
+}
+
+void GameController::RefuseUnplayableStage() {
+    Log::Error(Log::Cat("StartGame: level ", currentLvl, " has no notes to play in stage ", currentStage,
+                        " (its chart is unreadable or empty); back to the stage choice"));
+    // A demo returns to career play, as at its end.
+    gameMode = GameModes::Career;
+    StartRoutine(ShowUnplayableStage());
+    OnGameEnded.Invoke();
+}
+
+engine::Routine GameController::ShowUnplayableStage() {
+    // The stage chooser closes itself right after asking for the start; the message opens it again
+    // once that has happened.
+    co_await engine::NextFrame{};
+    ChooseStagePausePopup* chooser = FindChoosePausePopup();
+    if (!chooser) {
+        Log::Warning("ShowUnplayableStage: no stage chooser in this scene");
+        co_return;
+    }
+    chooser->ShowMessageOverStages(UNPLAYABLE_STAGE_TEXT);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,15 +1,15 @@
-// GameController: the state of play every scene needs (mode, difficulty, level, stage, pause and
-// auto-player flags) and the operations that start, pause, resume, reset and end a stage. When a
-// stage ends it decides what follows: the rescue offer or the end-of-stage popup, the saved best,
-// the unlocks, achievement progress and the leaderboard report. It also plays the crowd's boos and
-// the menu click, and holds the table of achievements. It lives on the application-state object,
-// so it survives scene changes; the level scene's popups it talks to are looked up when first
-// needed and again once their scene is gone.
+// GameController: what every scene needs to know about play (mode, difficulty, level, stage, the
+// pause and auto-player flags) and the stage's life: start, pause, resume, reset, end. At the end it
+// picks the next step (rescue offer or end-of-stage popup) and has the bookkeeping done: best
+// results, unlocks, achievements, leaderboard. Boos, the menu click and the achievements table live
+// here too. Being on the application-state object it outlasts scenes, so the popups of a level
+// scene are found on first need and found again once that scene has gone.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +26,7 @@ class AudioSource;
 }  // namespace engine
 class ChooseStagePausePopup;
 class EndGamePopup;
+struct LeftPlay;
 class MidiPlayer;
 class SaveGame;
 
@@ -41,6 +42,8 @@ public:
 
     static inline ControllerEvent OnStageChange;
     static inline ControllerEvent OnLevelChange;
+    // Raised after the difficulty has been written; what shows per-difficulty progress reads it again.
+    static inline ControllerEvent OnDifficultyChange;
     // Raised once EndGame has decided what follows a stage; the command-line start ends a headless
     // run on it.
     static inline engine::Event<> OnGameEnded;
@@ -64,12 +67,15 @@ public:
     GameModes GameMode() const { return gameMode; }
     void SetGameMode(GameModes mode) { gameMode = mode; }
     LevelsDifficulty LevelDifficulty() const { return levelDifficulty; }
-    void SetLevelDifficulty(LevelsDifficulty difficulty) { levelDifficulty = difficulty; }
+    void SetLevelDifficulty(LevelsDifficulty difficulty);
     int CurrentLvl() const { return currentLvl; }
     void SetCurrentLvl(int level);
     int CurrentStage() const { return currentStage; }
     void SetCurrentStage(int stage);
     bool IsGamePaused() const { return isGamePaused; }
+    // From the last note's recycling until the next start or reset: the stage's outcome is being
+    // settled, so taps on the pads only sound.
+    bool IsStageFinishing() const { return stageFinishing; }
     // LOOSE once the misses reach the limit of the difficulty plus the bonus misses.
     EndGameStates EndGameState() const;
     // The last stage of the last level has been won: the whole game is completed.
@@ -85,6 +91,9 @@ public:
     void UnPauseGameSimple();
     void ResetGame();
     void GameOver();
+    // The notes that left play in one update of the notes controller: a miss among them that
+    // reached the misses limit loses the stage, decided here once the update has finished.
+    void NotesLeftPlay(std::span<const LeftPlay> left);
     void FinishTrack();
     void UnlockNextStage();
     void EndGame();
@@ -92,6 +101,8 @@ public:
     void DisableGUI(bool disabled);
     void PlayBooSound();
     void PlayButtonSound();
+    // What the player reads when a stage has no notes to play.
+    static constexpr const char* UNPLAYABLE_STAGE_TEXT = "The notes of this song could not be read. Try another stage.";
     // Fades one source to silence in about 0.05 s.
     void MuteAudioSource(engine::AudioSource* audioSource);
 
@@ -104,6 +115,10 @@ private:
     void EndGameOwnSong(OwnSong::Records& records);
     // Where the results go while a player's own song is played; null for the game's songs.
     OwnSong::Records* OwnSongRecords() const;
+    // The stage has no notes to play (the chart was unreadable or empty): the attempt ends with a
+    // message over the stage choice instead of a song that never finishes.
+    void RefuseUnplayableStage();
+    engine::Routine ShowUnplayableStage();
     engine::Routine MuteRoutine(engine::Ref<engine::AudioSource> audioSource);
 
     MidiPlayer* midiPlayer() const;
@@ -117,6 +132,7 @@ private:
     bool AskAboutRescue();
 
     std::optional<AchievementsTable> achievements;
+    bool stageFinishing = false;
     engine::Ref<EndGamePopup> endGamePopup;
     engine::Ref<ChooseStagePausePopup> choosePausePopup;
 };

@@ -1,6 +1,6 @@
-// IndependentTime: a frame time that keeps running while the game's time scale is 0, for the
-// animations that must move during a pause (the countdown above all). Any active instance
-// publishes it; every level scene carries one.
+// IndependentTime: the unscaled frame time, for the interface that has to move while play is frozen
+// at time scale 0 (the countdown, popups, pulsing buttons). Whichever instance is active publishes
+// it; each level scene holds one.
 #pragma once
 
 #include "engine/core/component.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "engine/app/application.h"
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"

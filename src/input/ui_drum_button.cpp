@@ -4,10 +4,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "engine/platform/vibration.h"
 #include "src/chart/drum.h"
 #include "src/chart/midi_player.h"
 #include "src/chart/note_object.h"
+#include "src/chart/notes_controller.h"
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
 #include "src/core/game_controller.h"
@@ -34,7 +36,6 @@ void UIDrumButton::Awake() {
         const glm::vec3 pad = transform()->position();
         hitController->transform()->SetPosition({pad.x, Constants::GameModel::HIT_TEXT_POSITION, pad.z});
     }
-    noteQueue.clear();
 }
 
 engine::GameObject* UIDrumButton::TargetObject() {
@@ -70,9 +71,9 @@ void UIDrumButton::TouchUp(const engine::HitData& hit) {
     ReleaseButton();
 }
 
-double UIDrumButton::ChartClock() const {
-    GameManager* manager = GameManager::LiveInstance();
-    return manager && manager->midiPlayer ? manager->midiPlayer->tmpTime : 0.0;
+double UIDrumButton::ChartClock() {
+    NotesController* notes = Notes();
+    return notes ? notes->CurrentTime() : 0.0;
 }
 
 void UIDrumButton::PressButton() {
@@ -81,9 +82,14 @@ void UIDrumButton::PressButton() {
     if (mode == GameModes::Demo) return;
     EventsLog::Tap(id, ChartClock());
 
-    if (noteQueue.empty()) {
+    NotesController* notes = Notes();
+    tmpNote = notes ? notes->FrontNote(this) : nullptr;
+    if (!tmpNote) {
         PlaySound();
-        if (mode == GameModes::Career && hitController) {
+        // Once the last note has gone the stage is won or lost already; a stray tap must not
+        // change that.
+        const bool judged = mode == GameModes::Career && !(controller && controller->IsStageFinishing());
+        if (judged && hitController) {
             hitController->MissHit();
             LogJudgement(-1, -1.0f);
             PlayBooSound();
@@ -92,16 +98,14 @@ void UIDrumButton::PressButton() {
         return;
     }
 
-    tmpNote = noteQueue.front();
     const bool judged = !tmpNote->PointsRecorded();
     const float targetY = TargetObject() ? TargetObject()->transform.position().y : transform()->position().y;
     const bool hit = hitController && hitController->Hit(targetY, JudgedNoteY(*tmpNote), tmpNote->PointsRecorded());
     if (judged && hitController) LogJudgement(tmpNote->drum ? tmpNote->drum->QueueNumber : -1, hitController->distance);
     if (hit) {
+        // Recorded on the note, which takes it out of this pad's notes to judge.
         tmpNote->AfterClick();
         SetActiveColor();
-        noteQueue.pop_front();
-        earlierDequeueCounter += 1;
         if (hitController->WaveHit()) {
             // The note's own sound, already scheduled for its hit time, is let through.
             tmpNote->SetPlaySound(true);
@@ -156,20 +160,14 @@ void UIDrumButton::PlayBooSound() {
     if (GameController* controller = GameController::Instance()) controller->PlayBooSound();
 }
 
-void UIDrumButton::AddNoteToQueue(NoteObject* note) { noteQueue.push_back(note); }
-
-void UIDrumButton::DequeueNote() {
-    // A note a tap already took off is not taken off a second time at the end of its travel.
-    if (earlierDequeueCounter > 0) {
-        --earlierDequeueCounter;
-        return;
-    }
-    if (!noteQueue.empty()) noteQueue.pop_front();
+NotesController* UIDrumButton::Notes() {
+    if (!notesController) notesController = engine::FindObjectOfType<NotesController>();
+    return notesController.Get();
 }
 
-void UIDrumButton::ClearNoteQueue() {
-    earlierDequeueCounter = 0;
-    noteQueue.clear();
+std::vector<NoteObject*> UIDrumButton::QueuedNotes() {
+    NotesController* notes = Notes();
+    return notes ? notes->QueuedNotes(this) : std::vector<NoteObject*>{};
 }
 
 void UIDrumButton::SetActiveColor() {

@@ -1,20 +1,20 @@
-// UIDrumButton: one of the six drum pads. It keeps the queue of notes falling towards it, turns a
-// tap into a judged hit (the judgement is its HitController's), chooses how the tap sounds,
-// animates the pad and vibrates the device.
+// UIDrumButton: one of the six drum pads. A tap is judged against the oldest note still coming to
+// this pad (the judgement itself is its HitController's); the pad then picks the sound path, plays
+// its animations and buzzes when vibration is on.
 //
-// A tap sounds through one of two paths: a Brilliant or Perfect hit unmutes the note's own drum
-// sound, which the notes controller scheduled on the DSP clock for the note's hit time, so it is
-// heard in time with the music; every other tap (a Good hit, a miss, an empty pad) plays the pad's
-// sample at once through the native low-latency player.
+// Two sound paths: a Brilliant or Perfect hit only unmutes the drum sound the notes controller had
+// already scheduled on the DSP clock for the note's due time, so a precise player is heard exactly
+// on the beat; anything else (a Good hit, a miss, an empty pad) is answered straight away by the
+// native sample player, since a late sound would feel worse than an off-beat one.
 //
 // A touch-down on the pad's touch area is PressButton, its release ReleaseButton (through the
 // gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -30,6 +30,7 @@ class DrumsGUIManager;
 class HitController;
 class NativePlayer;
 class NoteObject;
+class NotesController;
 
 class UIDrumButton : public UIButtonClick {
 public:
@@ -41,8 +42,6 @@ public:
     HitController* hitController = nullptr;
     bool AutoPlayer = false;            // this pad plays itself (auto-player bonus)
     int soundID = 0;                    // the pad's sample in the native player
-    std::deque<NoteObject*> noteQueue;  // notes of this lane on screen, oldest first
-    int earlierDequeueCounter = 0;      // notes a tap already took off before their travel ended
     NoteObject* tmpNote = nullptr;      // the note being judged
     int id = 0;                         // the pad index, 0 to 5
     DrumsGUIManager* drumGui = nullptr;
@@ -76,14 +75,14 @@ public:
     virtual void PressButton();
     // The end of the tap; nothing happens.
     void ReleaseButton() {}
-    // The pad's reaction to a sounding hit: animation, frame animation, vibration.
+    // What a pad does when it sounds: its hit animation, the kit's frame animation, a buzz.
     virtual void ButtonPressBehavior();
     void PlaySound();
     void PlayBooSound();
 
-    void AddNoteToQueue(NoteObject* note);
-    void DequeueNote();
-    void ClearNoteQueue();
+    // The notes in flight on this pad still to be judged, oldest first; the notes controller owns
+    // them and answers for every pad.
+    std::vector<NoteObject*> QueuedNotes();
     void SetActiveColor();
     void ResetColor();
     void DeactivTarget();
@@ -100,15 +99,17 @@ public:
 protected:
     void Awake() override;
     void Vibrate();
-    // The chart clock the taps and judgements are logged with.
-    double ChartClock() const;
+    // The chart clock the taps and judgements are logged with: the notes controller's latest.
+    double ChartClock();
 
 private:
     void LogJudgement(int index, float distance);
     // The height of a note at the moment the tap is judged for (see hitTime and inputOffset).
     float JudgedNoteY(const NoteObject& note) const;
+    NotesController* Notes();
 
     engine::Ref<engine::GameObject> targetObject;
     engine::Ref<engine::SpriteRenderer> sprite;
     engine::Ref<::NativePlayer> nativePlayer;
+    engine::Ref<NotesController> notesController;
 };

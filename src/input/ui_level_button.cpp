@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "src/core/constants.h"
+#include "src/core/game_controller.h"
 #include "src/input/current_save_game.h"
 #include "src/input/name_digit.h"
 #include "src/localization/localized_string.h"
@@ -27,10 +28,26 @@ void UILevelButton::Awake() {
         baseTextColor = text->color;
     }
 
+    ReadLock();
+}
+
+void UILevelButton::OnEnable() {
+    UIButtonClick::OnEnable();
+    difficultyChange = GameController::OnDifficultyChange.Subscribe([this] { ReadLock(); });
+    ReadLock();
+}
+
+void UILevelButton::OnDisable() {
+    difficultyChange.Reset();
+    UIButtonClick::OnDisable();
+}
+
+void UILevelButton::ReadLock() {
     // A number the scene got wrong stays locked rather than starting a level that does not exist.
+    const bool known = levelNumber >= 1 && levelNumber <= static_cast<int>(Constants::GameModel::LevelNames.size());
     SaveGame* save = CurrentSaveGame();
     const bool locked = !known || !save || save->GetLastUnlockedLevel() < levelNumber;
-    if (engine::Collider2D* area = Collider(); area && locked) area->SetEnabled(false);
+    if (engine::Collider2D* area = Collider()) area->SetEnabled(!locked);
     Paint();
 }
 

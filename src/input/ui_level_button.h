@@ -1,8 +1,10 @@
 // UILevelButton: a level of the main menu's level choice. It takes its level from the digit at
 // position 8 of its name, labels itself with the number and the level's name ("1. garage"), and
-// is grey and untouchable while the level is locked in the save game.
+// is grey and untouchable while the level is locked in the save game at the chosen difficulty. The
+// lock is read again whenever the difficulty changes, since each difficulty keeps its own progress.
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/render/color.h"
 #include "engine/render/text.h"
@@ -19,7 +21,14 @@ public:
 
     // Touch area on: sprites white and the text in its own colour; off: everything grey.
     void Paint();
+    // Opens or locks the button by the save game's progress at the current difficulty.
+    void ReadLock();
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Subscription difficultyChange;
 };

@@ -1,8 +1,8 @@
 // UISettingsButton: a toggle of the settings panel bound to one boolean setting. Whenever it
 // becomes visible it shows the stored value; a press flips its look, and the click that follows
 // (a release on it without a drag) stores the new value, which raises the setting's events. A
-// press dragged off the toggle therefore flips the look without storing anything; the next time
-// the toggle is enabled it shows the stored value again. Its click is not announced to the screens.
+// press dragged away only changes the look, which is why the stored value is shown again on every
+// enable. The screens never hear its click.
 #pragma once
 
 #include "src/input/ui_state_button.h"

@@ -8,7 +8,7 @@ void UIStateButton::Awake() {
 void UIStateButton::OnEnable() {
     UIButtonClick::OnEnable();
     if (!pressGesture) return;
-    // Through the virtual slot, so a subclass's override is the one that runs.
+    // Dispatched virtually: the settings toggles replace what a press does.
     toggleToken =
         pressGesture->Pressed.Subscribe([this](engine::PressGesture* g) { pressGesture_Pressed(g, EventArgs{}); });
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/resources.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/app/application.h"
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/application.h"
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -1,7 +1,7 @@
 // SceneRegistry: every scene of the game by name and build index, and the game's own options.
 #pragma once
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 
 class SceneRegistry {
 public:

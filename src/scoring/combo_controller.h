@@ -1,6 +1,6 @@
-// ComboController: shows the current combo step as one of three badges (x2, x3, x5, chosen by the
-// exact bonus value) and restarts the miss-combo warning at every change of the misses count while
-// a miss combo is on. Placed at the combo height straight above the origin.
+// ComboController: the combo badge (x2, x3 or x5, picked by the exact bonus value, so unknown values
+// show none) and the miss-combo warning, restarted on each misses change that happens inside a run
+// of misses. It sits at the combo height above the origin.
 #pragma once
 
 #include "engine/core/component.h"

@@ -32,37 +32,18 @@ bool HitController::Hit(float targetPosY, float notePosY, bool pointsRecorded) {
 
     distance = std::fabs(targetPosY - notePosY);
     hitKind = Judge(distance);
-    StageObject& stage = ScoreController::currentStageObject;
-    switch (hitKind) {
-        case HitKind::Miss:
-            ScoreController::Combo(0);
-            ScoreController::Misses(1);
-            ShowHit(HitKind::Miss);
-            hitThat = false;
-            return hitThat;
-        case HitKind::Good:
-            stage.GoodCount += 1;
-            score = Constants::Scores::GOOD_POINTS();
-            break;
-        case HitKind::Brilliant:
-            stage.BrilliantCount += 1;
-            score = Constants::Scores::BRILLIANT_POINTS();
-            waveHit = true;
-            break;
-        case HitKind::Perfect:
-            stage.PerfectCount += 1;
-            score = Constants::Scores::PERFECT_POINTS();
-            waveHit = true;
-            break;
+    if (hitKind == HitKind::Miss) {
+        // Too early: the combo breaks and the miss is counted; the note stays to be judged.
+        ScoreController::Combo(0);
+        ScoreController::Misses(1);
+        ShowHit(HitKind::Miss);
+        hitThat = false;
+        return hitThat;
     }
-    // The hit joins the combo first, so its points come with the bonus of the combo it belongs to.
-    ScoreController::Combo(1);
-    ScoreController::MissCombo(0);
+    waveHit = hitKind == HitKind::Brilliant || hitKind == HitKind::Perfect;
+    // The score's own rules: the combo first, then the points unless the stage is lost already.
+    score = ScoreController::Hit(hitKind);
     ShowHit(hitKind);
-    // A stage already lost at the limit scores nothing more.
-    if (ScoreController::misses < Constants::GameModel::GetDiffMisses() + ScoreController::bonusMisses) {
-        ScoreController::Score(score);
-    }
     return hitThat;
 }
 

@@ -11,62 +11,48 @@ void ScoreController::Awake() {
     if (controller && controller->GameMode() == GameModes::FreePlay) gameObject()->SetActive(false);
 }
 
-void ScoreController::Score(int v) {
-    const int bonus = Combo();
-    score = score + v + bonus;
-    currentStageObject.Combo += bonus;
-    currentStageObject.HighScore = score;
-    OnScoreChange.Invoke();
+void ScoreController::Announce(unsigned changes) {
+    if (changes & StageScore::COMBO) OnComboChange.Invoke();
+    if (changes & StageScore::SCORE) OnScoreChange.Invoke();
+    if (changes & StageScore::MISSES) OnMissesChange.Invoke();
 }
+
+void ScoreController::Score(int v) { Announce(current.AddPoints(v)); }
 
 void ScoreController::Misses(int v) {
     if (v < 0) {
-        // Taking misses back (the rescue): no limit check, no score change.
-        misses += v;
-        currentStageObject.MissesCount += v;
-        OnMissesChange.Invoke();
+        Announce(current.TakeBackMisses(-v));
         return;
     }
-    const int limit = Constants::GameModel::GetDiffMisses() + bonusMisses;
-    if (misses >= limit) return;
-    misses += 1;
-    currentStageObject.MissesCount += 1;
-    Combo(0);
-    MissCombo(1);
-    Score(Constants::Scores::MISS_POINTS() * MissCombo());
-    OnMissesChange.Invoke();
-    if (misses != limit) return;
+    if (!CountMiss()) return;
     if (GameController* controller = GameController::Instance()) controller->GameOver();
 }
 
-int ScoreController::Combo() {
-    const int(&steps)[3] = Constants::LevelsParameters::CurrentComboValues();
-    int bonus = 0;
-    if (combo >= steps[2]) {
-        bonus = Constants::Scores::COMBO_3();
-    } else if (combo >= steps[1]) {
-        bonus = Constants::Scores::COMBO_2();
-    } else if (combo >= steps[0]) {
-        bonus = Constants::Scores::COMBO_1();
-    }
-    if (comBu) bonus *= 2;
-    _combo = bonus;
-    return bonus;
+bool ScoreController::CountMiss() {
+    const StageScore::MissResult result = current.CountMiss();
+    Announce(result.changes);
+    return result.reachedLimit;
 }
+
+int ScoreController::Hit(HitKind kind) {
+    int points = 0;
+    Announce(current.AddHit(kind, points));
+    return points;
+}
+
+int ScoreController::Combo() { return current.ComboBonus(); }
 
 void ScoreController::Combo(int v) {
     if (v == 1) {
         combo += 1;
         missCombo = 0;
     } else {
-        combo = 0;
+        current.BreakCombo();
     }
-    OnComboChange.Invoke();
+    Announce(StageScore::COMBO);
 }
 
-int ScoreController::MissCombo() {
-    return missCombo > Constants::GameModel::MISS_COMBO_FROM_MISSES ? Constants::Scores::MISS_COMBO_MULTIPLIER : 1;
-}
+int ScoreController::MissCombo() { return current.MissMultiplier(); }
 
 void ScoreController::MissCombo(int v) {
     if (v != 0) {
@@ -77,15 +63,10 @@ void ScoreController::MissCombo(int v) {
 }
 
 void ScoreController::ResetAll() {
-    score = 0;
-    OnScoreChange.Invoke();
-    misses = 0;
-    OnMissesChange.Invoke();
-    combo = 0;
-    missCombo = 0;
-    currentStageObject.Reset();
-    bonusMisses = 0;
-    comBu = false;
+    // Everything is cleared before anyone hears of it: a listener that reads the miss combo on the
+    // misses change must see the new stage, not the run that lost the last one.
+    current.Reset();
+    Announce(StageScore::SCORE | StageScore::MISSES);
 }
 
 int ScoreController::GetLvlBonus() {
@@ -96,21 +77,7 @@ int ScoreController::GetLvlBonus() {
     return bonus;
 }
 
-void ScoreController::SetBonuses() {
-    // The combo is spent: stage bonuses carry no combo bonus.
-    combo = 0;
-    Score(GetLvlBonus());
-    if (misses != 0) return;
-    if (currentStageObject.GoodCount != 0 || currentStageObject.BrilliantCount != 0) {
-        const int bonus = Constants::Scores::NO_MISS_BONUS();
-        Score(bonus);
-        currentStageObject.NoMissesBonus = bonus;
-    } else {
-        const int bonus = Constants::Scores::ALL_PERFECT_BONNUS();
-        Score(bonus);
-        currentStageObject.AllPerfectBonus = bonus;
-    }
-}
+void ScoreController::SetBonuses() { Announce(current.AddStageBonuses(GetLvlBonus())); }
 
 void ScoreController::IncreaseMissCombo() {
     if (PlayerGameState* player = PlayerGameState::Instance())

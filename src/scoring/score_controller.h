@@ -1,23 +1,31 @@
-// ScoreController: the bookkeeping of the stage being played (score, misses, combo, miss combo and
-// the stage record), kept in static fields so every part of the game reaches it. The miss that
-// reaches the misses limit loses the stage at once. As a scene component it is the score keeper's
-// object, which switches itself off in free play (the static bookkeeping stays usable).
+// ScoreController: the front of the stage's score. The score itself is one StageScore value held
+// here for the whole run; the static fields below are references into it, kept because every part
+// of the game and its tests reach the score by those names. Changes go through the operations,
+// which pass the judging's results to the value and then raise the change events, once the value
+// is consistent. The miss that reaches the misses limit loses the stage at once (Misses), unless the
+// caller counts it with CountMiss and decides itself. As a scene component it is the score keeper's
+// object, which switches itself off in free play (the bookkeeping stays usable).
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "src/persistence/stage_object.h"
+#include "src/scoring/hit_kind.h"
+#include "src/scoring/stage_score.h"
 
 class ScoreController : public engine::Component {
 public:
-    static inline int score = 0;
-    static inline int misses = 0;
-    static inline int combo = 0;
-    static inline int _combo = 0;
-    static inline int missCombo = 0;
-    static inline int bonusMisses = 0;
-    static inline bool comBu = false;
-    static inline StageObject currentStageObject;
+    // The score of the stage being played.
+    static inline StageScore current;
+
+    static inline int& score = current.score;
+    static inline int& misses = current.misses;
+    static inline int& combo = current.combo;
+    static inline int& _combo = current.comboBonus;
+    static inline int& missCombo = current.missCombo;
+    static inline int& bonusMisses = current.bonusMisses;
+    static inline bool& comBu = current.comboBooster;
+    static inline StageObject& currentStageObject = current.record;
 
     static inline engine::Event<> OnScoreChange;
     static inline engine::Event<> OnComboChange;
@@ -27,8 +35,14 @@ public:
     static int Misses() { return misses; }
     // Adds v and the current combo bonus to the score.
     static void Score(int v);
-    // Counts a miss for v >= 0 (every caller passes 1); takes misses back for v < 0.
+    // Counts a miss for v >= 0 (every caller passes 1), ending the stage at once at the limit;
+    // takes misses back for v < 0.
     static void Misses(int v);
+    // Counts one miss and leaves the end of the stage to the caller: true when this miss reached
+    // the misses limit. Nothing is counted once the limit has been reached.
+    static bool CountMiss();
+    // A judged hit (Good, Brilliant, Perfect): combo, record and points; returns the hit's points.
+    static int Hit(HitKind kind);
     // The combo bonus of the present combo; remembered in _combo.
     static int Combo();
     // 1 adds a hit to the combo; any other value breaks it.
@@ -49,4 +63,8 @@ public:
 protected:
     // In free play the score keeper's display is not wanted: its object switches itself off.
     void Awake() override;
+
+private:
+    // Raises the events of the parts a change moved, combo first, misses last.
+    static void Announce(unsigned changes);
 };

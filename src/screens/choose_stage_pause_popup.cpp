@@ -32,6 +32,7 @@
 #include "src/scoring/bonuses_controller.h"
 #include "src/scoring/score_controller.h"
 #include "src/screens/counter_down_controller.h"
+#include "src/screens/end_game_popup.h"
 #include "src/screens/info_popup.h"
 #include "src/screens/screen_relative_position.h"
 #include "src/screens/settings_panel.h"
@@ -408,20 +409,32 @@ engine::Routine ChooseStagePausePopup::RewardedButtonWatcher() {
 
 void ChooseStagePausePopup::ShowRewardAd(RewardKind kind) {
     rewardKind = kind;
+    if (kind == RewardKind::Rescue) {
+        rescueVideoShowing = true;
+        rescueDeclined = false;
+    }
     // The answer comes in a later frame; the scene may be gone by then.
     engine::Ref<ChooseStagePausePopup> self(this);
     engine::platform::PlatformServices::Ads().Show(
         [self, kind](bool rewarded) {
             if (!self) return;
             if (kind == RewardKind::Rescue) {
+                if (self->EndRescueVideo()) return;
                 rewarded ? self->RescueAdShowed() : self->RescueAdFailed();
             } else if (rewarded) {
                 self->BonusAdShowed();
             }
         },
         [self, kind] {
-            if (self && kind == RewardKind::Rescue) self->RescueAdFailed();
+            if (self && kind == RewardKind::Rescue && !self->EndRescueVideo()) self->RescueAdFailed();
         });
+}
+
+bool ChooseStagePausePopup::EndRescueVideo() {
+    rescueVideoShowing = false;
+    const bool declined = rescueDeclined;
+    rescueDeclined = false;
+    return declined;
 }
 
 void ChooseStagePausePopup::GetBonus() { ShowRewardAd(RewardKind::Bonuses); }
@@ -456,6 +469,36 @@ void ChooseStagePausePopup::RescueAdShowed() {
 }
 
 void ChooseStagePausePopup::RescueAdFailed() { GameController::Instance()->ShowEndGamePopup(); }
+
+void ChooseStagePausePopup::ShowMessageOverStages(const std::string& text) {
+    ShowPauseButton(false);
+    Show();
+    ShowPart(VisiblePart::ChooseStage);
+    if (!infoPopup) {
+        Log::Error(Log::Cat("the level scene has no info popup to show: ", text));
+        return;
+    }
+    infoPopup->SetInfo(InfoPopup::VisiblePart::INFO, text);
+    infoPopup->Show();
+}
+
+bool ChooseStagePausePopup::IsRescueOffered() {
+    if (rescueVideoShowing && !rescueDeclined) return true;
+    // Once the summary is up the stage has ended, even while the offer is still closing.
+    if (EndGamePopup* summary = engine::FindObjectOfType<EndGamePopup>(); summary && summary->IsActive()) return false;
+    if (!infoPopup || !infoPopup->IsActive()) return false;
+    engine::Transform* offer = infoPopup->rescuePart();
+    return offer && offer->gameObject()->activeSelf();
+}
+
+void ChooseStagePausePopup::DeclineRescue() {
+    if (!IsRescueOffered()) return;
+    Log::Info("DeclineRescue()");
+    if (infoPopup && infoPopup->IsActive()) infoPopup->Hide();
+    // A video already under way runs on; its reward is refused when it ends.
+    if (rescueVideoShowing) rescueDeclined = true;
+    RescueAdFailed();
+}
 
 void ChooseStagePausePopup::AskAboutRescue() {
     if (!infoPopup) {

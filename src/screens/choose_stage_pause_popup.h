@@ -83,6 +83,13 @@ public:
     void PauseGame();
     void UnPauseGame();
     void AskAboutRescue();
+    // Opens the stage choice with `text` in the info popup in front of it.
+    void ShowMessageOverStages(const std::string& text);
+    // The rescue offer or its video is up: the lost stage waits for the player's answer.
+    bool IsRescueOffered();
+    // The player said no (the back key): the offer closes, any video's answer is ignored, and the
+    // stage ends as lost with the end-of-stage popup.
+    void DeclineRescue();
     void DisablePauseButton(bool value);
 
     void InitGame(int stage);
@@ -125,10 +132,14 @@ private:
     void DemoStart();
     void ShowPauseButton(bool shown);
     void ShowBonusesButton(bool shown);
+    // The rescue video has answered; true when the player had declined the rescue meanwhile.
+    bool EndRescueVideo();
     void StopPanelAnimations();
     std::vector<UIAudioBackgroundButton*> SongButtons() const;
 
     VisiblePart currentPart = VisiblePart::ChooseStage;
+    bool rescueVideoShowing = false;
+    bool rescueDeclined = false;  // the answer of the video under way no longer counts
     engine::Ref<MidiPlayer> player;
     std::vector<engine::RoutineHandle> watchers;
     engine::Subscription clicks;

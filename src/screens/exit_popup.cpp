@@ -1,7 +1,7 @@
 // ExitPopup: the two answers of the quit popup.
 #include "src/screens/exit_popup.h"
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "src/input/ui_base_button.h"
 

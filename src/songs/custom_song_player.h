@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "src/chart/own_song.h"
 #include "src/songs/playable_song.h"
 

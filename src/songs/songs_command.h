@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 
 class SongsCommand {
 public:

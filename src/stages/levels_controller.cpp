@@ -58,6 +58,11 @@ void LevelsController::BackAction() {
         manager->LoadMainMenu();
         return;
     }
+    // While the lost stage waits on the rescue, back means no to it.
+    if (choosePausePopup && choosePausePopup->IsRescueOffered()) {
+        choosePausePopup->DeclineRescue();
+        return;
+    }
     const bool summaryOpen = endGamePopup && endGamePopup->IsActive();
     const bool chooserOpen = choosePausePopup && choosePausePopup->IsActive();
     if (summaryOpen || (chooserOpen && !controller->IsGamePaused())) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/app/headless_driver.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -33,12 +32,12 @@ protected:
         source->Play();
         return source;
     }
-    // Polls (no timing is measured) until the condition holds or ten seconds passed.
-    static bool WaitFor(const std::function<bool()>& condition) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Polls until the condition holds or the device's clock has passed `deadline` (the condition
+    // is asked once more then): a stalled test thread only makes the wait longer, never shorter.
+    bool WaitForDevice(int64_t deadline, const std::function<bool()>& condition) const {
         while (!condition()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (Now() > deadline) return condition();
+            std::this_thread::yield();
         }
         return true;
     }
@@ -105,15 +104,26 @@ TEST_F(AudioSystemTest, WithoutASoundDeviceTheClockRunsInRealTimeAfterOneWarning
     EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
     EXPECT_STREQ(system.deviceName(), "silent real-time device");
 
-    // A sound scheduled on the real-time device starts on its exact frame as well.
+    // A sound scheduled on the real-time device starts on its exact frame as well. The device takes
+    // commands at the start of a block, so a start is owed its exact frame only when it lies two
+    // blocks past the device's clock as read after the request; a test thread stalled in between
+    // voids the attempt and it is made again. Every wait is bounded by the device's own clock.
     audio = &system;
-    auto* source = engine::GameObject::Create("Source")->AddComponent<AudioSource>();
-    source->clip = Constant(100, 1.0f);
-    const int64_t frame = Now() + 48000 + 99;  // a second ahead: a loaded machine may stall the test thread
-    source->PlayScheduled(static_cast<double>(frame) / SAMPLE_RATE);
-    ASSERT_TRUE(WaitFor([&] { return source->startedFrame() >= 0; }));
+    const int64_t block = system.blockFrames();
+    AudioSource* source = nullptr;
+    int64_t frame = -1;
+    for (int attempt = 0; attempt < 100 && frame < 0; ++attempt) {
+        if (source) engine::World::DestroyImmediate(source->gameObject());
+        source = engine::GameObject::Create("Source")->AddComponent<AudioSource>();
+        source->clip = Constant(100, 1.0f);
+        const int64_t wanted = Now() + 4 * block + 99;
+        source->PlayScheduled(static_cast<double>(wanted) / SAMPLE_RATE);
+        if (wanted >= Now() + 2 * block) frame = wanted;
+    }
+    ASSERT_GE(frame, 0) << "every attempt was stalled past its own frame";
+    ASSERT_TRUE(WaitForDevice(frame + 2 * block, [&] { return source->startedFrame() >= 0; }));
     EXPECT_EQ(source->startedFrame(), frame);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitForDevice(frame + SAMPLE_RATE, [&] {
         system.AdvanceTime(0.0);  // drains the recorder tap into the capture
         return Now() > frame + 100 && FirstSounding(0) >= 0;
     }));

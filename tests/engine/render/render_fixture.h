@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/input/gesture_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/midi/midi_sequence.h"
 #include "engine/resources/resources.h"
+#include "src/chart/chart_builder.h"
 #include "src/chart/midi_player.h"
 #include "tests/src/chart/chart_maker.h"
 #include "tests/src/chart/look_ahead_pairing.h"
@@ -156,4 +157,25 @@ TEST(ChartPairing, OnePassAgreesWithTheLookAheadSearchOnRandomCharts) {
         ASSERT_TRUE(sequence) << error.ToString();
         ASSERT_EQ(MidiPlayer::PairNotes(sequence->Events()), LookAheadPairing(sequence->Events())) << "round " << round;
     }
+}
+
+TEST(ChartBuilderAlone, BuildsEntriesWithPadIndicesAndMarkersWithoutAScene) {
+    ChartMaker chart;
+    chart.Note(1.0, 37, 1.1).Note(2.0, 43, 2.1).Note(3.0, 42, 3.1).Note(4.0, 47, 4.1);
+    const auto sequence = ChartBuilder::Read(chart.Bytes(), 48000, "alone.mid");
+    ASSERT_TRUE(sequence.has_value());
+    const ChartBuilder::Chart built = ChartBuilder::Build(*sequence, 48000);
+    ASSERT_EQ(built.entries.size(), 4u);
+    const int pads[] = {1, Drum::STAGE_MARKER, 0, 5};
+    for (size_t k = 0; k < built.entries.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(built.entries[k]->DrumNumber, pads[k]);
+        EXPECT_EQ(built.entries[k]->QueueNumber, static_cast<int>(k));
+        EXPECT_FALSE(built.entries[k]->Button) << "pads are bound by the player, not the builder";
+    }
+    EXPECT_NEAR(built.entries[0]->EndTime, 1.0 + ChartBuilder::CHART_LEAD, 1e-4);
+    EXPECT_EQ(built.stageMarkers, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(built.activeDrums, (std::array<bool, 6>{true, true, false, false, false, true}));
+    EXPECT_EQ(ChartBuilder::ResourceNames("NeonTerror", 1, LevelsDifficulty::HARD)[0], "Lvl1_NeonTerror.mid");
+    EXPECT_FALSE(ChartBuilder::Read(std::vector<uint8_t>{1, 2, 3}, 48000, "junk.mid").has_value());
 }

@@ -48,7 +48,7 @@ TEST_F(NotesTest, ANoteFallsFromAboveItsTargetAndRestsOnIt) {
     const glm::vec3 target = Pad(1)->TargetObject()->transform.position();
     EXPECT_FLOAT_EQ(note->transform()->position().y, target.y + NoteObject::startYPosition);
     EXPECT_FLOAT_EQ(note->transform()->position().x, target.x);
-    EXPECT_EQ(Pad(1)->noteQueue.size(), 1u);
+    EXPECT_EQ(Pad(1)->QueuedNotes().size(), 1u);
     // 6.5 units in 2 s, the picture 0.15 s ahead of the chart clock.
     RunUntilClock(entry(0).StartTime - 0.15 + 1.0);
     EXPECT_NEAR(note->transform()->position().y, target.y + 3.25f, 0.1f);
@@ -69,7 +69,7 @@ TEST_F(NotesTest, AnUnhitNoteCountsOneMissAtItsEndTimeAndAsksForABoo) {
     }
     EXPECT_EQ(ScoreController::misses, 1);
     EXPECT_EQ(ScoreController::score, -25);
-    EXPECT_EQ(Pad(1)->noteQueue.size(), 0u);
+    EXPECT_EQ(Pad(1)->QueuedNotes().size(), 0u);
     // More than 7 s have passed since the start: the boo was played in the frame of the miss and
     // that frame's time kept.
     EXPECT_NEAR(controller()->lastBooSoundPlay, missFrameClock, 1e-9);
@@ -156,11 +156,26 @@ TEST_F(NotesTest, ResetEmptiesQueuesAndListsButLeavesTheNotesOnScreenUntilRecycl
     notes()->Reset();
     EXPECT_TRUE(notes()->drumList.empty());
     EXPECT_TRUE(notes()->noteList.empty());
-    for (int pad = 0; pad < 6; ++pad) EXPECT_TRUE(Pad(pad)->noteQueue.empty());
+    for (int pad = 0; pad < 6; ++pad) EXPECT_TRUE(Pad(pad)->QueuedNotes().empty());
     for (NoteObject* note : inFlight) EXPECT_TRUE(note->gameObject()->activeSelf());
     ObjectPooler::Pooler->RecycleAll();
     for (NoteObject* note : inFlight) EXPECT_FALSE(note->gameObject()->activeSelf());
     EXPECT_EQ(engine::Log::Count("RecycleAll count: 2"), 1);
+}
+
+TEST_F(NotesTest, TheLimitMissAmongNotesLeavingTogetherLosesTheStageOnceTheUpdateIsOver) {
+    // Two notes due at the same moment on two pads, neither hit, one miss short of the limit.
+    ChartMaker chart;
+    chart.Note(9.0, 37, 9.1).Note(9.0, 38, 9.1).Note(11.0, 36, 11.1);
+    WriteChart(1, chart);
+    OpenLevel(1, 30.0);
+    StartStage(5);
+    ScoreController::misses = Constants::GameModel::GetDiffMisses() - 1;
+    RunUntilClock(entry(1).EndTime);
+    EXPECT_EQ(controller()->EndGameState(), EndGameStates::LOOSE);
+    EXPECT_EQ(EventsLog::counts().gameOvers, 1);
+    EXPECT_TRUE(notes()->drumList.empty()) << "both notes left play in that update";
+    EXPECT_EQ(ScoreController::misses, Constants::GameModel::GetDiffMisses()) << "none counted past the limit";
 }
 
 TEST_F(NotesTest, ThePoolGrowsWhenAllowedAndHandsOutTheLastRecycledFirst) {

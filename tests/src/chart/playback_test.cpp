@@ -3,6 +3,8 @@
 // whole-song stage, the fades and free play.
 #include "engine/audio/audio_settings.h"
 #include "engine/core/time.h"
+#include "src/audio/audio_manager.h"
+#include "src/chart/note_object.h"
 #include "src/core/events_log.h"
 #include "tests/src/chart/level_fixture.h"
 
@@ -133,6 +135,31 @@ TEST_F(PlaybackTest, AfterAPauseTheClockResumesFromThePausedSongPosition) {
     }
 }
 
+TEST_F(PlaybackTest, AtTheResumeTheNotesGoOnFromWhereThePauseLeftThem) {
+    OpenLevel2();
+    StartStage(1, GameModes::Demo);
+    RunUntilClock(12.0);
+    ASSERT_FALSE(notes()->noteList.empty());
+    // A note half-way down, so every frame moves it.
+    NoteObject* note = notes()->noteList[notes()->noteList.size() / 2];
+    const float heldAt = note->transform()->position().y;
+    controller()->PauseGame();
+    driver.RunSeconds(3.0);
+    EXPECT_EQ(note->transform()->position().y, heldAt) << "still while paused";
+    controller()->UnPauseGame();
+    EXPECT_NEAR(note->transform()->position().y, heldAt, 1e-4) << "no time has passed yet";
+    // A frame's fall is 3.25 units a second; the first frames after the resume may catch up with
+    // the song a little, never by a whole extra frame.
+    const float fall = 3.25f / 60.0f;
+    float before = note->transform()->position().y;
+    for (int k = 0; k < 3; ++k) {
+        driver.Step();
+        const float now = note->transform()->position().y;
+            EXPECT_LT(before - now, 1.6f * fall) << "frame " << k;
+        before = now;
+    }
+}
+
 TEST_F(PlaybackTest, ARescueReleasesTheLastReleasedEntryAgainAndStartsTheSongAtItsReleaseTime) {
     OpenLevel2();
     StartStage(1, GameModes::Demo);
@@ -203,4 +230,15 @@ TEST_F(PlaybackTest, FreePlayLoopsTheSongAndDrivesNoNotes) {
     EXPECT_EQ(EventsLog::counts().released, 0);
     player()->StopSimple();
     EXPECT_FALSE(player()->IsPlaying());
+}
+
+TEST_F(PlaybackTest, TheSongPlaysThroughTheMusicGroupInEveryMode) {
+    WriteChart(2, LevelChart(2, 0.25, 210.0));
+    OpenLevel(2);
+    engine::AudioMixerGroup* music = AudioManager::Instance()->GetAudioMixerGroup(AudioMixerGroupsNames::Music);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(song()->outputAudioMixerGroup, music) << "career: the level's song";
+    song()->outputAudioMixerGroup = nullptr;
+    player()->InitSimple(Constants::SongNames::OfLevel(2), 2);
+    EXPECT_EQ(song()->outputAudioMixerGroup, music) << "free play";
 }

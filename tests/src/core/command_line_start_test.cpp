@@ -3,6 +3,7 @@
 #include "src/scenes/command_line_start.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_system.h"
 #include "src/core/events_log.h"

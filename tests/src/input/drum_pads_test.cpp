@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "src/input/ui_computer_button.h"
 #include "src/input/ui_kick_button.h"
+#include "src/persistence/player_game_state.h"
 #include "src/screens/end_game_popup.h"
 #include "src/scoring/bonuses_controller.h"
 #include "src/scoring/score_controller.h"
@@ -43,7 +44,7 @@ TEST_F(DrumPadsTest, TheJudgementOfATapFollowsItsTimeAroundTheNotesArrival) {
         KeyTap(SNARE);
         EXPECT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
         EXPECT_EQ(ScoreController::misses, c.kind == HitKind::Miss ? 1 : 0);
-        EXPECT_EQ(Pad(SNARE)->noteQueue.size(), c.kind == HitKind::Miss ? 1u : 0u)
+        EXPECT_EQ(Pad(SNARE)->QueuedNotes().size(), c.kind == HitKind::Miss ? 1u : 0u)
             << "an early miss leaves the note judgeable";
     }
 }
@@ -141,7 +142,7 @@ TEST_F(DrumPadsTest, ATapOnAnEmptyPadDependsOnTheMode) {
         ScoreController::Combo(1);
         controller()->lastBooSoundPlay = -100.0;
         driver.Step();
-        ASSERT_TRUE(Pad(SNARE)->noteQueue.empty()) << "the snare's note is not released yet";
+        ASSERT_TRUE(Pad(SNARE)->QueuedNotes().empty()) << "the snare's note is not released yet";
         const int voices = NativeVoices();  // the last case's sample may still sound
         driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
         driver.Step();
@@ -155,18 +156,40 @@ TEST_F(DrumPadsTest, ATapOnAnEmptyPadDependsOnTheMode) {
     }
 }
 
+TEST_F(DrumPadsTest, TapsAfterTheLastNoteOnlySoundAndCannotLoseAWonStage) {
+    OpenWithNotes({SNARE_KEY});
+    StartStage(5);
+    // The note leaves play at DUE and its fade ends 0.5 s after it began: the finish has begun.
+    RunUntilClock(DUE + 0.5);
+    const int limit = Constants::GameModel::GetDiffMisses();
+    ASSERT_EQ(ScoreController::misses, 1) << "the one note went by unhit";
+    const int failedBefore = PlayerGameState::Instance()->failedStagesCount;
+    for (int k = 0; k < limit; ++k) {
+        const int voices = NativeVoices();
+        driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step();
+        EXPECT_EQ(NativeVoices() - voices, 1) << "the tap still sounds";
+        driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step();
+    }
+    EXPECT_EQ(ScoreController::misses, 1);
+    driver.RunSeconds(2.5);
+    EXPECT_EQ(controller()->EndGameState(), EndGameStates::WIN);
+    EXPECT_EQ(PlayerGameState::Instance()->failedStagesCount, failedBefore);
+}
+
 TEST_F(DrumPadsTest, ANoteTakenOffByATapIsNotTakenOffAgainAtTheEndOfItsTravel) {
     OpenWithNotes({SNARE_KEY, SNARE_KEY}, 0.25);
     StartStage(5);
     ASSERT_TRUE(RunUntilClock(REACH - 0.02));
-    ASSERT_EQ(Pad(SNARE)->noteQueue.size(), 2u);
-    NoteObject* second = Pad(SNARE)->noteQueue.back();
+    ASSERT_EQ(Pad(SNARE)->QueuedNotes().size(), 2u);
+    NoteObject* second = Pad(SNARE)->QueuedNotes().back();
     KeyTap(SNARE);
-    EXPECT_EQ(Pad(SNARE)->earlierDequeueCounter, 1);
+    ASSERT_EQ(Pad(SNARE)->QueuedNotes().size(), 1u) << "the hit note is no longer to be judged";
     ASSERT_TRUE(RunUntilClock(DUE + 0.05));  // the first note has left play
-    EXPECT_EQ(Pad(SNARE)->earlierDequeueCounter, 0);
-    ASSERT_EQ(Pad(SNARE)->noteQueue.size(), 1u);
-    EXPECT_EQ(Pad(SNARE)->noteQueue.front(), second) << "the second note is still there to be judged";
+    ASSERT_EQ(Pad(SNARE)->QueuedNotes().size(), 1u);
+    EXPECT_EQ(Pad(SNARE)->QueuedNotes().front(), second) << "the second note is still there to be judged";
+    EXPECT_EQ(ScoreController::misses, 0) << "the hit note leaving play is no miss";
 }
 
 TEST_F(DrumPadsTest, ALaneTheChartNeverUsesIsGreyUntouchableAndWithoutTarget) {

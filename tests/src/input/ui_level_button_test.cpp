@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "src/core/game_controller.h"
 #include "src/input/current_save_game.h"
 #include "src/input/ui_level_button.h"
 #include "src/scenes/ui_builders.h"
@@ -80,3 +81,18 @@ TEST_F(UILevelButtonTest, ANameWithoutItsDigitGivesALockedButton) {
 }
 
 }  // namespace
+
+TEST_F(UILevelButtonTest, TheLockFollowsTheChosenDifficulty) {
+    GameController* controller = GameController::Instance();
+    controller->SetLevelDifficulty(LevelsDifficulty::NORMAL);
+    UILevelButton* button = UIBuilders::LevelButton(nullptr, 2, {0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(button->Collider()->enabled()) << "level 2 is open at NORMAL";
+    controller->SetLevelDifficulty(LevelsDifficulty::HARD);
+    EXPECT_FALSE(button->Collider()->enabled()) << "HARD keeps its own progress: only level 1 is open";
+    clickedLevel = 0;
+    Touch({0.0f, 0.0f});
+    EXPECT_EQ(clickedLevel, 0);
+    controller->SetLevelDifficulty(LevelsDifficulty::NORMAL);
+    EXPECT_TRUE(button->Collider()->enabled());
+    EXPECT_EQ(button->levelText->color, button->baseTextColor);
+}

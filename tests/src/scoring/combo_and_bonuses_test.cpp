@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "src/core/constants.h"
+#include "src/persistence/player_game_state.h"
 #include "src/scoring/bonuses_controller.h"
 #include "src/scoring/combo_controller.h"
 #include "src/scoring/score_controller.h"
@@ -86,6 +87,17 @@ TEST_F(ComboAndBonusesTest, EveryMissCountChangeDuringAMissComboCountsAndRestart
     ScoreController::Misses(1);
     EXPECT_EQ(ScoreController::currentStageObject.ComboMisses, 2);
     BonusesController::ResetBonuses();
+}
+
+TEST_F(ComboAndBonusesTest, AResetAfterAStageLostInAMissComboCountsNothingMoreAndLeavesTheWarningOff) {
+    ComboController* combo = MakeCombo();
+    for (int k = 0; k < Constants::GameModel::GetDiffMisses(); ++k) ScoreController::Misses(1);
+    const int progress = PlayerGameState::Instance()->missComboCount;
+    GameObject* warning = combo->MissCombo();
+    warning->SetActive(false);
+    ScoreController::ResetAll();
+    EXPECT_EQ(PlayerGameState::Instance()->missComboCount, progress);
+    EXPECT_FALSE(warning->activeSelf());
 }
 
 TEST_F(ComboAndBonusesTest, AWonStageEarnsItsLevelBonusAndOneOfTheTwoCleanStageBonuses) {

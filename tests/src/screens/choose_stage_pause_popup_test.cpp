@@ -273,6 +273,62 @@ TEST_F(ChooseStagePausePopupTest, EachOutcomeOfARewardedVideo) {
     EXPECT_TRUE(summary()->IsActive());
 }
 
+TEST_F(ChooseStagePausePopupTest, TheBackKeyDeclinesTheRescueWhileItsOfferOrItsVideoIsUp) {
+    if (!ContentBuilt()) GTEST_SKIP() << "needs the generated content";
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "during the video" : "on the offer");
+        UseAds(Ads::Availability::Ready);
+        OpenGarage(GameModes::Career);
+        driver.RunSeconds(Ads::LOAD_SECONDS + 0.2);
+        StartStage(1);
+        driver.RunSeconds(1.0);
+        ScoreController::misses = Constants::GameModel::GetDiffMisses() - 1;
+        ScoreController::Misses(1);  // the stage is lost
+        driver.Step();
+        ASSERT_TRUE(info()->IsActive()) << "the rescue is offered";
+        if (video) {
+            info()->rescuePart()->gameObject()->Find("WatchButton")->GetComponent<UIBaseButton>()->ButtonClick();
+            driver.RunSeconds(1.0);
+            ASSERT_TRUE(ads->IsShowing());
+        }
+        Back();
+        EXPECT_FALSE(controller()->IsGamePaused()) << "no pause menu under the offer";
+        EXPECT_TRUE(summary()->IsActive());
+        driver.RunSeconds(Ads::BREAK_SECONDS + 0.5);  // a video watched to the end no longer rescues
+        EXPECT_FALSE(countdown()->IsCounting());
+        EXPECT_TRUE(summary()->IsActive());
+        EXPECT_FALSE(player()->IsPlaying());
+        EXPECT_FALSE(chooser()->IsRescueOffered());
+        Back();  // from the summary, back goes to the menu as usual
+        driver.Step();
+        EXPECT_EQ(ActiveScene(), Constants::ScenesNames::MAIN_MENU);
+    }
+}
+
+TEST_F(ChooseStagePausePopupTest, AStageWithoutReadableNotesEndsAtOnceWithAMessageOverTheStageChoice) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo" : "career");
+        OpenGarage(GameModes::Career);
+        // What an unreadable chart leaves behind: no chart, an empty list.
+        player()->ResetPlayer();
+        const uint8_t junk[] = {'M', 'T', 'h', 'd', 0, 0, 0};
+        ASSERT_FALSE(player()->LoadChart(junk, "junk.mid"));
+        player()->initNotesQueue();
+        if (demo) {
+            chooser()->InitDemo(2);
+        } else {
+            Click(std::string(CHOOSE) + "/Stages/Stage1");
+        }
+        driver.RunSeconds(0.5);
+        EXPECT_FALSE(player()->IsPlaying());
+        EXPECT_EQ(controller()->GameMode(), GameModes::Career);
+        EXPECT_TRUE(chooser()->IsActive());
+        EXPECT_TRUE(PartShown("ChooseStagePart"));
+        EXPECT_TRUE(info()->IsActive());
+        EXPECT_EQ(info()->infoText()->text, GameController::UNPLAYABLE_STAGE_TEXT);
+    }
+}
+
 TEST_F(ChooseStagePausePopupTest, LeavingAPausedStageForTheMenuUnfreezesTime) {
     OpenGarage(GameModes::Career);
     StartStage(1);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
-#include "engine/app/subsystem.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
+#include "engine/core/subsystem.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -30,7 +30,7 @@
 #include "src/scenes/scene_registry.h"
 #include "src/scenes/splash_scene.h"
 #include "src/screens/main_menu_controller.h"
-#include "tests/src/core/game_test.h"
+#include "tests/src/scenes/scene_fixture.h"
 
 // Advances the device services at step 1 of every frame, as the program's subsystem does.
 class ServicesTicker : public engine::Subsystem {
@@ -40,16 +40,11 @@ public:
     void AdvanceTime(double realDelta) override { engine::platform::PlatformServices::Tick(realDelta); }
 };
 
-class MenuTest : public GameTest {
+class MenuTest : public SceneTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::Resources::SetRoots({DRUMFALL_BINARY_DIR "/resources", DRUMFALL_SOURCE_DIR "/assets"});
-        LinksConfig::Reload();
-        engine::Preferences::Load(dataDir);
-        auto ticker = std::make_unique<ServicesTicker>();
-        services = ticker.get();
-        engine::FrameLoop::AddSubsystem(std::move(ticker));
+        SetUpScenes(std::make_unique<ServicesTicker>());
         engine::platform::LinkService::SetOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -68,18 +63,6 @@ protected:
             });
         }
     }
-    void TearDown() override {
-        engine::platform::LinkService::SetOpener({});
-        engine::FrameLoop::RemoveSubsystem(services);
-        engine::platform::PlatformServices::Reset();
-        engine::GestureSystem::Reset();
-        engine::SceneManager::ClearRegistry();
-        SceneRegistry::RegisterAll(engine::Options{});
-        engine::Resources::SetRoots({});
-        LinksConfig::Reload();
-        GameTest::TearDown();
-    }
-
     // Whether tools/assetgen has written the sounds into this build folder.
     static bool SoundsBuilt() {
         return std::filesystem::exists(DRUMFALL_BINARY_DIR "/resources/Resources/Sounds/MenuMusic.ogg");
@@ -130,7 +113,6 @@ protected:
         driver.Step();
     }
 
-    engine::Subsystem* services = nullptr;
     std::vector<std::string> opened;
     std::vector<std::string> built;
 };

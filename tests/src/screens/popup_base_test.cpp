@@ -1,7 +1,7 @@
 // PopupBase: placement at creation and the opening and closing animations on unscaled time.
 #include <gtest/gtest.h>
 
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
 #include "src/scenes/ui_builders.h"
 #include "src/screens/info_popup.h"

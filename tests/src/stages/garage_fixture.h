@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/frame_loop.h"
-#include "engine/app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -39,20 +39,15 @@
 #include "src/screens/end_game_popup.h"
 #include "src/screens/info_popup.h"
 #include "src/stages/level1_controller.h"
-#include "tests/src/core/game_test.h"
+#include "tests/src/scenes/scene_fixture.h"
 
-class GarageTest : public GameTest {
+class GarageTest : public SceneTest {
 protected:
     using Ads = engine::platform::SponsorBreakAds;
 
     void SetUp() override {
         GameTest::SetUp();
-        engine::Resources::SetRoots({DRUMFALL_BINARY_DIR "/resources", DRUMFALL_SOURCE_DIR "/assets"});
-        LinksConfig::Reload();
-        engine::Preferences::Load(dataDir);
-        auto ticker = std::make_unique<engine::platform::PlatformServicesSubsystem>();
-        services = ticker.get();
-        engine::FrameLoop::AddSubsystem(std::move(ticker));
+        SetUpScenes(std::make_unique<engine::platform::PlatformServicesSubsystem>());
         UseAds(Ads::Availability::Off);
         BonusesController::ResetBonuses();
         IndependentTime::deltaTime = 0.0f;
@@ -68,18 +63,6 @@ protected:
             });
         }
     }
-    void TearDown() override {
-        engine::Time::timeScale = 1.0f;
-        engine::FrameLoop::RemoveSubsystem(services);
-        engine::platform::PlatformServices::Reset();
-        engine::GestureSystem::Reset();
-        engine::SceneManager::ClearRegistry();
-        SceneRegistry::RegisterAll(engine::Options{});
-        engine::Resources::SetRoots({});
-        LinksConfig::Reload();
-        GameTest::TearDown();
-    }
-
     // Whether tools/assetgen has written the charts, songs and samples into this build folder.
     static bool ContentBuilt() {
         return std::filesystem::exists(DRUMFALL_BINARY_DIR "/resources/Audio/E_Lvl1_NeonTerror.mid") &&
@@ -172,7 +155,6 @@ protected:
     static constexpr const char* SONGS = "ChooseStagePausePopup/FullScreenPopup/FreePlayPart";
     static constexpr const char* NORMAL = "EndGamePopup/FullScreenPopup/Normal";
 
-    engine::Subsystem* services = nullptr;
     Ads* ads = nullptr;
     std::vector<std::string> built;
 };

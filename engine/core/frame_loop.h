@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/subsystem.h"
+#include "engine/core/subsystem.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/app/options.h"
+#include "engine/core/options.h"
 
 #include <charconv>
 #include <sstream>

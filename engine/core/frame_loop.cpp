@@ -1,4 +1,4 @@
-#include "engine/app/frame_loop.h"
+#include "engine/core/frame_loop.h"
 
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
