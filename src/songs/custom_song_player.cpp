@@ -5,11 +5,15 @@
 #include "src/chart/midi_player.h"
 #include "src/core/game_manager.h"
 #include "src/songs/custom_song_scores.h"
+#include "src/songs/own_songs_chooser.h"
 #include "src/songs/songs_command.h"
 
 using engine::Log;
 
-void CustomSongPlayer::Begin(const engine::Options& options) { songsFolder = SongsCommand::SongsFolder(options); }
+void CustomSongPlayer::Begin(const engine::Options& options) {
+    songsFolder = SongsCommand::SongsFolder(options);
+    OwnSongsChooser::AttachToLevelScenes();
+}
 
 std::shared_ptr<engine::AudioClip> CustomSongPlayer::Clip(const PlayableSong& song) {
     if (clip && clipFile == song.song.audio) return clip;
@@ -21,6 +25,7 @@ std::shared_ptr<engine::AudioClip> CustomSongPlayer::Clip(const PlayableSong& so
 std::optional<OwnSong> CustomSongPlayer::MakeOwnSong(const PlayableSong& song, std::string& error) {
     OwnSong own;
     own.name = song.Id();
+    own.title = song.Caption();
     own.clip = Clip(song);
     if (!own.clip) {
         error = Log::Cat("the audio of ", song.Id(), " cannot be decoded");

@@ -19,7 +19,8 @@ class AudioClip;
 
 class CustomSongPlayer {
 public:
-    // Remembers the songs folder (--songs, or the one in the data folder).
+    // Remembers the songs folder (--songs, or the one in the data folder) and lets the level
+    // scenes' choosers list its songs.
     static void Begin(const engine::Options& options);
     static const std::filesystem::path& SongsFolder() { return songsFolder; }
     static void SetSongsFolder(std::filesystem::path folder) { songsFolder = std::move(folder); }

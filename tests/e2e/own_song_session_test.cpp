@@ -6,11 +6,14 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/input/collider_2d.h"
 #include "engine/midi/midi_file.h"
+#include "engine/render/render_system.h"
+#include "engine/render/text.h"
 #include "engine/midi/midi_file_writer.h"
 #include "src/core/events_log.h"
 #include "src/input/scripted_player.h"
@@ -19,6 +22,7 @@
 #include "src/scoring/score_controller.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/custom_song_scores.h"
+#include "src/songs/own_songs_chooser.h"
 #include "src/songs/song_importer.h"
 #include "tests/src/stages/garage_fixture.h"
 
@@ -142,4 +146,104 @@ TEST_F(OwnSongSessionTest, LaterStagesStartAtTheSongsOwnMarkersAndAllFiveAreOpen
         StartStage(stage);
         EXPECT_NEAR(SongTime(), markers[static_cast<size_t>(stage - 2)] - 0.15, 0.05);
     }
+}
+
+namespace {
+
+// The free-play chooser of the garage with the songs folder attached as the program attaches it.
+class OwnSongChooserTest : public OwnSongSessionTest {
+protected:
+    void SetUp() override {
+        OwnSongSessionTest::SetUp();
+        if (IsSkipped()) return;
+        fs::create_directories(dataDir / "songs" / "No Audio Here");
+        fs::create_directories(dataDir / "songs" / "Broken");
+        std::ofstream(dataDir / "songs" / "Broken" / "song.ogg") << "not audio";
+        OwnSongsChooser::AttachToLevelScenes();
+        if (const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR")) StartScreenshots(dir);
+    }
+    void TearDown() override {
+        OwnSongsChooser::Detach();
+        if (render) engine::FrameLoop::RemoveSubsystem(render);
+        render = nullptr;
+        OwnSongSessionTest::TearDown();
+    }
+    void StartScreenshots(const char* dir) {
+        shots = dir;
+        fs::create_directories(shots);
+        engine::Options options;
+        options.DefineEngineOptions();
+        auto system = std::make_unique<engine::RenderSystem>();
+        if (!system->Init(options, true)) return;
+        render = system.get();
+        engine::FrameLoop::AddSubsystem(std::move(system));
+    }
+    void Screenshot(const char* name) {
+        if (!render) return;
+        render->SetDrawing(true);
+        driver.Step();
+        render->SetDrawing(false);
+        render->SaveScreenshot(shots / (std::string(name) + ".png"));
+    }
+    OwnSongsChooser* songs() { return Find<OwnSongsChooser>(); }
+
+    engine::RenderSystem* render = nullptr;
+    fs::path shots;
+};
+
+}  // namespace
+
+TEST_F(OwnSongChooserTest, TheSongsFollowTheGamesFiveWithTheSkippedFoldersAndTheirReasons) {
+    OpenGarage(GameModes::FreePlay);
+    ASSERT_NE(songs(), nullptr);
+    EXPECT_TRUE(Shown(std::string(SONGS) + "/Lvl1Song"));
+    EXPECT_FALSE(Shown(std::string(SONGS) + "/OwnSongs/OwnSong1"));
+    Tap(std::string(SONGS) + "/UIMoreSongsButton");
+    Screenshot("own_songs_page");
+    EXPECT_FALSE(Shown(std::string(SONGS) + "/Lvl1Song")) << "the player's songs take the column";
+    auto text = [](const std::string& row, const char* line) {
+        return At(std::string(SONGS) + "/OwnSongs/" + row + "/" + line)->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("OwnSong1", "Title"), "Backyard Beat");
+    // The two bad folders, by name, each with why it cannot be played.
+    EXPECT_EQ(text("OwnSong2", "Title"), "Broken");
+    EXPECT_NE(text("OwnSong2", "Line").find("skipped: the audio file"), std::string::npos);
+    EXPECT_EQ(text("OwnSong3", "Title"), "No Audio Here");
+    EXPECT_NE(text("OwnSong3", "Line").find("skipped: no audio"), std::string::npos);
+    EXPECT_FALSE(Shown(std::string(SONGS) + "/OwnSongs/OwnSong4"));
+    Tap(std::string(SONGS) + "/UIMoreSongsButton");
+    EXPECT_TRUE(Shown(std::string(SONGS) + "/Lvl1Song")) << "and round again to the game's five";
+}
+
+TEST_F(OwnSongChooserTest, ChoosingASongPlaysItsPreviewAndPlayOpensItsStagesAtTheChosenDifficulty) {
+    OpenGarage(GameModes::FreePlay);
+    Tap(std::string(SONGS) + "/UIMoreSongsButton");
+    Tap(std::string(SONGS) + "/OwnSongs/OwnSong2");
+    EXPECT_EQ(songs()->chosen, -1) << "a skipped folder cannot be chosen";
+    Tap(std::string(SONGS) + "/OwnSongs/OwnSong1");
+    ASSERT_EQ(songs()->chosen, 0);
+    driver.RunSeconds(0.5);
+    EXPECT_TRUE(player()->IsPlaying());
+    EXPECT_NEAR(SongTime(), 30.5, 0.2) << "the preview starts at song.xml's preview time";
+    Tap(std::string(SONGS) + "/UIOwnSongDifficulty");
+    EXPECT_EQ(controller()->LevelDifficulty(), LevelsDifficulty::HARD);
+    Screenshot("own_song_chosen");
+
+    Tap(std::string(SONGS) + "/UIPlayAudioButton");
+    driver.RunSeconds(0.3);
+    EXPECT_EQ(controller()->GameMode(), GameModes::Career);
+    ASSERT_TRUE(player()->ownSong.has_value());
+    EXPECT_TRUE(chooser()->IsActive());
+    EXPECT_EQ(chooser()->CurrentPart(), ChooseStagePausePopup::VisiblePart::ChooseStage);
+    EXPECT_NE(At(std::string(CHOOSE) + "/Canvas/Level")->GetComponent<engine::Text>()->text.find("Backyard Beat"),
+              std::string::npos);
+    Screenshot("own_song_stages");
+
+    ScriptedPlayer::Create(ScriptedPlayer::Mode::Perfect);
+    StartStage(1);
+    ASSERT_TRUE(RunUntilSummary(SONG_SECONDS));
+    EXPECT_EQ(ScoreController::misses, 0);
+    const std::vector<CustomSongScores::Entry> kept = CustomSongScores::Load();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].hard);
 }
