@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_status.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -66,10 +67,11 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
         return 0;
     }
     current = options;
+    Log::SetEchoLevel(options.Has("verbose") ? LogLevel::Debug : Log::DEFAULT_ECHO_LEVEL);
     const fs::path dataDir = options.Has("data-dir") ? fs::path(options.Get("data-dir")) : DefaultDataDirectory();
     if (options.Has("get-pref")) {
         Log::SetEcho(false);
-        Preferences::Load(dataDir);
+        Preferences::Load(dataDir, Preferences::Access::ReadOnly);
         const std::string key = options.Get("get-pref");
         if (!Preferences::HasKey(key)) return 1;
         std::printf("%s\n", Preferences::GetString(key).c_str());
@@ -84,10 +86,15 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Resources::SetRoots(ResourceRoots(options));
-    Preferences::Load(dataDir);
-
     isHeadless = options.Has("headless") || !DisplayAvailable();
     if (!options.Has("headless") && isHeadless) Log::Info("no display found: running headless");
+    Preferences::Load(dataDir);
+    // A script that named the folder wants what it runs saved there; playing on unsaved would
+    // report success for a run whose results are lost.
+    if (Preferences::FolderBusy() && isHeadless && options.Has("data-dir")) {
+        std::fprintf(stderr, "%s: another copy of the game is using %s\n", argv[0], dataDir.c_str());
+        return 2;
+    }
     if (!StartSubsystems(options, isHeadless)) return 1;
 
     if (game.registerContent) game.registerContent(options);
@@ -103,7 +110,11 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
 
     const int code = isHeadless ? RunHeadless(options, game) : RunWindowed(options);
     World::Reset();
-    FrameLoop::ShutdownSubsystems();
+    FrameLoop::ShutdownSubsystems();  // writes the screenshot, closes the recording
+    if (code == 0 && RunStatus::failed()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], RunStatus::firstFailure().c_str());
+        return 1;
+    }
     return code;
 }
 

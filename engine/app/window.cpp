@@ -1,5 +1,6 @@
 #include "engine/app/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/frame_loop.h"
@@ -13,14 +14,22 @@ bool DisplayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool Window::Init(const Options&, bool headless) {
-    if (headless) return true;  // offscreen runs have no window
+bool Window::Init(const Options& options, bool headless) {
+    std::string error;
+    if (!WindowPlacement::FromOptions(options, placement_, error)) {
+        Log::Error(error);
+        return false;
+    }
+    if (headless) return true;  // offscreen runs have no window; the renderer takes the size
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(Log::Cat("window: SDL video could not start: ", SDL_GetError()));
         return false;
     }
-    window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    width_ = placement_.width;
+    height_ = placement_.height;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(TITLE, StartX(), StartY(), width_, height_, flags);
     if (!window_) {
         Log::Error(Log::Cat("window: could not be created: ", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -28,6 +37,33 @@ bool Window::Init(const Options&, bool headless) {
     }
     RefreshSize();
     return true;
+}
+
+int Window::StartX() const {
+    if (!placement_.x || !placement_.y) return SDL_WINDOWPOS_CENTERED;
+    // A display unplugged since the last run must not leave the window out of sight.
+    const SDL_Point corner{*placement_.x, *placement_.y};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return corner.x;
+    }
+    return SDL_WINDOWPOS_CENTERED;
+}
+
+int Window::StartY() const { return StartX() == SDL_WINDOWPOS_CENTERED ? SDL_WINDOWPOS_CENTERED : *placement_.y; }
+
+void Window::TrackPlacement() {
+    if (!window_ || placement_.fullscreen) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= WindowPlacement::MIN_SIDE && h >= WindowPlacement::MIN_SIDE) {
+        placement_.width = std::min(w, WindowPlacement::MAX_SIDE);
+        placement_.height = std::min(h, WindowPlacement::MAX_SIDE);
+    }
+    placement_.x = x;
+    placement_.y = y;
 }
 
 void Window::RefreshSize() {
@@ -43,6 +79,8 @@ void Window::RefreshSize() {
 
 void Window::Shutdown() {
     if (!window_) return;
+    TrackPlacement();
+    placement_.Store();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -50,8 +88,10 @@ void Window::Shutdown() {
 
 void Window::ToggleFullscreen() {
     if (!window_) return;
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    TrackPlacement();  // the windowed size to come back to
+    placement_.fullscreen = !placement_.fullscreen;
+    SDL_SetWindowFullscreen(window_, placement_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    placement_.Store();
 }
 
 void Window::PollEvents() {
@@ -59,7 +99,10 @@ void Window::PollEvents() {
     SDL_Event event;
     RefreshSize();
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT) RefreshSize();
+        if (event.type == SDL_WINDOWEVENT) {
+            RefreshSize();
+            TrackPlacement();
+        }
         HandleEvent(event);
     }
 }

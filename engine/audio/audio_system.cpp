@@ -10,6 +10,7 @@
 #include "engine/audio/realtime_null_device.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ bool AudioSystem::Start(const Config& config) {
     if (!config.record.empty()) {
         std::string error;
         if (!recorder_.Open(config.record, error)) {
-            Log::Error(Log::Cat("audio: cannot record to ", config.record.string(), ": ", error));
+            RunStatus::Fail(Log::Cat("audio: cannot record to ", config.record.string(), ": ", error));
         }
     }
     capturing_ = config.capture;
@@ -99,6 +100,8 @@ void AudioSystem::Shutdown() {
         Log::Warning(Log::Cat("audio: the recording lost ", tap_->lostSamples() / OUTPUT_CHANNELS,
                               " frames while the game stalled"));
     }
+    if (recorder_.framesLost() > 0)
+        RunStatus::Fail(Log::Cat("audio: the recording is incomplete: ", recorder_.framesLost(), " frames not written"));
     recorder_.Close();
     device_.reset();
     tap_.reset();

@@ -59,12 +59,21 @@ std::optional<DecodedAudio> ClipDecoder::Decode(const std::vector<uint8_t>& byte
         error = "no channels or no sample rate";
         return std::nullopt;
     }
+    // A header may claim anything; outside these bounds no real clip lies, and the read buffers
+    // below grow with the channel count.
+    if (info.channels > MAX_CHANNELS || info.samplerate < MIN_RATE || info.samplerate > MAX_RATE) {
+        sf_close(sound);
+        error = std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +
+                " Hz is not a format clips come in";
+        return std::nullopt;
+    }
     const int64_t maxFrames = MAX_SECONDS * info.samplerate;
     DecodedAudio audio;
     audio.channels = info.channels;
     audio.sampleRate = info.samplerate;
     if (info.frames > 0 && info.frames <= maxFrames) {
-        audio.samples.reserve(static_cast<size_t>(info.frames) * info.channels);
+        // The header's length is only a claim: never reserve more samples than there are bytes.
+        audio.samples.reserve(std::min(static_cast<size_t>(info.frames) * info.channels, bytes.size()));
     }
     // Compressed formats only estimate their length, so read until the decoder runs dry.
     constexpr sf_count_t CHUNK_FRAMES = 16384;

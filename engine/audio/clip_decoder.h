@@ -21,6 +21,9 @@ class ClipDecoder {
 public:
     // Longest clip accepted: a hostile or broken header must not make us allocate without bound.
     static constexpr int64_t MAX_SECONDS = 15 * 60;
+    static constexpr int MAX_CHANNELS = 32;
+    static constexpr int MIN_RATE = 1000;
+    static constexpr int MAX_RATE = 768000;
 
     // Decodes a whole file; nullopt with `error` set when it cannot be read or holds no audio.
     static std::optional<DecodedAudio> Decode(const std::vector<uint8_t>& bytes, std::string& error);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/alsa_error_log.h"
+
 namespace engine {
 
 bool SdlAudioDevice::Start(std::string& error) {
+    // Before SDL loads ALSA and probes the cards, so its complaints reach the log and not the terminal.
+    AlsaErrorLog::Install();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

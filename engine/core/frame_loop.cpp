@@ -1,6 +1,7 @@
 #include "engine/core/frame_loop.h"
 
 #include "engine/core/routine.h"
+#include "engine/core/run_status.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -46,6 +47,7 @@ bool FrameLoop::RemoveSubsystem(Subsystem* subsystem) {
 void ResetEngineState() {
     World::Reset();
     Time::Reset();
+    RunStatus::Reset();
     Input::Reset();
     FrameLoop::ClearQuit();
 }

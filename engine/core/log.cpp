@@ -4,14 +4,24 @@
 
 namespace engine {
 
+const char* Log::Tag(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug: ";
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard<std::mutex> lock(mutex);
     if (entries.size() >= MAX_KEPT) entries.erase(entries.begin(), entries.begin() + MAX_KEPT / 2);
     entries.push_back({level, std::string(text)});
-    if (!echo) return;
-    const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
-    std::FILE* stream = level == LogLevel::Info ? stdout : stderr;
-    std::fprintf(stream, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+    if (!echo || level < echoLevel) return;
+    // Problems go to stderr so they stay visible when the progress lines on stdout are piped away.
+    std::FILE* stream = level >= LogLevel::Warning ? stderr : stdout;
+    std::fprintf(stream, "%s%.*s\n", Tag(level), static_cast<int>(text.size()), text.data());
     std::fflush(stream);
 }
 
@@ -42,6 +52,21 @@ void Log::Clear() {
 void Log::SetEcho(bool on) {
     std::lock_guard<std::mutex> lock(mutex);
     echo = on;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+    std::lock_guard<std::mutex> lock(mutex);
+    echoLevel = lowest;
+}
+
+LogLevel Log::EchoLevel() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return echoLevel;
+}
+
+bool Log::Echoes(LogLevel level) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return echo && level >= echoLevel;
 }
 
 }  // namespace engine

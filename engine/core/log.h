@@ -1,5 +1,6 @@
-// Log: the engine's diagnostics. Every line is printed to the terminal (unless echo is off) and
-// kept in memory so tests can read what the game reported.
+// Log: the engine's diagnostics. Every line is kept in memory so tests can read what the game
+// reported; lines at or above the echo level are printed to the terminal as well. By default only
+// warnings and errors are printed, so a normal run stays quiet; `--verbose` prints everything.
 #pragma once
 
 #include <mutex>
@@ -10,7 +11,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Ordered from least to most severe: the echo level compares against this order.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level;
@@ -19,6 +21,9 @@ struct LogEntry {
 
 class Log {
 public:
+    static constexpr LogLevel DEFAULT_ECHO_LEVEL = LogLevel::Warning;
+
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -37,13 +42,20 @@ public:
     static int Count(std::string_view fragment);
     static int Count(LogLevel level, std::string_view fragment);
     static void Clear();
+    // Off: nothing is printed; on: lines at the echo level and above are.
     static void SetEcho(bool on);
+    static void SetEchoLevel(LogLevel lowest);
+    static LogLevel EchoLevel();
+    static bool Echoes(LogLevel level);
+    // The tag a printed line of `level` starts with ("warning: "); empty for info.
+    static const char* Tag(LogLevel level);
 
 private:
     static constexpr size_t MAX_KEPT = 20000;  // a long run keeps its latest lines only
     static inline std::mutex mutex;
     static inline std::vector<LogEntry> entries;
     static inline bool echo = true;
+    static inline LogLevel echoLevel = DEFAULT_ECHO_LEVEL;
 };
 
 }  // namespace engine

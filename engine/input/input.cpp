@@ -26,6 +26,7 @@ void Input::Dispatch() {
             case InputEvent::Type::KeyDown:
                 if (held[Index(e.key)]) continue;  // key repeat is not a new press
                 held[Index(e.key)] = down[Index(e.key)] = true;
+                touchInUse = false;
                 for (auto& observer : keyObservers) observer(e);
                 break;
             case InputEvent::Type::KeyUp:
@@ -35,6 +36,7 @@ void Input::Dispatch() {
                 for (auto& observer : keyObservers) observer(e);
                 break;
             default:
+                if (e.type == InputEvent::Type::PointerDown && e.pointerId > 0) touchInUse = true;
                 if (pointerHandler) pointerHandler(e);
                 break;
         }
@@ -46,6 +48,29 @@ void Input::Reset() {
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
     queue.clear();
+    touchInUse = false;
+}
+
+const char* Input::KeyName(Key key) {
+    static const char* const LETTERS[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                          "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char* const DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const int k = static_cast<int>(key);
+    if (key >= Key::A && key <= Key::Z) return LETTERS[k - static_cast<int>(Key::A)];
+    if (key >= Key::Num0 && key <= Key::Num9) return DIGITS[k - static_cast<int>(Key::Num0)];
+    switch (key) {
+        case Key::Escape: return "Esc";
+        case Key::Space: return "Space";
+        case Key::Return: return "Enter";
+        case Key::Backspace: return "Backspace";
+        case Key::Tab: return "Tab";
+        case Key::F11: return "F11";
+        case Key::Left: return "Left";
+        case Key::Right: return "Right";
+        case Key::Up: return "Up";
+        case Key::Down: return "Down";
+        default: return "";
+    }
 }
 
 }  // namespace engine

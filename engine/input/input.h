@@ -76,6 +76,12 @@ public:
     static bool GetKeyUp(Key key);    // released during this frame
     static bool GetKey(Key key);      // held
 
+    // The key's name as a player reads it on the keyboard: "Space", "F", "7", "Esc".
+    static const char* KeyName(Key key);
+    // True once a touch finger went down, until the next key press: the player has moved from the
+    // keyboard to the screen (the mouse, pointer 0, changes nothing).
+    static bool TouchInUse() { return touchInUse; }
+
     static void Queue(const InputEvent& event);
     // Step 3: clears the per-frame key edges and dispatches everything queued since.
     static void Dispatch();
@@ -93,6 +99,7 @@ private:
     static inline bool down[static_cast<int>(Key::Count)] = {};
     static inline bool up[static_cast<int>(Key::Count)] = {};
     static inline std::vector<InputEvent> queue;
+    static inline bool touchInUse = false;
 };
 
 }  // namespace engine

@@ -31,11 +31,7 @@ void LocalProfileServices::Load() {
     if (!root) {
         // Keep the unreadable profile for whoever wants to look at it, and start a new one.
         Log::Warning("game services: the local profile cannot be read; starting a new one");
-        const std::string aside = std::string(PROFILE_KEY) + ".broken";
-        if (Preferences::GetString(aside) != text) {
-            Preferences::SetString(aside, text);
-            Preferences::Save();
-        }
+        Preferences::KeepBrokenValue(PROFILE_KEY, text);
         return;
     }
     for (pugi::xml_node node : root.children("achievement")) {
@@ -87,7 +83,7 @@ void LocalProfileServices::Activate(std::vector<AchievementDescription> achievem
 }
 
 void LocalProfileServices::Trace(const std::string& text) const {
-    if (debug) Log::Info("game services: " + text);
+    if (debug) Log::Debug("game services: " + text);
 }
 
 void LocalProfileServices::Answer(std::function<void(bool)> done, bool success) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/platform_overlay.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/store_notice.h"
 
 namespace engine::platform {
 
@@ -14,6 +15,7 @@ bool PlatformServicesSubsystem::Init(const Options& options, bool headless) {
 void PlatformServicesSubsystem::AdvanceTime(double realDelta) {
     PlatformServices::Tick(realDelta);
     PlatformOverlay::Sync();
+    StoreNotice::Sync();
 }
 
 void PlatformServicesSubsystem::Shutdown() { PlatformServices::Reset(); }

@@ -1,22 +1,41 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/render/screen.h"
 
 namespace engine {
 
+CameraView CameraView::Fit(glm::vec2 center, float size, int screenWidth, int screenHeight, const ViewShape& shape) {
+    CameraView view;
+    view.center = center;
+    view.pixelWidth = std::max(screenWidth, 1);
+    view.pixelHeight = std::max(screenHeight, 1);
+    if (shape.minAspect > 0.0f && view.aspect() < shape.minAspect) {
+        const int height =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(view.pixelWidth) / shape.minAspect)));
+        view.origin.y = static_cast<float>((view.pixelHeight - height) / 2);
+        view.pixelHeight = height;
+    }
+    view.orthographicSize = size;
+    if (shape.designAspect > 0.0f && view.aspect() < shape.designAspect) {
+        view.orthographicSize = size * shape.designAspect / view.aspect();
+    }
+    return view;
+}
+
 glm::vec2 CameraView::WorldToScreen(const glm::vec3& world) const {
     const float ppu = pixelsPerUnit();
-    return {(world.x - center.x) * ppu + static_cast<float>(pixelWidth) * 0.5f,
-            static_cast<float>(pixelHeight) * 0.5f - (world.y - center.y) * ppu};
+    return {origin.x + (world.x - center.x) * ppu + static_cast<float>(pixelWidth) * 0.5f,
+            origin.y + static_cast<float>(pixelHeight) * 0.5f - (world.y - center.y) * ppu};
 }
 
 glm::vec3 CameraView::ScreenToWorld(const glm::vec2& screen, float z) const {
     const float ppu = pixelsPerUnit();
-    return {(screen.x - static_cast<float>(pixelWidth) * 0.5f) / ppu + center.x,
-            (static_cast<float>(pixelHeight) * 0.5f - screen.y) / ppu + center.y, z};
+    return {(screen.x - origin.x - static_cast<float>(pixelWidth) * 0.5f) / ppu + center.x,
+            (origin.y + static_cast<float>(pixelHeight) * 0.5f - screen.y) / ppu + center.y, z};
 }
 
 Camera* Camera::main() { return enabledCameras.empty() ? nullptr : enabledCameras.front(); }
@@ -29,23 +48,16 @@ Camera* Camera::Create(const char* name, GameObject* parent) {
 
 CameraView Camera::MainView() {
     if (Camera* camera = main()) return camera->View();
-    CameraView view;
-    view.pixelWidth = Screen::width();
-    view.pixelHeight = Screen::height();
-    return view;
+    return CameraView::Fit({0.0f, 0.0f}, DEFAULT_ORTHOGRAPHIC_SIZE, Screen::width(), Screen::height(), shape);
 }
 
-float Camera::aspect() const { return Screen::aspect(); }
+float Camera::aspect() const { return View().aspect(); }
 
 CameraView Camera::View() const {
-    CameraView view;
     const glm::vec3 position = transform()->position();
-    view.center = {position.x, position.y};
     // A zero or negative size would divide by zero; such a camera shows the default extent.
-    view.orthographicSize = orthographicSize > 0.0f ? orthographicSize : DEFAULT_ORTHOGRAPHIC_SIZE;
-    view.pixelWidth = Screen::width();
-    view.pixelHeight = Screen::height();
-    return view;
+    const float size = orthographicSize > 0.0f ? orthographicSize : DEFAULT_ORTHOGRAPHIC_SIZE;
+    return CameraView::Fit({position.x, position.y}, size, Screen::width(), Screen::height(), shape);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

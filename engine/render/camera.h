@@ -14,16 +14,32 @@ namespace engine {
 
 class GameObject;
 
+// How a view adapts to the window's shape. Scenes are laid out for `designAspect` (16:9): a
+// window narrower than that, down to `minAspect` (4:3), sees more height instead of less width, so
+// the whole designed width stays in view; a window narrower still, or taller than wide, shows the
+// `minAspect` view centred with bars above and below. Wider windows see more width. Zero switches
+// a rule off.
+struct ViewShape {
+    float designAspect = 16.0f / 9.0f;
+    float minAspect = 4.0f / 3.0f;
+};
+
 // The numbers of one view, usable without a camera object (tests, the default view).
 struct CameraView {
     glm::vec2 center{0.0f};
+    // Half the visible height in world units: the camera's own size, raised for a narrow view.
     float orthographicSize = 5.0f;
+    // The rectangle drawn into, in pixels of the screen: the whole screen unless bars are needed.
+    glm::vec2 origin{0.0f};
     int pixelWidth = 1280;
     int pixelHeight = 720;
 
+    // The view of a camera of `size` on a screen of `screenWidth` x `screenHeight` pixels.
+    static CameraView Fit(glm::vec2 center, float size, int screenWidth, int screenHeight, const ViewShape& shape);
+
     float pixelsPerUnit() const { return static_cast<float>(pixelHeight) / (2.0f * orthographicSize); }
     float aspect() const { return static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight); }
-    // x, y in pixels from the top left.
+    // x, y in pixels from the top left of the screen.
     glm::vec2 WorldToScreen(const glm::vec3& world) const;
     glm::vec3 ScreenToWorld(const glm::vec2& screen, float z = 0.0f) const;
 };
@@ -36,6 +52,10 @@ public:
 
     float orthographicSize = DEFAULT_ORTHOGRAPHIC_SIZE;
     Color backgroundColor = DEFAULT_BACKGROUND;
+    // The colour of the bars beside a view that does not fill the screen.
+    static constexpr Color BAR_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
+    // How every camera's view adapts to the window's shape (tests may switch the rules off).
+    static inline ViewShape shape;
 
     // The first enabled camera on an active object, in the order they were enabled; null if none.
     static Camera* main();
@@ -44,6 +64,7 @@ public:
     // The main camera's view of the current screen, or the default view when there is no camera.
     static CameraView MainView();
 
+    // Width ÷ height of what the camera shows (of its view, not of the window when there are bars).
     float aspect() const;
     CameraView View() const;
     // Screen point: x, y in pixels from the top left; z is the world z of the point.

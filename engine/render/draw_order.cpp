@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/render/clip_rect.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -30,13 +31,29 @@ void DrawOrder::Walk(const Visitor& visit) {
     }
 }
 
+// Intersects the rectangles of every enabled ClipRect on the object and its parents.
+static void ApplyClips(const GameObject& object, DrawItem& item) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        for (const ClipRect* clip : o->GetComponents<ClipRect>()) {
+            if (!clip->enabled()) continue;
+            glm::vec2 lo, hi;
+            clip->WorldRect(lo, hi);
+            item.clipMin = item.clipped ? glm::max(item.clipMin, lo) : lo;
+            item.clipMax = item.clipped ? glm::min(item.clipMax, hi) : hi;
+            item.clipped = true;
+        }
+    }
+}
+
 std::vector<DrawItem> DrawOrder::Collect() {
     std::vector<DrawItem> items;
     Walk([&items](GameObject& object, const glm::mat4& world, int hierarchyIndex) {
         for (const auto& component : object.components()) {
             auto* renderer = dynamic_cast<Renderer*>(component.get());
             if (!renderer || !renderer->enabled()) continue;
-            items.push_back({renderer, world, {renderer->sortingOrder, world[3].z, hierarchyIndex}});
+            DrawItem item{renderer, world, {renderer->sortingOrder, world[3].z, hierarchyIndex}};
+            ApplyClips(object, item);
+            items.push_back(item);
         }
     });
     std::stable_sort(items.begin(), items.end(),

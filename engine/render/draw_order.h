@@ -23,6 +23,10 @@ struct DrawItem {
     Renderer* renderer;
     glm::mat4 world;
     DrawKey key;
+    // The world rectangle the renderer is cut to (ClipRect), when it stands under one.
+    bool clipped = false;
+    glm::vec2 clipMin{0.0f};
+    glm::vec2 clipMax{0.0f};
 };
 
 class DrawOrder {

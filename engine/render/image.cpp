@@ -10,6 +10,7 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS 8192
 #define STBI_NO_STDIO
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,23 +18,99 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+std::optional<Image::PngHeader> Image::ReadPngHeader(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // The signature, then the first chunk: length 13, "IHDR", width, height, depth, colour type.
+    if (bytes.size() < 26 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes.begin())) return std::nullopt;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+               uint32_t(bytes[at + 3]);
+    };
+    if (be32(8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    PngHeader header;
+    header.width = be32(16);
+    header.height = be32(20);
+    header.bitDepth = bytes[24];
+    header.colorType = bytes[25];
+    return header;
+}
+
+// Bytes of the filtered, uncompressed image data: what the file's deflate stream must expand to.
+uint64_t Image::PngHeader::rawBytes() const {
+    int channels = 0;
+    switch (colorType) {
+        case 0: channels = 1; break;  // grey
+        case 2: channels = 3; break;  // RGB
+        case 3: channels = 1; break;  // palette
+        case 4: channels = 2; break;  // grey and alpha
+        case 6: channels = 4; break;  // RGBA
+        default: return 0;
+    }
+    const uint64_t rowBits = uint64_t(width) * channels * bitDepth;
+    return uint64_t(height) * (1 + (rowBits + 7) / 8);
+}
+
+// Walks the chunks after the signature: every chunk whole within the file, image data present. An
+// empty image-data chunk before any data is refused too: stb_image would copy into a buffer it has
+// not made yet.
+std::optional<uint64_t> Image::CompressedPngBytes(std::span<const uint8_t> bytes) {
+    auto be32 = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+               uint32_t(bytes[at + 3]);
+    };
+    uint64_t data = 0;
+    for (size_t at = 8; at < bytes.size();) {
+        // A chunk cut short would have the decoder reserve what its length claims.
+        if (at + 12 > bytes.size()) return std::nullopt;
+        const uint64_t length = be32(at);
+        if (length > bytes.size() - at - 12) return std::nullopt;
+        const bool isData = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        if (isData && length == 0 && data == 0) return std::nullopt;
+        if (isData) data += length;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    if (data == 0) return std::nullopt;
+    return data;
+}
 
 std::optional<Image> Image::DecodePng(std::span<const uint8_t> bytes, const char* what) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         Log::Warning(Log::Cat("image ", what, ": empty or too large"));
         return std::nullopt;
     }
-    int w = 0, h = 0, channels = 0;
-    const int length = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels) || w <= 0 || h <= 0 || w > MAX_SIDE ||
-        h > MAX_SIDE) {
-        Log::Warning(Log::Cat("image ", what, ": not a PNG of a usable size"));
+    const std::optional<PngHeader> header = ReadPngHeader(bytes);
+    if (!header) {
+        Log::Warning(Log::Cat("image ", what, ": not a PNG"));
         return std::nullopt;
     }
+    if (header->width == 0 || header->height == 0 || header->width > uint32_t(MAX_SIDE) ||
+        header->height > uint32_t(MAX_SIDE)) {
+        Log::Warning(Log::Cat("image ", what, ": ", header->width, "x", header->height, " pixels is beyond the ",
+                              MAX_SIDE, " a side an image may have"));
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> compressed = CompressedPngBytes(bytes);
+    if (!compressed) {
+        Log::Warning(Log::Cat("image ", what, ": the PNG's chunks are damaged"));
+        return std::nullopt;
+    }
+    // Deflate expands at most about 1032 to 1: image data too short for the pixels announced is
+    // damaged or hostile, and is refused before the decoder allocates for them.
+    const uint64_t raw = header->rawBytes();
+    if (raw == 0 || *compressed * MAX_DEFLATE_RATIO < raw) {
+        Log::Warning(Log::Cat("image ", what, ": ", *compressed, " bytes of image data cannot hold ", header->width,
+                              "x", header->height, " pixels"));
+        return std::nullopt;
+    }
+    int w = 0, h = 0, channels = 0;
+    const int length = static_cast<int>(bytes.size());
     unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
     if (!rgba) {
         Log::Warning(Log::Cat("image ", what, ": ", stbi_failure_reason()));

@@ -22,10 +22,24 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 
-    // Largest side a decoded PNG may have; larger files are refused rather than eating memory.
+    // Largest side an image may have (PNG or SVG); larger ones are refused rather than eating memory.
     static constexpr int MAX_SIDE = 8192;
 
-    // Nullopt (and a logged warning naming `what`) when the bytes are not a readable PNG.
+    // What a PNG's first chunk announces, read without decoding anything.
+    struct PngHeader {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint8_t bitDepth = 0;
+        uint8_t colorType = 0;
+        uint64_t rawBytes() const;  // 0 for a colour type PNG does not have
+    };
+    static std::optional<PngHeader> ReadPngHeader(std::span<const uint8_t> bytes);
+    static constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
+    // Bytes of compressed image data in a PNG whose chunks are sound; nullopt when they are not.
+    static std::optional<uint64_t> CompressedPngBytes(std::span<const uint8_t> bytes);
+
+    // Nullopt (and a logged warning naming `what`) when the bytes are not a readable PNG, or one
+    // larger than MAX_SIDE a side.
     static std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const char* what);
     bool WritePng(const std::filesystem::path& file) const;
 

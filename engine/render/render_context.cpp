@@ -17,7 +17,10 @@ float RenderContext::ScaleStep(float scale) {
 
 static int PixelSide(float units, float pixelsPerUnit) {
     constexpr int MAX_PIXELS = 4096;
-    return std::clamp(static_cast<int>(std::lround(units * pixelsPerUnit)), 1, MAX_PIXELS);
+    // Clamped while still a float: a huge or NaN size must not reach the integer conversion.
+    const float pixels = units * pixelsPerUnit;
+    if (!(pixels >= 1.0f)) return 1;
+    return static_cast<int>(std::lround(std::min(pixels, static_cast<float>(MAX_PIXELS))));
 }
 
 glm::ivec2 RenderContext::ExactPixels(glm::vec2 localSize, glm::vec2 worldScale) const {

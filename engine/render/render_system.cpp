@@ -1,9 +1,14 @@
 #include "engine/render/render_system.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/frame_loop.h"
 #include "engine/core/options.h"
 #include "engine/app/window.h"
+#include "engine/app/window_placement.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_order.h"
 #include "engine/render/font_library.h"
@@ -17,7 +22,19 @@ bool RenderSystem::Init(const Options& options, bool headless) {
     screenshotPath_ = options.Get("screenshot");
     // Sprites are rasterised for the screen, but bitmaps and animated scales are resampled: smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const bool made = headless ? CreateOffscreen(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT) : CreateWindowed();
+    int width = Screen::DEFAULT_WIDTH, height = Screen::DEFAULT_HEIGHT;
+    std::string error;
+    if (headless && options.Has("window")) {
+        // Headless, --window is the size of the pictures drawn (screenshots at every window shape).
+        const std::optional<WindowPlacement> size = WindowPlacement::ParseSize(options.Get("window"), error);
+        if (!size) {
+            Log::Error(error);
+            return false;
+        }
+        width = size->width;
+        height = size->height;
+    }
+    const bool made = headless ? CreateOffscreen(width, height) : CreateWindowed();
     if (!made) return false;
     if (!FontLibrary::Get(FontLibrary::DEFAULT_FONT, 16)) {
         // Without fonts the game would show no words at all; that is a broken installation.
@@ -112,18 +129,56 @@ void RenderSystem::Draw() {
     const Color background = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // A view narrower than the screen leaves bars; nothing of the scene is drawn on them.
+    const SDL_Rect viewport{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), view.pixelWidth,
+                            view.pixelHeight};
+    const bool bars = viewport.w < width_ || viewport.h < height_;
+    if (bars) {
+        const Color bar = Camera::BAR_COLOR;
+        SDL_SetRenderDrawColor(renderer_, Color::Byte(bar.r), Color::Byte(bar.g), Color::Byte(bar.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, Color::Byte(background.r), Color::Byte(background.g), Color::Byte(background.b),
                            255);
-    SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_RenderFillRect(renderer_, &viewport);
+        SDL_RenderSetClipRect(renderer_, &viewport);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 
     RenderContext context(renderer_, view, textures_, halfResolution ? 0.5f : 1.0f);
-    for (const DrawItem& item : DrawOrder::Collect()) item.renderer->Render(context, item.world);
+    bool clipping = false;
+    for (const DrawItem& item : DrawOrder::Collect()) {
+        if (item.clipped) {
+            SetClip(view, item.clipMin, item.clipMax);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipping = false;
+        }
+        item.renderer->Render(context, item.world);
+    }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     lastDrawCalls_ = context.drawCalls();
+    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
 
     if (!surface_ && !screenshotPath_.empty())
         windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
     SDL_RenderPresent(renderer_);     // offscreen this only flushes the queued drawing into the surface
     textures_.EndFrame();
+}
+
+void RenderSystem::SetClip(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax) {
+    // Screen y grows downwards: the world's top edge is the rectangle's first row.
+    const glm::vec2 a = view.WorldToScreen({worldMin.x, worldMax.y, 0.0f});
+    const glm::vec2 b = view.WorldToScreen({worldMax.x, worldMin.y, 0.0f});
+    SDL_Rect rect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+    rect.w = std::max(0, static_cast<int>(std::ceil(b.x)) - rect.x);
+    rect.h = std::max(0, static_cast<int>(std::ceil(b.y)) - rect.y);
+    // An empty rectangle would switch clipping off in SDL; a one-pixel one off screen hides all.
+    if (rect.w == 0 || rect.h == 0) rect = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 Image RenderSystem::ReadFrame() {
@@ -146,7 +201,7 @@ Image RenderSystem::ReadBack() {
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
     const Image frame = ReadFrame();
     if (frame.empty() || !frame.WritePng(file)) {
-        Log::Error(Log::Cat("screenshot could not be written to ", file.string()));
+        RunStatus::Fail(Log::Cat("screenshot could not be written to ", file.string()));
         return false;
     }
     Log::Info(Log::Cat("screenshot written to ", file.string()));

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/core/subsystem.h"
+#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 
@@ -59,6 +60,7 @@ private:
     void DestroyRenderer();
     void UpdateSize();
     Image ReadBack();
+    void SetClip(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax);
 
     static inline RenderSystem* current = nullptr;
     static inline bool halfResolution = false;

@@ -3,6 +3,8 @@
 // that maps world units to pixels reads it from here.
 #pragma once
 
+#include "engine/core/event.h"
+
 namespace engine {
 
 class Screen {
@@ -14,11 +16,17 @@ public:
     static int height() { return height_; }
     static float aspect() { return static_cast<float>(width_) / static_cast<float>(height_); }
 
+    // Raised when the size changes (a window resized or switched to full screen): for the layout
+    // that was placed once and does not look again by itself.
+    static inline Event<> changed;
+
     // Ignores sizes below one pixel (a minimised window keeps the last real size).
     static void SetSize(int width, int height) {
         if (width < 1 || height < 1) return;
+        if (width == width_ && height == height_) return;
         width_ = width;
         height_ = height;
+        changed.Invoke();
     }
     static void Reset() { SetSize(DEFAULT_WIDTH, DEFAULT_HEIGHT); }
 

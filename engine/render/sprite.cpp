@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/log.h"
@@ -23,6 +24,11 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 }  // namespace
+
+int Sprite::PixelCount(double side) {
+    if (!(side >= 1.0)) return 1;  // also NaN
+    return static_cast<int>(std::min<double>(side, Image::MAX_SIDE) + 0.5);
+}
 
 Sprite::~Sprite() {
     if (svg_) g_object_unref(svg_);
@@ -70,13 +76,20 @@ std::shared_ptr<Sprite> Sprite::FromSvgBytes(std::string name, std::string_view 
         w = hasViewBox && viewBox.width > 0 ? viewBox.width : pixelsPerUnit;
         h = hasViewBox && viewBox.height > 0 ? viewBox.height : pixelsPerUnit;
     }
+    // A size the document claims is checked before anything is drawn or converted to pixels.
+    if (!std::isfinite(w) || !std::isfinite(h) || w > Image::MAX_SIDE || h > Image::MAX_SIDE) {
+        Log::Error(Log::Cat("sprite ", name, ": its size ", w, "x", h, " is beyond the ", Image::MAX_SIDE,
+                            " pixels a side a picture may have"));
+        g_object_unref(handle);
+        return nullptr;
+    }
     std::shared_ptr<Sprite> sprite(new Sprite());
     sprite->name_ = std::move(name);
     sprite->id_ = nextId++;
     sprite->svg_ = handle;
     sprite->svgWidth_ = w;
     sprite->svgHeight_ = h;
-    sprite->nativePixels_ = {std::max(1, static_cast<int>(w + 0.5)), std::max(1, static_cast<int>(h + 0.5))};
+    sprite->nativePixels_ = {PixelCount(w), PixelCount(h)};
     sprite->size_ = {static_cast<float>(w) / pixelsPerUnit, static_cast<float>(h) / pixelsPerUnit};
     return sprite;
 }
@@ -99,8 +112,11 @@ void Sprite::ClearCache() { Cache().clear(); }
 
 Image Sprite::Rasterize(int width, int height) const {
     if (!svg_) return bitmap_;
-    width = std::max(1, width);
-    height = std::max(1, height);
+    // A document librsvg could not draw once (too deep, too many references) is not tried again:
+    // each try can cost as much as the first, frame after frame.
+    if (drawFailed_) return {};
+    width = std::clamp(width, 1, Image::MAX_SIDE);
+    height = std::clamp(height, 1, Image::MAX_SIDE);
     Image image(width, height);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
@@ -113,10 +129,12 @@ Image Sprite::Rasterize(int width, int height) const {
         Log::Warning(
             Log::Cat("sprite ", name_, ": could not be drawn (", error ? error->message : "unknown error", ")"));
         if (error) g_error_free(error);
+        drawFailed_ = true;
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    if (drawFailed_) return {};
     image.Unpremultiply();  // cairo's ARGB32 is premultiplied and native-endian: SDL's ARGB8888 layout
     return image;
 }

@@ -48,8 +48,9 @@ public:
     glm::vec2 localMin() const { return -pivot * size_; }
     glm::vec2 localMax() const { return (glm::vec2(1.0f) - pivot) * size_; }
 
-    // The picture at exactly width x height pixels. Bitmaps ignore the size and give their own pixels
-    // (the renderer scales them); vector sprites are drawn anew at that size.
+    // The picture at exactly width x height pixels (each side kept within 1 to Image::MAX_SIDE).
+    // Bitmaps ignore the size and give their own pixels (the renderer scales them); vector sprites
+    // are drawn anew at that size. Empty when the document cannot be drawn.
     Image Rasterize(int width, int height) const;
     // The bitmap's own pixel size, or the SVG's authored size in pixels.
     glm::ivec2 nativePixels() const { return nativePixels_; }
@@ -57,6 +58,8 @@ public:
 private:
     Sprite() = default;
     static std::shared_ptr<Sprite> FromSvgBytes(std::string name, std::string_view bytes, float pixelsPerUnit);
+    // A side in pixels as a whole number within 1 to Image::MAX_SIDE, whatever the double held.
+    static int PixelCount(double side);
 
     std::string name_;
     uint64_t id_ = 0;
@@ -66,6 +69,7 @@ private:
     double svgWidth_ = 100.0;
     double svgHeight_ = 100.0;
     Image bitmap_;
+    mutable bool drawFailed_ = false;
 
     static inline uint64_t nextId = 1;
 };

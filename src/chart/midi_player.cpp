@@ -55,7 +55,7 @@ void MidiPlayer::Init(std::string_view midiFileName, std::string_view sourceFile
                       std::string_view supportSourceFileName) {
     if (IsChartLoaded()) return;
     FindSceneObjects();
-    Log::Info(Log::Cat("Init: ", sourceFileName, " support: ", supportSourceFileName));
+    Log::Debug(Log::Cat("Init: ", sourceFileName, " support: ", supportSourceFileName));
     // The song clip comes from the level scene's controller.
     if (auto* level = engine::FindObjectOfType<LevelsController>(); level && _source) {
         _source->clip = level->levelAudio;
@@ -118,7 +118,7 @@ std::string MidiPlayer::GetInitString(std::string_view lvlname, int lvl) {
 void MidiPlayer::initNotesQueue() { initNotesQueue(&ChartBuilder::PairNotes); }
 
 void MidiPlayer::initNotesQueue(Pairing pairing) {
-    Log::Info("getNotesQueue()");
+    Log::Debug("getNotesQueue()");
     TakeChart(loadedChart ? ChartBuilder::Build(*loadedChart, sampleRate, pairing) : ChartBuilder::Chart{});
     StopAllRoutines();
 }
@@ -228,7 +228,7 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
     const float tolerance = std::max(1.0f / static_cast<float>(sampleRate), std::fabs(startTime) * 1e-6f);
     const double now = engine::AudioSettings::dspTime();
     const bool resumeInPlace = clock.Begin(now, position, tolerance);
-    if (resumeInPlace) Log::Info(Log::Cat("timeShift: ", clock.timeShift));
+    if (resumeInPlace) Log::Debug(Log::Cat("timeShift: ", clock.timeShift));
     if (_source) {
         if (resumeInPlace && clock.timeShift > 0.0) {
             _source->UnPause();
@@ -239,7 +239,7 @@ engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
         }
     }
 
-    Log::Warning(Log::Cat("fade i = ", i));
+    Log::Debug(Log::Cat("fade i = ", i));
     StartRoutine(FadeIn(fromLoad ? 0.0f : 1.0f));
 
     const int endBound = (stage == 4 || stage == 5)
@@ -298,7 +298,7 @@ void MidiPlayer::PlayFromRescue() {
         startTime = drumList[lastIndex]->StartTime + NOTE_INTERVAL - Constants::GameModel::VISUAL_DELAY;
     }
     if (_source) _source->SetTime(startTime);
-    Log::Info(Log::Cat("PlayFromRescue _source.time: ", _source ? _source->time() : startTime));
+    Log::Debug(Log::Cat("PlayFromRescue _source.time: ", _source ? _source->time() : startTime));
     StopAllRoutines();
     StartRoutine(PlayRoutine(true, lastIndex));
     OnSwitchPlayer.Invoke();
@@ -308,7 +308,7 @@ void MidiPlayer::AddPlayedSecondsToHours() const {
     // Whole seconds of song played; the player's statistics count them towards the Hours
     // achievements.
     const int seconds = static_cast<int>((_source ? _source->time() : startTime) - startTime);
-    Log::Info(Log::Cat("seconds played: ", seconds));
+    Log::Debug(Log::Cat("seconds played: ", seconds));
     // A player's own song stays out of the game's statistics.
     if (seconds <= 0 || ownSong) return;
     if (PlayerGameState* record = PlayerGameState::Instance())
@@ -371,7 +371,7 @@ engine::Routine MidiPlayer::FadeOut() {
 }
 
 void MidiPlayer::InitSimple(std::string_view sourceFileName, int lvl) {
-    Log::Info(Log::Cat("InitSimple: ", sourceFileName));
+    Log::Debug(Log::Cat("InitSimple: ", sourceFileName));
     if (!_source) return;
     _source->clip = engine::AudioClip::Load(Log::Cat("Audio/Music/", GetInitString(sourceFileName, lvl)));
     _source->mute = false;
@@ -388,7 +388,7 @@ void MidiPlayer::RouteToMusicGroup() {
 }
 
 void MidiPlayer::PlaySimple() {
-    Log::Warning("PlaySimple");
+    Log::Debug("PlaySimple");
     if (_source) _source->Play();
 }
 

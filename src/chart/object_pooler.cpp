@@ -53,7 +53,7 @@ void ObjectPooler::Recycle(engine::GameObject* obj) {
 }
 
 void ObjectPooler::RecycleAll() {
-    Log::Info(Log::Cat("RecycleAll count: ", spawnedCount));
+    Log::Debug(Log::Cat("RecycleAll count: ", spawnedCount));
     for (size_t k = spawnedList.size(); k-- > 0;) {
         if (k < spawnedList.size()) Recycle(spawnedList[k]);
     }

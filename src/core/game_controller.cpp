@@ -128,8 +128,8 @@ GameController::AchievementsTable& GameController::Achievements() {
 // ---------------------------------------------------------------------------------------------
 
 void GameController::StartGame() {
-    Log::Info("StartGame()");
-    Log::Info(Log::Cat("currentLvl: ", RunningStageNumber()));
+    Log::Debug("StartGame()");
+    Log::Debug(Log::Cat("currentLvl: ", RunningStageNumber()));
     RecordAnalytics("gameStart");
     stageFinishing = false;
     midiPlayer()->ResetGame();
@@ -150,7 +150,7 @@ void GameController::StartGame() {
 }
 
 void GameController::PauseGame() {
-    Log::Info("PauseGame()");
+    Log::Debug("PauseGame()");
     engine::Time::timeScale = 0.0f;
     midiPlayer()->Pause();
     isGamePaused = true;
@@ -159,7 +159,7 @@ void GameController::PauseGame() {
 }
 
 void GameController::UnPauseGame() {
-    Log::Info("UnPauseGame()");
+    Log::Debug("UnPauseGame()");
     engine::Time::timeScale = 1.0f;
     midiPlayer()->UnPause();
     isGamePaused = false;
@@ -179,7 +179,7 @@ void GameController::UnPauseGameSimple() {
 }
 
 void GameController::ResetGame() {
-    Log::Info("ResetGame()");
+    Log::Debug("ResetGame()");
     if (isGamePaused) {
         engine::Time::timeScale = 1.0f;
         isGamePaused = false;
@@ -198,7 +198,7 @@ void GameController::ResetGame() {
 // ---------------------------------------------------------------------------------------------
 
 void GameController::GameOver() {
-    Log::Info(Log::Cat("currentLvl: ", RunningStageNumber()));
+    Log::Debug(Log::Cat("currentLvl: ", RunningStageNumber()));
     RecordAnalytics("gameOver");
     EventsLog::GameOver();
     midiPlayer()->GameOver();
@@ -229,7 +229,7 @@ void GameController::UnlockNextStage() {
 }
 
 void GameController::EndGame() {
-    Log::Info("EndGame()");
+    Log::Debug("EndGame()");
     StopPoolSources();
     switch (gameMode) {
         case GameModes::FreePlay:
@@ -345,7 +345,7 @@ bool GameController::AskAboutRescue() {
         Log::Warning("AskAboutRescue: no stage chooser in this scene to offer the rescue; the stage ends");
         return false;
     }
-    Log::Info("AskAboutRescue()");
+    Log::Debug("AskAboutRescue()");
     chooser->AskAboutRescue();
     return true;
 }
@@ -356,7 +356,7 @@ void GameController::ShowEndGamePopup() {
     // After a won stage with a new best this is already the new best.
     OwnSong::Records* own = OwnSongRecords();
     const int highScore = own ? own->HighScore(currentStage) : saveGame().GetHighScore(currentLvl, currentStage);
-    Log::Info(Log::Cat("ShowEndGamePopup(score: ", ScoreController::score, ", highScore: ", highScore, ")"));
+    Log::Debug(Log::Cat("ShowEndGamePopup(score: ", ScoreController::score, ", highScore: ", highScore, ")"));
     EndGamePopup* popup = FindEndGamePopup();
     if (!popup) {
         Log::Warning("ShowEndGamePopup: no end-of-stage popup in this scene");
@@ -398,7 +398,7 @@ engine::Routine GameController::MuteRoutine(engine::Ref<engine::AudioSource> aud
     float tmpVolume = 1.0f;
     while (true) {
         tmpVolume -= engine::Time::deltaTime * 20.0f;
-        Log::Info(Log::Cat("tmpVolume: ", tmpVolume));
+        Log::Debug(Log::Cat("tmpVolume: ", tmpVolume));
         engine::AudioSource* source = audioSource.Get();
         if (!source) co_return;  // gone with its scene
         if (tmpVolume <= 0.0f) {

@@ -192,7 +192,7 @@ void GameManager::ChooseTextureQuality() {
     const int width = engine::Camera::MainView().pixelWidth;
     const bool half = UseHalfResolutionTextures(width, lowMemory);
     engine::RenderSystem::SetHalfResolutionTextures(half);
-    Log::Info(Log::Cat("memory: ", memory.value_or(-1), " MB, lowMemory: ", lowMemory ? "true" : "false",
+    Log::Debug(Log::Cat("memory: ", memory.value_or(-1), " MB, lowMemory: ", lowMemory ? "true" : "false",
                        ", camera width: ", width, " px, textures: ", half ? "half" : "full", " resolution"));
 }
 

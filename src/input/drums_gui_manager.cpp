@@ -52,10 +52,9 @@ const std::vector<UIDrumButton*>& DrumsGUIManager::DrumsList() {
 }
 
 void DrumsGUIManager::FitToScreen() {
-    engine::Camera* camera = engine::Camera::main();
-    const float size = camera ? camera->orthographicSize : engine::Camera::DEFAULT_ORTHOGRAPHIC_SIZE;
-    const float visibleWidth =
-        2.0f * size * static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const engine::CameraView view = engine::Camera::MainView();  // what is visible, bars left out
+    const float size = view.orthographicSize;
+    const float visibleWidth = 2.0f * size * view.aspect();
     engine::GameObject* reference = gameObject()->Find("tmpSprite");
     auto* referenceSprite = reference ? reference->GetComponent<engine::SpriteRenderer>() : nullptr;
     if (!referenceSprite) return;

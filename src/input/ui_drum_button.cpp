@@ -16,6 +16,7 @@
 #include "src/core/game_manager.h"
 #include "src/input/drums_gui_manager.h"
 #include "src/input/native_player.h"
+#include "src/input/pad_key_hint.h"
 #include "src/scoring/hit_controller.h"
 #include "src/scoring/score_controller.h"
 
@@ -28,6 +29,7 @@ void UIDrumButton::Awake() {
     // A finger that slides on a pad is still a tap on it, not the start of a release.
     if (releaseGesture && panGesture) releaseGesture->RequireGestureToFail(panGesture);
     drumGui = GetComponentInParent<DrumsGUIManager>();
+    if (!GetComponent<PadKeyHint>()) gameObject()->AddComponent<PadKeyHint>();  // the key's name while the keyboard plays
     GameManager* manager = GameManager::LiveInstance();
     vibrateOn = manager && manager->settings.GetBoolValue(SettingsValuesNames::Vibrations);
     hitController = GetComponentInChildren<HitController>(true);

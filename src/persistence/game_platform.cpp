@@ -68,9 +68,9 @@ void GamePlatform::ReportProgress(const std::string& achievementId, std::functio
 void GamePlatform::ReportScore(int score) {
     PlatformServices::Games().ReportScore(score, C::leaderboard_total_score, [score](bool success) {
         if (success) {
-            engine::Log::Info(engine::Log::Cat("Score: ", score, " sended"));
+            engine::Log::Debug(engine::Log::Cat("Score: ", score, " sended"));
         } else {
-            engine::Log::Info("Fail to send score");
+            engine::Log::Debug("Fail to send score");
         }
     });
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/resources/preferences.h"
 #include "src/core/game_manager.h"
 #include "src/input/ui_settings_button.h"
 
@@ -158,6 +159,8 @@ void Settings::SetValue(SettingsValuesNames name, const std::string& value) {
 // The nine steps raise their events one by one, so a handler may read a position the reset has not
 // reached yet; that read gives 0 instead of starting the reset over again (which never ends).
 void Settings::ResetSettings() {
+    // Every step saves; the batch makes that one write of the whole record once the last step is set.
+    engine::Preferences::SaveBatch batch;
     const bool outer = !resetting;
     resetting = true;
     values = std::vector<std::string>(settingsPositionsCount);

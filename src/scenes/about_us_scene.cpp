@@ -12,6 +12,7 @@
 #include "src/core/independent_time.h"
 #include "src/scenes/ui_builders.h"
 #include "src/screens/about_us_controller.h"
+#include "src/screens/backdrop_fitter.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -65,9 +66,9 @@ void AboutUsScene::Build(engine::Scene& scene) {
     engine::Camera::Create()->backgroundColor = Color::FromHex(0x07060f);
     GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
 
-    const float width = std::max(ART_WIDTH, VIEW_HEIGHT * engine::Camera::MainView().aspect());
-    GameObject* backdrop =
-        UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", {width, VIEW_HEIGHT});
+    const glm::vec2 backdropSize = BackdropFitter::SizeFor({ART_WIDTH, VIEW_HEIGHT});
+    GameObject* backdrop = UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", backdropSize);
+    backdrop->AddComponent<BackdropFitter>()->artSize = {ART_WIDTH, VIEW_HEIGHT};
     // The club after hours: the same room, dimmed behind the board.
     backdrop->GetComponent<engine::SpriteRenderer>()->color = Color{0.5f, 0.45f, 0.65f, 1.0f};
 

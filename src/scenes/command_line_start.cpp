@@ -6,6 +6,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -14,6 +15,7 @@
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
 #include "src/input/scripted_player.h"
+#include "src/scenes/headless_demo.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/scoring/score_controller.h"
 #include "src/songs/custom_song_player.h"
@@ -21,11 +23,17 @@
 using engine::Log;
 
 void CommandLineStart::DefineOptions(engine::Options& options) {
-    options.Define("level", true, "L", "start straight in level L (1 to 5)");
-    options.Define("stage", true, "S", "the stage to start with --level (1 to 5, default 1)");
-    options.Define("difficulty", true, "normal|hard", "difficulty of the stage started with --level (default normal)");
-    options.Define("mode", true, "career|demo|freeplay", "how the stage started with --level plays (default career)");
-    options.Define("events", true, "FILE.jsonl", "write what the stage does as one JSON object per line");
+    using engine::Options;
+    options.Define("level", true, "L", "start straight in level L (1 to 5)",
+                   Options::WholeNumber(1, Constants::GameModel::LEVEL_COUNT));
+    options.Define("stage", true, "S", "the stage to start with --level (1 to 5, default 1)",
+                   Options::WholeNumber(1, Constants::GameModel::STAGE_COUNT));
+    options.Define("difficulty", true, "normal|hard", "difficulty of the stage started with --level (default normal)",
+                   Options::OneOf({"normal", "hard"}));
+    options.Define("mode", true, "career|demo|freeplay", "how the stage started with --level plays (default career)",
+                   Options::OneOf({"career", "demo", "freeplay"}));
+    options.Define("events", true, "FILE.jsonl", "write what the stage does as one JSON object per line",
+                   Options::OutputFile());
     ScriptedPlayer::DefineOptions(options);
 }
 
@@ -63,15 +71,12 @@ void CommandLineStart::Begin(const engine::Options& options) {
     std::optional<Request> request;
     if (ScriptedPlayer::Begin(options, error)) request = Parse(options, error);
     if (!error.empty()) {
-        Log::Error(Log::Cat("no stage started: ", error));
-        // A headless run has nothing else to do.
-        if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
+        NoStage(error);
         return;
     }
     if (!request) return;
     if (!request->song.empty() && !CustomSongPlayer::PlayByName(request->song, error)) {
-        Log::Error(Log::Cat("no stage started: --song ", error));
-        if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
+        NoStage(Log::Cat("--song ", error));
         return;
     }
 
@@ -88,6 +93,12 @@ void CommandLineStart::Begin(const engine::Options& options) {
     auto* start = holder->AddComponent<CommandLineStart>();
     start->request = *request;
     current = start;
+}
+
+void CommandLineStart::NoStage(const std::string& why) {
+    engine::RunStatus::Fail(Log::Cat("no stage started: ", why));
+    // A headless run has nothing else to do.
+    if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
 }
 
 void CommandLineStart::OnEnable() {
@@ -119,10 +130,12 @@ engine::Routine CommandLineStart::StartStage() {
     co_await engine::EndOfFrame{};
     co_await engine::EndOfFrame{};
     controller->SetCurrentStage(request.stage);
-    if (ChooseStagePausePopup::OnGamePlay.HasSubscribers()) {
-        ChooseStagePausePopup::OnGamePlay.Invoke();
-        controller->StartGame();
+    if (!ChooseStagePausePopup::OnGamePlay.HasSubscribers()) {
+        NoStage("the level has no stage chooser to start it");
+        co_return;
     }
+    ChooseStagePausePopup::OnGamePlay.Invoke();
+    controller->StartGame();
 }
 
 engine::Routine CommandLineStart::StartDemo() {
@@ -133,10 +146,12 @@ engine::Routine CommandLineStart::StartDemo() {
     controller->ResetGame();
     controller->SetCurrentStage(request.stage);
     controller->SetGameMode(GameModes::Demo);
-    if (ChooseStagePausePopup::OnGamePlay.HasSubscribers()) {
-        ChooseStagePausePopup::OnGamePlay.Invoke();
-        controller->StartGame();
+    if (!ChooseStagePausePopup::OnGamePlay.HasSubscribers()) {
+        NoStage("the level has no stage chooser to start it");
+        co_return;
     }
+    ChooseStagePausePopup::OnGamePlay.Invoke();
+    controller->StartGame();
 }
 
 void CommandLineStart::OnGameEnded() {
@@ -158,7 +173,8 @@ std::string CommandLineStart::SummaryLine() {
                     r.difficulty == LevelsDifficulty::HARD ? "hard" : "normal", " ", mode, ": ended ", start->endedBy,
                     ", frames ", engine::Time::frameCount, ", released ", counts.released, ", scheduled ",
                     counts.scheduled, ", left ", counts.left, " (", counts.leftHit, " hit), taps ", counts.taps,
-                    ", score ", ScoreController::score, ", misses ", ScoreController::misses);
+                    ", score ", ScoreController::score, ", misses ", ScoreController::misses,
+                    r.mode == GameModes::Demo ? Log::Cat(" (", HeadlessDemo::DEMO_SCORE_NOTE, ")") : std::string());
 }
 
 void CommandLineStart::PrintSummary() {

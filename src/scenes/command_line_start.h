@@ -49,6 +49,8 @@ private:
     engine::Routine StartStage();
     engine::Routine StartDemo();
     void OnGameEnded();
+    // The stage asked for cannot start: the run fails (and a headless one ends).
+    static void NoStage(const std::string& why);
 
     static inline engine::Ref<CommandLineStart> current;
     engine::Subscription sceneLoaded;

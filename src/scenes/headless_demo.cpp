@@ -48,7 +48,7 @@ std::string HeadlessDemo::SummaryLine() {
     const char* how = counts.finishes > 0 ? "finished" : counts.gameOvers > 0 ? "lost" : "stopped";
     return Log::Cat("drumfall demo: level ", GameController::Instance()->CurrentLvl(), " stage ", STAGE, " ", how,
                     " after ", counts.left, " notes; score ", ScoreController::score, ", misses ",
-                    ScoreController::misses);
+                    ScoreController::misses, " (", DEMO_SCORE_NOTE, ")");
 }
 
 void HeadlessDemo::OnEnable() {

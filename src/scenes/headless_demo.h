@@ -14,6 +14,8 @@ class HeadlessDemo : public engine::Component {
 public:
     static constexpr int STAGE = 1;
     static constexpr double PROGRESS_INTERVAL = 1.0;
+    // A demo plays itself, so its score stays 0; the summary says so, lest it read as a fault.
+    static constexpr const char* DEMO_SCORE_NOTE = "demo notes score nothing";
 
     // Adds the demo to the scene being built when the run is headless, asked for no stage and
     // opened `sceneName` as its first scene; once per run.

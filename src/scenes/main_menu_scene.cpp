@@ -28,6 +28,7 @@
 #include "src/input/ui_level_button.h"
 #include "src/input/ui_play_button.h"
 #include "src/scenes/ui_builders.h"
+#include "src/screens/backdrop_fitter.h"
 #include "src/screens/exit_popup.h"
 #include "src/screens/main_menu_controller.h"
 #include "src/screens/main_menu_shows_manager.h"
@@ -363,8 +364,11 @@ void MainMenuScene::Build(engine::Scene& scene) {
     BuildCamera();
     engine::GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
 
-    const float width = std::max(ART_WIDTH, VIEW_HEIGHT * engine::Camera::MainView().aspect());
-    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", {width, VIEW_HEIGHT});
+    const glm::vec2 backdropSize = BackdropFitter::SizeFor({ART_WIDTH, VIEW_HEIGHT});
+    const float width = backdropSize.x;
+    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", backdropSize)
+        ->AddComponent<BackdropFitter>()
+        ->artSize = {ART_WIDTH, VIEW_HEIGHT};
 
     // The whole scene is built in one batch, so the lookups made at creation (the menu finds the
     // popups, the settings panel finds the menu's shows manager) see every object.

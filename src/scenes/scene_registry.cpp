@@ -13,6 +13,7 @@
 #include "src/scenes/level_scene_stub.h"
 #include "src/scenes/main_menu_scene.h"
 #include "src/scenes/scores_scene.h"
+#include "src/scenes/more_apps_scene.h"
 #include "src/scenes/splash_scene.h"
 #include "src/songs/songs_command.h"
 
@@ -22,6 +23,7 @@ void SceneRegistry::DefineOptions(engine::Options& options) {
     engine::platform::PlatformServices::DefineOptions(options);
     SongsCommand::DefineOptions(options);
     LocalizationManager::DefineOptions(options);
+    MoreAppsScene::DefineOptions(options);
 }
 
 void SceneRegistry::RegisterAll(const engine::Options& options) {
@@ -32,6 +34,7 @@ void SceneRegistry::RegisterAll(const engine::Options& options) {
     LevelSceneStub::RegisterAll();
     Level1GarageScene::Register();  // the dressed garage replaces the plain level 1
     engine::SceneManager::Register(ScoresScene::NAME, ScoresScene::BUILD_INDEX, ScoresScene::Build);
+    MoreAppsScene::Register(options);
     engine::SceneManager::Register(AboutUsScene::NAME, AboutUsScene::BUILD_INDEX, AboutUsScene::Build);
     DevicesScene::Register();
     GameTemplates::RegisterAll();

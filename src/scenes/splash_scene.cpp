@@ -13,6 +13,7 @@
 #include "engine/ui/particle_system.h"
 #include "src/persistence/game_platform.h"
 #include "src/scenes/ui_builders.h"
+#include "src/screens/backdrop_fitter.h"
 #include "src/screens/splash_controller.h"
 
 using engine::AnimationClip;
@@ -87,8 +88,10 @@ void SplashScene::Build(engine::Scene& scene) {
     // Sets the game services client up as it is created, before the splash signs in.
     GameObject::Create("GamePlatform")->AddComponent<GamePlatform>();
 
-    const float width = std::max(ART_WIDTH, VIEW_HEIGHT * engine::Camera::MainView().aspect());
-    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/splash/backdrop", {width, VIEW_HEIGHT});
+    const glm::vec2 backdropSize = BackdropFitter::SizeFor({ART_WIDTH, VIEW_HEIGHT});
+    UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/splash/backdrop", backdropSize)
+        ->AddComponent<BackdropFitter>()
+        ->artSize = {ART_WIDTH, VIEW_HEIGHT};
 
     GameObject* splash = GameObject::Create("Splash");
     BuildLogo(splash);

@@ -24,7 +24,7 @@ void ExitPopup::OnButtonClicked(UIBaseButton* sender, const EventArgs&) {
     switch (sender->buttonClickAction) {
         case Action::No_Quit: Hide(); break;
         case Action::Yes_Quit:
-            engine::Log::Info("Quit");
+            engine::Log::Debug("Quit");
             // The frame loop ends after this frame; the engine then shuts every subsystem down.
             engine::FrameLoop::RequestQuit();
             break;

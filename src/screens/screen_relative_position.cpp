@@ -2,6 +2,7 @@
 #include "src/screens/screen_relative_position.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/screen.h"
 
 engine::Camera* ScreenRelativePosition::MainCamera() {
     if (!mainCamera || !mainCamera->isActiveAndEnabled()) mainCamera = engine::Camera::main();
@@ -25,8 +26,10 @@ void ScreenRelativePosition::TransformPosition() {
     _verticalEdge = verticalEdge;
     _horizontalMargin = horizontalMargin;
     _verticalMargin = verticalMargin;
-    cameraSize = camera->orthographicSize;
-    cameraAspect = camera->aspect();
+    // The size and aspect of what the camera shows, which a narrow window enlarges and bars limit.
+    const engine::CameraView view = camera->View();
+    cameraSize = view.orthographicSize;
+    cameraAspect = view.aspect();
     cameraPosition = camera->transform()->position();
     const float s = cameraSize;
     const float a = cameraAspect;
@@ -71,7 +74,7 @@ void ScreenRelativePosition::CheckIfTransform() {
     engine::Camera* camera = MainCamera();
     if (!camera) return;
     const bool cameraSame = camera->transform()->position() == cameraPosition &&
-                            camera->orthographicSize == cameraSize && camera->aspect() == cameraAspect;
+                            camera->View().orthographicSize == cameraSize && camera->aspect() == cameraAspect;
     if (!isDirty() && cameraSame) return;
     TransformPosition();
 }
@@ -79,6 +82,7 @@ void ScreenRelativePosition::CheckIfTransform() {
 void ScreenRelativePosition::Start() {
     if (!renderer) renderer = GetComponent<engine::Renderer>();
     StartRoutine(RecheckAfterASecond());
+    screenChanged = engine::Screen::changed.Subscribe([this] { TransformPosition(); });
 }
 
 engine::Routine ScreenRelativePosition::RecheckAfterASecond() {

@@ -1,14 +1,15 @@
-// ScreenRelativePosition: keeps an object at a fixed distance from an edge of the visible area,
-// or at a fixed offset from its centre, in world units, taking the object's own extent (its
-// renderer's world bounds) into account, so corner buttons stay in their corners at every aspect
-// ratio. It places the object in the first frame, again one second later, and again whenever its
-// settings or the camera change while it is enabled; with enabledWhilePlaying false it switches
-// itself off after its first frame check.
+// ScreenRelativePosition: pins an object to one side or corner of what the camera shows (or puts
+// it at an offset from the middle), measuring in world units from the edge of its own picture
+// rather than from its pivot, so that corner buttons stay in their corners whatever the window's
+// proportions. The placement runs in the first frame, once more a second later, whenever the
+// settings or the camera differ while the component is on, and whenever the window changes shape;
+// with enabledWhilePlaying false the component turns itself off after that first frame.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/camera.h"
@@ -21,9 +22,9 @@ public:
     // Settings, changeable at run time.
     HorizontalEdge horizontalEdge = HorizontalEdge::NONE;
     VerticalEdge verticalEdge = VerticalEdge::NONE;
-    // Distance to the top or bottom edge; with CENTER the vertical offset from the view's centre.
+    // Gap to the top or bottom (or, with CENTER, how far above the middle), in world units.
     float horizontalMargin = 0.0f;
-    // Distance to the left or right edge; with CENTER the horizontal offset from the view's centre.
+    // Gap to the left or right (or, with CENTER, how far right of the middle), in world units.
     float verticalMargin = 0.0f;
     bool enabledWhilePlaying = false;
     // Whose bounds give the extent; the renderer on the same object when not set.
@@ -61,4 +62,8 @@ private:
     engine::Routine RecheckAfterASecond();
 
     engine::Ref<engine::Camera> mainCamera;
+    // A window that changes shape re-places the object even when this component has switched
+    // itself off after its first frame; otherwise a corner button would be left mid-screen or out
+    // of view.
+    engine::Subscription screenChanged;
 };

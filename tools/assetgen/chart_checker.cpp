@@ -82,7 +82,10 @@ ChartReport ChartChecker::Check(std::span<const std::uint8_t> bytes, const std::
     CheckPads(playable, difficulty, report);
     report.playableNotes = static_cast<int>(playable.size());
     if (!playable.empty()) report.lastDue = playable.back().due;
-    for (const Entry& entry : playable) ++report.notesPerPad[static_cast<std::size_t>(PadOfKey(entry.key))];
+    for (const Entry& entry : playable) {
+        ++report.notesPerPad[static_cast<std::size_t>(PadOfKey(entry.key))];
+        report.notes.push_back({PadOfKey(entry.key), entry.due});
+    }
     return report;
 }
 

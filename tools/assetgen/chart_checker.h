@@ -20,6 +20,11 @@ struct ChartReport {
     std::array<int, PAD_COUNT> notesPerPad{};  // playable notes (the closing entry left out)
     int playableNotes = 0;
     double lastDue = 0;  // seconds of song at which the last playable note is due
+    struct DueNote {
+        int pad;
+        double due;  // seconds of song
+    };
+    std::vector<DueNote> notes;  // the playable notes, in time order
 };
 
 class ChartChecker {

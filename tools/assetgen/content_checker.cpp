@@ -109,6 +109,14 @@ void ContentChecker::CheckSongs(const std::string& dir, ContentStats& stats, std
     }
     for (std::thread& thread : threads) thread.join();
 
+    // The pads' samples, for the mix of each song with its HARD chart (missing ones are reported by
+    // CheckSamples).
+    std::vector<std::optional<DecodedAudio>> padSamples;
+    for (const char* name : ResourceNames::PadSamples()) {
+        std::vector<std::string> ignored;
+        padSamples.push_back(Load(dir, ResourceNames::Sound(name, ".mp3"), ignored));
+    }
+
     double quietest = 1e9;
     double loudest = -1e9;
     for (std::size_t i = 0; i < designs.size(); ++i) {
@@ -126,8 +134,8 @@ void ContentChecker::CheckSongs(const std::string& dir, ContentStats& stats, std
         }
         const double peakDb = Mastering::ToDb(audio.Peak());
         const double rmsDb = Mastering::ToDb(audio.Rms());
-        if (peakDb >= MAX_PEAK_DB)
-            violations.push_back(path + Format(": peak %.2f dBFS, below %.1f expected", peakDb, MAX_PEAK_DB));
+        if (peakDb > MAX_PEAK_DB)
+            violations.push_back(path + Format(": peak %.2f dBFS, at most %.1f expected", peakDb, MAX_PEAK_DB));
         quietest = std::min(quietest, rmsDb);
         loudest = std::max(loudest, rmsDb);
         for (const ContentStats::Chart& chart : stats.charts) {
@@ -139,12 +147,46 @@ void ContentChecker::CheckSongs(const std::string& dir, ContentStats& stats, std
                                      " for " + chart.path);
             }
         }
-        stats.songs.push_back({path, audio.Seconds(), 60e6 / design.MicrosPerQuarter(), peakDb, rmsDb});
+        ContentStats::Song song{path, audio.Seconds(), 60e6 / design.MicrosPerQuarter(), peakDb, rmsDb};
+        const std::string hardChart = ResourceNames::Chart(design, Difficulty::Hard);
+        for (const ContentStats::Chart& chart : stats.charts) {
+            if (chart.path != hardChart || chart.report.notes.empty()) continue;
+            CheckMix(audio, chart.report, padSamples, song);
+            if (song.overKneeShare > MAX_OVER_KNEE_SHARE) {
+                violations.push_back(
+                    path + " with " + hardChart +
+                    Format(": %.3f %% of the samples pass the limiter's knee, at most %.1f %% expected",
+                           100.0 * song.overKneeShare, 100.0 * MAX_OVER_KNEE_SHARE));
+            }
+        }
+        stats.songs.push_back(song);
     }
     if (loudest - quietest > MAX_RMS_SPREAD_DB) {
         violations.push_back(
             Format("songs: loudness spread %.2f dB, at most %.1f dB expected", loudest - quietest, MAX_RMS_SPREAD_DB));
     }
+}
+
+void ContentChecker::CheckMix(const AudioBuffer& song, const ChartReport& hardChart,
+                              const std::vector<std::optional<DecodedAudio>>& padSamples, ContentStats::Song& stats) {
+    // What the game plays with every volume at full: the song, and each note's pad sample starting
+    // on the frame the note is due (a perfect player), both at unit gain.
+    AudioBuffer mix = song;
+    for (const ChartReport::DueNote& note : hardChart.notes) {
+        const std::optional<DecodedAudio>& sample = padSamples[static_cast<std::size_t>(note.pad)];
+        if (!sample) continue;
+        const AudioBuffer& hit = sample->buffer;
+        const auto start = static_cast<std::size_t>(std::llround(note.due * mix.sampleRate));
+        for (std::size_t i = 0; i < hit.Frames() && start + i < mix.Frames(); ++i) {
+            for (int c = 0; c < mix.channels; ++c) mix.At(start + i, c) += hit.At(i, std::min(c, hit.channels - 1));
+        }
+    }
+    std::size_t over = 0;
+    for (float sample : mix.samples) over += std::fabs(sample) > LIMITER_KNEE;
+    stats.overKnee = over;
+    stats.overKneeShare =
+        mix.samples.empty() ? 0.0 : static_cast<double>(over) / static_cast<double>(mix.samples.size());
+    stats.mixPeakDb = Mastering::ToDb(mix.Peak());
 }
 
 void ContentChecker::CheckSamples(const std::string& dir, std::vector<std::string>& violations) {

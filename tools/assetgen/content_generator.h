@@ -23,8 +23,11 @@ struct GenerateOptions {
 
 class ContentGenerator {
 public:
-    static constexpr double SONG_RMS_DB = -16.0;
-    static constexpr double SONG_CEILING_DB = -2.0;
+    // The songs leave 6 dB of headroom for the drums the player adds on top, so music plus a full
+    // kit stays under the output limiter's knee. The ceiling sits below -6 dBFS because Vorbis
+    // encoding lifts the peaks by up to about 0.8 dB.
+    static constexpr double SONG_RMS_DB = -21.0;
+    static constexpr double SONG_CEILING_DB = -7.2;
     static constexpr const char* FINGERPRINT_FILE = ".assetgen-fingerprint";
 
     // Generates everything `options` asks for; returns the errors (empty when all went well).

@@ -11,8 +11,9 @@ namespace assetgen {
 
 class DrumSampler {
 public:
-    // Pads sound together and over the song: each sample leaves room for the others.
-    static constexpr double PEAK_DB = -6.0;
+    // Pads sound together and over the song: each sample leaves room for the others, so that a
+    // kick, a crash and the music at full volume rarely reach the output limiter.
+    static constexpr double PEAK_DB = -8.0;
 
     // `soundfontDir` holds the kits' soundfonts. Returns an empty buffer and an error on failure.
     static AudioBuffer Render(int pad, const std::string& soundfontDir, std::string& error);

@@ -21,8 +21,11 @@ int Usage() {
 
 void PrintStats(const assetgen::ContentStats& stats) {
     for (const auto& song : stats.songs) {
-        std::printf("%s: %.2f s at %.2f BPM, peak %.2f dBFS, RMS %.2f dBFS\n", song.path.c_str(), song.seconds,
-                    song.bpm, song.peakDb, song.rmsDb);
+        std::printf(
+            "%s: %.2f s at %.2f BPM, peak %.2f dBFS, RMS %.2f dBFS; with the HARD chart's drums: peak %.2f "
+            "dBFS, %zu samples (%.4f %%) past the limiter's knee\n",
+            song.path.c_str(), song.seconds, song.bpm, song.peakDb, song.rmsDb, song.mixPeakDb, song.overKnee,
+            100.0 * song.overKneeShare);
     }
     static const char* PADS[] = {"kick", "snare", "hi-hat", "tom", "crash", "computer"};
     for (const auto& chart : stats.charts) {

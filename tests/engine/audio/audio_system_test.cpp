@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/options.h"
@@ -55,14 +56,15 @@ TEST_F(AudioSystemTest, TheHeadlessClockAdvancesInWholeBlocksWithSimulatedTime) 
         {{"--audio-buffer", "3"}, 256, 1},
         {{"--audio-buffer", "lots"}, 256, 0},  // not a number: the default, as for any option
     };
+    // The command line refuses such values before anything starts; the audio system still guards
+    // against them when handed options some other way.
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         AudioSystem::StopHeadless();
         Log::Clear();
         engine::Options options;
         options.DefineEngineOptions();
-        std::string error;
-        ASSERT_TRUE(options.Parse(c.args, error)) << error;
+        if (!c.args.empty()) options.Set("audio-buffer", c.args[1]);
         AudioSystem system;
         ASSERT_TRUE(system.Init(options, true));
         EXPECT_EQ(system.blockFrames(), c.block);
@@ -156,6 +158,25 @@ TEST_F(AudioSystemTest, TheRecorderWritesExactlyWhatWasMixed) {
     sf_readf_float(in, recorded.data(), info.frames);
     sf_close(in);
     EXPECT_EQ(recorded, mixed);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+
+    // Float WAV readers want the format chunk's cbSize field and a fact chunk with the frame count;
+    // without them some tools warn on every file.
+    std::ifstream raw(file, std::ios::binary);
+    unsigned char header[58] = {};
+    raw.read(reinterpret_cast<char*>(header), sizeof header);
+    auto u32 = [&](int at) {
+        return header[at] | header[at + 1] << 8 | header[at + 2] << 16 | uint32_t(header[at + 3]) << 24;
+    };
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 12, 4), "fmt ");
+    EXPECT_EQ(u32(16), 18u) << "an 18-byte format chunk";
+    EXPECT_EQ(header[20], 3) << "IEEE float";
+    EXPECT_EQ(header[36] | header[37] << 8, 0) << "cbSize 0";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 38, 4), "fact");
+    EXPECT_EQ(u32(46), static_cast<uint32_t>(info.frames));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 50, 4), "data");
+    EXPECT_EQ(u32(54), static_cast<uint32_t>(info.frames) * 8);
+    EXPECT_EQ(u32(4), u32(54) + 50) << "the RIFF size covers every chunk";
 }
 
 TEST_F(AudioSystemTest, ClipMemoryIsFreedOnlyOnceNoVoiceCanReadIt) {

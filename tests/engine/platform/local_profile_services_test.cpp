@@ -115,4 +115,14 @@ TEST_F(LocalProfileServicesTest, AnUnreadableProfileIsKeptAsideAndANewOneStarts)
     EXPECT_TRUE(services.IsUnlocked("a.one"));
 }
 
+TEST_F(LocalProfileServicesTest, ASecondDamagedProfileGetsTheNextNumberedCopy) {
+    for (const char* damaged : {"<LocalProfile><achievement", "garbage", "garbage"}) {
+        Preferences::SetString(LocalProfileServices::PROFILE_KEY, damaged);
+        LocalProfileServices services;
+    }
+    EXPECT_EQ(Preferences::GetString("LocalProfile.broken"), "<LocalProfile><achievement");
+    EXPECT_EQ(Preferences::GetString("LocalProfile.broken2"), "garbage");
+    EXPECT_FALSE(Preferences::HasKey("LocalProfile.broken3")) << "the same text is kept once";
+}
+
 }  // namespace

@@ -37,9 +37,44 @@ TEST_F(CameraTest, OrthographicSizeFiveShowsTenUnitsHighAndTheWidthFollowsTheAsp
         EXPECT_NEAR(back.y, c.world.y, 1e-4);
     }
 
-    Screen::SetSize(1000, 1000);  // a square window: as wide as it is high
-    EXPECT_FLOAT_EQ(camera->aspect(), 1.0f);
-    EXPECT_NEAR(camera->ScreenToWorldPoint({0, 500, 0}).x, -5.0f, 1e-4);
+    Screen::SetSize(2560, 1080);  // 21:9: the height stays, the width grows
+    EXPECT_FLOAT_EQ(camera->aspect(), 2560.0f / 1080.0f);
+    EXPECT_NEAR(camera->ScreenToWorldPoint({0, 540, 0}).x, -5.0f * 2560.0f / 1080.0f, 1e-3);
+}
+
+TEST_F(CameraTest, NarrowWindowsKeepTheDesignedWidthAndThoseBelowFourToThreeGetBars) {
+    struct Case {
+        int width, height;
+        float size;        // half the visible height
+        glm::vec2 origin;  // of the drawn rectangle
+        int viewWidth, viewHeight;
+    };
+    const float fourThree = 5.0f * (16.0f / 9.0f) / (4.0f / 3.0f);
+    const Case cases[] = {
+        {1280, 720, 5.0f, {0, 0}, 1280, 720},         {1920, 1080, 5.0f, {0, 0}, 1920, 1080},
+        {2560, 1080, 5.0f, {0, 0}, 2560, 1080},       {1024, 768, fourThree, {0, 0}, 1024, 768},
+        {1280, 1024, fourThree, {0, 32}, 1280, 960},  // 5:4, a little narrower than 4:3
+        {720, 1280, fourThree, {0, 370}, 720, 540},   // portrait: the 4:3 view, centred
+        {1000, 1000, fourThree, {0, 125}, 1000, 750},
+    };
+    for (const Case& c : cases) {
+        const CameraView view = CameraView::Fit({0, 0}, 5.0f, c.width, c.height, Camera::shape);
+        EXPECT_NEAR(view.orthographicSize, c.size, 1e-4) << c.width << "x" << c.height;
+        EXPECT_EQ(view.origin, c.origin) << c.width << "x" << c.height;
+        EXPECT_EQ(view.pixelWidth, c.viewWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(view.pixelHeight, c.viewHeight) << c.width << "x" << c.height;
+        // The designed 16:9 area is always wholly in view.
+        EXPECT_GE(view.orthographicSize * view.aspect(), 5.0f * 16.0f / 9.0f - 1e-3) << c.width << "x" << c.height;
+        // A point and its screen position map to each other through the bars' offset.
+        const glm::vec2 corner = view.WorldToScreen({-view.orthographicSize * view.aspect(), view.orthographicSize, 0});
+        EXPECT_NEAR(corner.x, c.origin.x, 1e-2);
+        EXPECT_NEAR(corner.y, c.origin.y, 1e-2);
+        const glm::vec3 back = view.ScreenToWorld(corner);
+        EXPECT_NEAR(back.y, view.orthographicSize, 1e-3);
+    }
+    const CameraView plain = CameraView::Fit({0, 0}, 5.0f, 1000, 1000, ViewShape{0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(plain.orthographicSize, 5.0f) << "with the rules off the view is the window";
+    EXPECT_EQ(plain.pixelHeight, 1000);
 }
 
 TEST_F(CameraTest, AMovedCameraShiftsTheViewAndNoCameraMeansTheDefaultView) {

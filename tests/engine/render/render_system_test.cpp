@@ -111,4 +111,33 @@ TEST_F(RenderSystemTest, AHeadlessRunDrawsOnlyForAScreenshotWhichSavesTheLastFra
     EXPECT_EQ(Rgb(*image, {100, 100}), BACKGROUND);
 }
 
+TEST_F(RenderSystemTest, APortraitWindowDrawsTheFourToThreeViewBetweenBars) {
+    FrameLoop::ShutdownSubsystems();
+    Options options;
+    options.DefineEngineOptions();
+    options.Set("window", "12x5");
+    {
+        RenderSystem refused;
+        EXPECT_FALSE(refused.Init(options, true)) << "no window that small";
+    }
+    options.Set("window", "720x1280");
+    auto system = std::make_unique<RenderSystem>();
+    ASSERT_TRUE(system->Init(options, true));
+    system->SetDrawing(true);
+    RenderSystem* portrait = system.get();
+    FrameLoop::AddSubsystem(std::move(system));
+    RedSquareAt({0.0f, 0.0f, 0.0f});
+    driver.Step();
+    const Image frame = portrait->ReadFrame();
+    ASSERT_EQ(frame.width, 720);
+    ASSERT_EQ(frame.height, 1280);
+    // The view is 720 x 540 from y 370 down; the bars above and below it stay black.
+    EXPECT_EQ(Rgb(frame, {360, 640}), RED);
+    EXPECT_EQ(Rgb(frame, {10, 380}), BACKGROUND);
+    EXPECT_EQ(Rgb(frame, {10, 900}), BACKGROUND);
+    EXPECT_EQ(Rgb(frame, {10, 360}), 0x000000u);
+    EXPECT_EQ(Rgb(frame, {360, 1270}), 0x000000u);
+    FrameLoop::ShutdownSubsystems();
+}
+
 }  // namespace

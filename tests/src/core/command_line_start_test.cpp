@@ -14,6 +14,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/run_status.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
+#include "src/core/constants.h"
+#include "src/scenes/scene_registry.h"
+#include "tests/src/core/game_test.h"
+
 namespace {
 
 std::optional<CommandLineStart::Request> ParseArgs(const std::vector<std::string>& args, std::string& error) {
@@ -48,17 +55,41 @@ TEST(CommandLineStartOptions, ValidRequests) {
 
 TEST(CommandLineStartOptions, WrongValuesAreRefusedWithTheReason) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--level", "0"}, "--level 0: expected 1 to 5"},
-        {{"--level", "six"}, "--level six: expected 1 to 5"},
-        {{"--level", "1", "--stage", "6"}, "--stage 6: expected 1 to 5"},
+        {{"--level", "0"}, "--level 0: expected a whole number from 1 to 5"},
+        {{"--level", "six"}, "--level six: expected a whole number from 1 to 5"},
+        {{"--level", "4294967297"}, "--level 4294967297: expected a whole number from 1 to 5"},
+        {{"--level", "1", "--stage", "6"}, "--stage 6: expected a whole number from 1 to 5"},
         {{"--level", "1", "--difficulty", "easy"}, "--difficulty easy: expected normal or hard"},
         {{"--level", "1", "--mode", "arcade"}, "--mode arcade: expected career, demo or freeplay"},
     };
     for (const auto& [args, message] : cases) {
+        engine::Options options;
+        options.DefineEngineOptions();
+        CommandLineStart::DefineOptions(options);
         std::string error;
-        EXPECT_FALSE(ParseArgs(args, error)) << message;
+        EXPECT_FALSE(options.Parse(args, error)) << message;
         EXPECT_EQ(error, message);
     }
+}
+
+class CommandLineStartFailure : public GameTest {};
+
+TEST_F(CommandLineStartFailure, ALevelWithoutAStageChooserFailsTheRun) {
+    // A level scene that cannot start stages (built without its chooser).
+    engine::SceneManager::ClearRegistry();
+    engine::SceneManager::Register(std::string(Constants::ScenesNames::OfLevel(1)), 2,
+                                   [](engine::Scene&) { engine::Camera::Create(); });
+    engine::Options options;
+    options.DefineEngineOptions();
+    CommandLineStart::DefineOptions(options);
+    std::string error;
+    ASSERT_TRUE(options.Parse({"--level", "1"}, error)) << error;
+    CommandLineStart::Begin(options);
+    driver.Step(5);
+    EXPECT_TRUE(engine::RunStatus::failed());
+    EXPECT_EQ(engine::RunStatus::firstFailure(), "no stage started: the level has no stage chooser to start it");
+    engine::SceneManager::ClearRegistry();
+    SceneRegistry::RegisterAll(engine::Options{});  // the game's own scenes for the tests after this one
 }
 
 // --- whole runs of the program ---------------------------------------------------------------

@@ -57,6 +57,16 @@ TEST_F(GameManagerTest, StoredRecordsAreLoadedWhenTheApplicationStateIsMade) {
     EXPECT_EQ(manager()->settings, settings);
 }
 
+TEST_F(GameManagerTest, AFirstStartWritesTheStoreOnceWithEveryDefaultSet) {
+    manager();
+    driver.Step(3);
+    EXPECT_EQ(Preferences::writesDone(), 1);
+    ReloadStore();
+    auto stored = SerializationExtensions::XmlDeserializeFromString<Settings>(Preferences::GetString(Settings::KEY));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, manager()->settings);
+}
+
 TEST_F(GameManagerTest, ABrokenRecordIsKeptAsideAndAFreshOneUsedUntilItsFirstSave) {
     const char* broken = "<SaveGame><normalLevelsValues>";  // cut short
     for (const char* key : {Settings::KEY, SaveGame::KEY, PlayerGameState::KEY}) {

@@ -138,6 +138,10 @@ TEST_F(Level1GarageSceneTest, NotesStartInsideTheViewAndFallOntoTheirTargets) {
 }
 
 TEST_F(Level1GarageSceneTest, OnANarrowerScreenTheKitShrinksAndKeepsItsPedalInView) {
+    // The camera keeps the designed width down to 4:3; without that rule a 4:3 view is narrower
+    // than the kit, which must then fit itself.
+    const engine::ViewShape shape = engine::Camera::shape;
+    engine::Camera::shape = {0.0f, 0.0f};
     engine::Screen::SetSize(1024, 768);
     OpenGarage();
     auto* kit = Find<DrumsGUIManager>();
@@ -145,6 +149,7 @@ TEST_F(Level1GarageSceneTest, OnANarrowerScreenTheKitShrinksAndKeepsItsPedalInVi
     const engine::Bounds pedal = At("DrumsGUI/Drum_Kick/Pedal/Pedal")->GetComponent<engine::SpriteRenderer>()->bounds();
     EXPECT_GE(pedal.min().y, -engine::Camera::MainView().orthographicSize - 0.01f);
     EXPECT_LE(pedal.min().y, -engine::Camera::MainView().orthographicSize + 0.06f);
+    engine::Camera::shape = shape;
 }
 
 }  // namespace

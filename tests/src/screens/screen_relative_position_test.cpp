@@ -158,4 +158,20 @@ TEST_F(ScreenRelativePositionTest, AChangedMarginMovesTheObjectWhenTheComponentL
     }
 }
 
+TEST_F(ScreenRelativePositionTest, AWindowThatChangesShapeReplacesEvenASwitchedOffComponent) {
+    ScreenRelativePosition* place = Place(HorizontalEdge::TOP, VerticalEdge::RIGHT, 0.5f, 0.3f, true);
+    clock.Step();
+    Run(2.0);
+    ASSERT_FALSE(place->enabled());
+    EXPECT_NEAR(place->transform()->position().x, 9.2f, 1e-4);
+    engine::Screen::SetSize(1280, 720);  // 16:9: the view is 17.8 x 10
+    EXPECT_NEAR(place->transform()->position().x, 5.0f * 16.0f / 9.0f - 0.8f, 1e-4);
+    EXPECT_NEAR(place->transform()->position().y, 4.0f, 1e-4);
+    engine::Screen::SetSize(1024, 768);  // 4:3: the camera shows more height, the width stays
+    EXPECT_NEAR(place->transform()->position().x, 5.0f * 16.0f / 9.0f - 0.8f, 1e-4);
+    EXPECT_NEAR(place->transform()->position().y, 5.0f * 4.0f / 3.0f - 1.0f, 1e-4);
+    engine::World::DestroyImmediate(place->gameObject());
+    engine::Screen::SetSize(1000, 500);  // nothing left to place: no handler runs
+}
+
 }  // namespace

@@ -1,0 +1,113 @@
+// OrvaneApi: the own-entry request, its answer, and icon downloads.
+#include "src/moreapps/orvane_api.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/net/uri.h"
+#include "src/moreapps/app_installer.h"
+#include "src/moreapps/catalogue_config.h"
+#include "src/moreapps/icon_scaler.h"
+
+using engine::Log;
+
+const std::string& OrvaneApi::API_DOMAIN() { return CatalogueConfig::Get().apiDomain; }
+const std::string& OrvaneApi::RESOURCES_DOMAIN() { return CatalogueConfig::Get().resourcesDomain; }
+const std::string& OrvaneApi::PACKAGE_NAME() { return CatalogueConfig::Get().packageName; }
+
+std::shared_ptr<engine::net::WebRequest> OrvaneApi::SendCatalogueRequest() {
+    // The package name comes from our own configuration, but it is escaped all the same so it
+    // cannot change the shape of the address.
+    const std::string url =
+        API_DOMAIN() + "/" + API_VERSION + "/games/" + engine::net::Uri::EscapeUriString(PACKAGE_NAME());
+    return engine::net::WebRequest::Get(url, {{"Accept", "application/xml"}});
+}
+
+OrvaneApi* OrvaneApi::Instance() {
+    if (OrvaneApi* existing = instance.Get()) return existing;
+    engine::GameObject* object = engine::GameObject::Create(OBJECT_NAME);
+    OrvaneApi* api = object->AddComponent<OrvaneApi>();
+    instance = api;
+    engine::DontDestroyOnLoad(object);
+    if (UPDATE_ON_START) api->StartRoutine(api->AsyncUpdate());
+    return api;
+}
+
+AppInstaller* OrvaneApi::Installer() {
+    if (AppInstaller* kept = installer.Get()) return kept;
+    AppInstaller* tracker = AppInstaller::Instance();
+    tracker->gameObject()->SetParent(gameObject());
+    installer = tracker;
+    return tracker;
+}
+
+void OrvaneApi::UpdateApp() { StartRoutine(AsyncUpdate()); }
+
+engine::Routine OrvaneApi::AsyncUpdate() {
+    std::shared_ptr<engine::net::WebRequest> request = SendCatalogueRequest();
+    if (request->failedAtOnce()) {
+        Log::Info("No connection, loading cached");
+        co_return;
+    }
+    double timer = 0.0;
+    while (!request->isDone()) {
+        timer += engine::Time::deltaTime;
+        if (timer > TIME_OUT_LIMIT) {
+            Log::Warning("Time out");
+            request->Abort();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    co_await engine::NextFrame{};
+    if (request->isError()) Log::Info(Log::Cat("catalogue request failed: ", request->error()));
+    ParseXML(request->text());
+    request.reset();
+    co_await engine::NextFrame{};
+}
+
+void OrvaneApi::ParseXML(std::string_view xmlString) {
+    try {
+        pugi::xml_document document;
+        const pugi::xml_node response = OrvaneExtension::getResponseFromXml(document, xmlString);
+        if (!response) {
+            Log::Error("XML_PARSE");
+            return;
+        }
+        std::optional<StoreInfo> store;
+        if (const pugi::xml_node stores = response.child("Store")) store = OrvaneExtension::ChooseStore(stores);
+        currentApp = std::make_shared<AppInfo>(OrvaneExtension::RequiredText(response, "PackageName"),
+                                               OrvaneExtension::RequiredText(response, "AppName"),
+                                               OrvaneExtension::RequiredText(response, "AppIcon"), std::move(store));
+    } catch (const CatalogueParseError& error) {
+        Log::Error(error.what());
+    }
+}
+
+void OrvaneApi::LoadIcon(const std::shared_ptr<AppInfo>& app, int textureSize) {
+    if (!app) return;
+    if (textureSize < 1 || textureSize > MAX_ICON_SIZE) {
+        Log::Warning(Log::Cat("icon size ", textureSize, " refused: 1 to ", MAX_ICON_SIZE, " pixels"));
+        return;
+    }
+    StartRoutine(LoadIconTexture(app, textureSize));
+}
+
+engine::Routine OrvaneApi::LoadIconTexture(std::shared_ptr<AppInfo> app, int textureSize) {
+    std::shared_ptr<engine::net::WebRequest> request =
+        engine::net::WebRequest::Get(RESOURCES_DOMAIN() + engine::net::Uri::EscapeUriString(app->AppIconURL()));
+    if (request->failedAtOnce()) co_return;
+    while (!request->isDone()) co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    // An answer that is not a usable PNG (an error page, a broken file) leaves the app without
+    // an icon; DecodePng has logged why.
+    const std::string what = "icon of " + app->PackageName();
+    std::optional<engine::Image> image = engine::Image::DecodePng(request->bytes(), what.c_str());
+    request.reset();
+    if (image) {
+        IconScaler::ResizeBilinear(*image, textureSize, textureSize);
+        app->setIconTexture(std::move(*image));
+    }
+    co_await engine::NextFrame{};
+}

@@ -1,0 +1,56 @@
+// OrvaneApi: the client of the maker's catalogue service, one per run. Created by the first
+// visit of the more-apps screen, it asks for this game's own catalogue entry once, carries the
+// installed-apps tracker under its object, and downloads icons on request, each scaled once on
+// arrival to the square size asked for. Its object survives scene changes, so the catalogue is
+// fetched once per run; nothing is kept from an earlier run.
+//
+// Requests run on engine/net and are polled by routines once per frame; the 60 s limit of a
+// catalogue request is counted from frame durations.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/ref.h"
+#include "engine/net/web_request.h"
+#include "src/moreapps/app_info.h"
+#include "src/moreapps/orvane_extension.h"
+
+class AppInstaller;
+
+class OrvaneApi : public engine::Component {
+public:
+    static constexpr const char* API_VERSION = "v2";
+    static constexpr double TIME_OUT_LIMIT = 60.0;
+    static constexpr bool UPDATE_ON_START = true;
+    static constexpr const char* OBJECT_NAME = "OrvaneApi";
+    // Largest icon side a caller may ask for.
+    static constexpr int MAX_ICON_SIZE = 1024;
+
+    // Configuration (config/catalogue.xml, --catalogue).
+    static const std::string& API_DOMAIN();
+    static const std::string& RESOURCES_DOMAIN();
+    static const std::string& PACKAGE_NAME();
+
+    // The catalogue request the client and the tracker both send.
+    static std::shared_ptr<engine::net::WebRequest> SendCatalogueRequest();
+
+    static OrvaneApi* Instance();
+    AppInstaller* Installer();
+    // This game's own entry after a successful answer; null before.
+    const std::shared_ptr<AppInfo>& CurrentApp() const { return currentApp; }
+
+    void UpdateApp();
+    // The icon arrives through app->OnIconWasLoaded.
+    void LoadIcon(const std::shared_ptr<AppInfo>& app, int textureSize);
+    void ParseXML(std::string_view xmlString);
+
+private:
+    engine::Routine AsyncUpdate();
+    engine::Routine LoadIconTexture(std::shared_ptr<AppInfo> app, int textureSize);
+
+    static inline engine::Ref<OrvaneApi> instance;
+    engine::Ref<AppInstaller> installer;
+    std::shared_ptr<AppInfo> currentApp;
+};

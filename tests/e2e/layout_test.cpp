@@ -1,0 +1,253 @@
+// Every screen at every window shape the game supports: 4:3 (1024x768), 16:9 (1280x720 and
+// 1920x1080), 21:9 (2560x1080) and a portrait window (720x1280, the 4:3 view between bars). On each
+// screen LayoutChecker walks the buttons and labels and reports any outside the view or on top of
+// another. With DRUMFALL_SCREENSHOT_DIR set each screen is also saved there as a PNG, named after
+// the window size and the screen, to look at.
+//
+// Every level scene is walked too; while the level scenes are being rebuilt, a level screen on
+// LEVEL_SCREENS_NOT_YET_CHECKED has its faults printed without failing the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/sponsor_break_ads.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "src/input/scripted_player.h"
+#include "src/input/ui_settings_button.h"
+#include "src/screens/choose_stage_pause_popup.h"
+#include "src/screens/end_game_popup.h"
+#include "src/screens/exit_popup.h"
+#include "src/screens/rate_us_popup.h"
+#include "src/screens/settings_panel.h"
+#include "tests/src/screens/main_menu_fixture.h"
+#include "tests/support/layout_checker.h"
+
+namespace {
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+const WindowSize SIZES[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2560, 1080}, {720, 1280}};
+
+// Screens of the level scenes ("level<N>_<screen>") not held to the check yet: levels 2 to 5 are
+// still plain stand-ins (no stage chooser, no art) while they are being rebuilt. Their screens are
+// walked where they exist and their faults printed, without failing the test. Take a level off
+// this list once its rebuilt scene passes at every size; the garage (level 1) passes today.
+const std::set<std::string> LEVEL_SCREENS_NOT_YET_CHECKED = {
+    "level2_stage_chooser", "level2_stage_in_play", "level2_pause", "level2_summary",
+    "level3_stage_chooser", "level3_stage_in_play", "level3_pause", "level3_summary",
+    "level4_stage_chooser", "level4_stage_in_play", "level4_pause", "level4_summary",
+    "level5_stage_chooser", "level5_stage_in_play", "level5_pause", "level5_summary",
+};
+
+bool NotYetChecked(const std::string& screen) { return LEVEL_SCREENS_NOT_YET_CHECKED.count(screen) != 0; }
+
+std::string SizeName(const WindowSize& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+class LayoutTest : public MenuTest, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        engine::SceneManager::ClearRegistry();
+        SceneRegistry::RegisterAll(engine::Options{});
+        engine::platform::PlatformServices::InstallAds(
+            std::make_unique<engine::platform::SponsorBreakAds>(engine::platform::SponsorBreakAds::Availability::Off));
+        engine::Screen::SetSize(GetParam().width, GetParam().height);
+        if (const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR")) StartScreenshots(dir);
+    }
+    void TearDown() override {
+        render = nullptr;
+        MenuTest::TearDown();
+        engine::Screen::Reset();
+    }
+
+    void StartScreenshots(const char* dir) {
+        shots = dir;
+        std::filesystem::create_directories(shots);
+        engine::Options options;
+        options.DefineEngineOptions();
+        auto system = std::make_unique<engine::RenderSystem>();
+        if (!system->Init(options, true)) return;
+        system->SetOffscreenSize(GetParam().width, GetParam().height);
+        system->SetDrawing(false);
+        render = system.get();
+        engine::FrameLoop::AddSubsystem(std::move(system));
+    }
+
+    // Checks one screen: the given roots, or every root of the loaded scenes when none are given.
+    void CheckScreen(const std::string& screen, std::vector<engine::GameObject*> roots = {}) {
+        if (render) {
+            render->SetDrawing(true);
+            driver.Step();
+            render->SetDrawing(false);
+            render->SaveScreenshot(shots / (SizeName(GetParam()) + "_" + screen + ".png"));
+        }
+        if (roots.empty()) roots = AllRoots();
+        std::erase(roots, nullptr);
+        const std::vector<std::string> faults = LayoutChecker::Check(roots);
+        const bool empty = LayoutChecker::Collect(roots).empty();
+        std::string all = empty ? "\n  nothing to check (no such screen in this scene)" : "";
+        for (const std::string& fault : faults) all += "\n  " + fault;
+        if (NotYetChecked(screen)) {
+            if (!all.empty())
+                std::printf("[ not yet checked ] %s at %s:%s\n", screen.c_str(), SizeName(GetParam()).c_str(),
+                            all.c_str());
+            return;
+        }
+        EXPECT_FALSE(empty) << screen << ": nothing to check";
+        EXPECT_TRUE(faults.empty()) << screen << " at " << SizeName(GetParam()) << ":" << all;
+    }
+
+    static std::vector<engine::GameObject*> AllRoots() {
+        std::vector<engine::GameObject*> roots;
+        const engine::Scene& scene = engine::SceneManager::GetActiveScene();
+        for (const auto& root : scene.roots()) roots.push_back(root.get());
+        return roots;
+    }
+    template <class T>
+    static engine::GameObject* RootOf() {
+        T* component = engine::FindObjectOfType<T>();
+        return component ? component->gameObject() : nullptr;
+    }
+
+    void OpenMenuAfterIntro() {
+        OpenMenuAgain();
+        FinishIntro();
+        // The rate-us popup may open after the intro; the player closes it.
+        auto rateShown = [] {
+            auto* rate = engine::FindObjectOfType<RateUsPopup>();
+            return rate && rate->IsActive();
+        };
+        if (driver.RunUntil(rateShown, 60)) {
+            driver.RunSeconds(0.5);
+            Tap("RateUsPopup/FullScreenPopup/Back/Canvas/RateCloseButton");
+            driver.RunSeconds(0.5);
+        }
+        ASSERT_FALSE(rateShown());
+    }
+
+    engine::RenderSystem* render = nullptr;
+    std::filesystem::path shots;
+};
+
+TEST_P(LayoutTest, SplashMenuPopupsSettingsAndAboutFitTheWindow) {
+    if (!SoundsBuilt()) GTEST_SKIP() << "needs the generated sounds";
+    Open(SplashScene::NAME);
+    driver.RunSeconds(0.1);  // before it hands over: the advertising service is off, so that is soon
+    ASSERT_EQ(ActiveScene(), SplashScene::NAME);
+    CheckScreen("splash");
+
+    OpenMenuAfterIntro();
+    CheckScreen("menu");
+    TapMenu("MainMenu/CareerButton");
+    driver.RunSeconds(0.5);
+    CheckScreen("menu_difficulty");
+    TapMenu("Difficulty/NormalButton");
+    driver.RunSeconds(0.5);
+    CheckScreen("menu_levels");
+
+    OpenMenuAfterIntro();
+    Tap("UISettingsButton");
+    driver.RunSeconds(1.0);
+    ASSERT_TRUE(engine::FindObjectOfType<SettingsPanel>()->IsActive());
+    CheckScreen("settings", {RootOf<SettingsPanel>()});
+
+    OpenMenuAfterIntro();
+    Back();
+    driver.RunSeconds(1.0);
+    ASSERT_TRUE(engine::FindObjectOfType<ExitPopup>()->IsActive());
+    CheckScreen("exit_popup", {RootOf<ExitPopup>()});
+
+    OpenMenuAfterIntro();
+    engine::FindObjectOfType<RateUsPopup>()->Show();  // as after the intro of a later visit
+    driver.RunSeconds(1.0);
+    ASSERT_TRUE(engine::FindObjectOfType<RateUsPopup>()->IsActive());
+    CheckScreen("rate_us_popup", {RootOf<RateUsPopup>()});
+
+    Open(AboutUsScene::NAME);
+    driver.RunSeconds(1.0);
+    CheckScreen("about");
+}
+
+TEST_P(LayoutTest, EveryLevelsStageChooserPlayPauseAndSummaryFitTheWindow) {
+    if (!SoundsBuilt() || !std::filesystem::exists(DRUMFALL_BINARY_DIR "/resources/Audio/E_Lvl1_NeonTerror.mid")) {
+        GTEST_SKIP() << "needs the generated charts, songs and sounds";
+    }
+    for (int level = 1; level <= Constants::GameModel::LEVEL_COUNT; ++level) {
+        const std::string prefix = "level" + std::to_string(level) + "_";
+        controller()->SetGameMode(GameModes::Career);
+        controller()->SetLevelDifficulty(LevelsDifficulty::NORMAL);
+        controller()->SetCurrentLvl(level);
+        Open(std::string(Constants::ScenesNames::OfLevel(level)).c_str());
+        driver.RunSeconds(1.0);
+        CheckScreen(prefix + "stage_chooser", {RootOf<ChooseStagePausePopup>()});
+        if (!RootOf<ChooseStagePausePopup>() && NotYetChecked(prefix + "stage_chooser")) continue;  // a stand-in
+
+        ScriptedPlayer::Create(ScriptedPlayer::Mode::Idle);
+        Tap("Stage1");
+        driver.RunSeconds(4.0);
+        CheckScreen(prefix + "stage_in_play");
+        Back();
+        driver.RunSeconds(1.0);
+        CheckScreen(prefix + "pause", {RootOf<ChooseStagePausePopup>()});
+        Back();
+        // The countdown, then play on until the fifth miss opens the summary.
+        const bool summary = driver.RunUntil(
+            [] {
+                auto* popup = engine::FindObjectOfType<EndGamePopup>();
+                return popup && popup->IsActive();
+            },
+            60 * 120);
+        ASSERT_TRUE(summary) << prefix;
+        driver.RunSeconds(1.0);
+        CheckScreen(prefix + "summary", {RootOf<EndGamePopup>()});
+    }
+}
+
+// The scores and more-apps scenes, once they are registered: each opened as the menu opens it and
+// walked as a whole a moment later.
+TEST_P(LayoutTest, TheScoresAndMoreAppsScenesFitTheWindowOnceTheyExist) {
+    if (!SoundsBuilt()) GTEST_SKIP() << "needs the generated sounds";
+    const std::pair<std::string_view, const char*> scenes[] = {
+        {Constants::ScenesNames::SCORES, "scores"},
+        {Constants::ScenesNames::MOREAPPS, "more_apps"},
+    };
+    for (const auto& [scene, screen] : scenes) {
+        if (!engine::SceneManager::Exists(scene)) continue;
+        Open(std::string(scene).c_str());
+        driver.RunSeconds(1.5);
+        CheckScreen(screen);
+    }
+}
+
+// The checker itself: without the camera's rule that keeps the designed width, a 4:3 window cuts
+// the menu's sides off, and the checker says so.
+class LayoutCheckerTest : public LayoutTest {};
+
+TEST_P(LayoutCheckerTest, ReportsTheMenuCutOffWhenTheViewKeepsNoDesignedWidth) {
+    if (!SoundsBuilt()) GTEST_SKIP() << "needs the generated sounds";
+    const engine::ViewShape shape = engine::Camera::shape;
+    engine::Camera::shape = {0.0f, 0.0f};
+    OpenMenuAfterIntro();
+    const std::vector<std::string> faults = LayoutChecker::Check(AllRoots());
+    engine::Camera::shape = shape;
+    std::string all;
+    for (const std::string& fault : faults) all += fault + "\n";
+    EXPECT_NE(all.find("label 'QUICK PLAY' lies outside the view"), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowShape, LayoutTest, ::testing::ValuesIn(SIZES),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) { return SizeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(FourToThree, LayoutCheckerTest, ::testing::Values(WindowSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) { return SizeName(info.param); });
+
+}  // namespace
