@@ -1,13 +1,12 @@
-// Tap to first sample through the whole game path of a pad, in a headless run: a key press is
-// queued to the engine's input (stamped with the DSP clock as it arrives), turned into a touch on
-// the pad by PadKeys, pressed (free play, so every tap takes the native sample path), played by
-// the native player's SoundPool, and its first sample found in the rendered mix. Presses arrive
-// on frames a random number of frames apart, so they meet the block clock at every phase.
+// Tap to first sample through the whole game path of a pad on the real-time audio path: a key
+// press is queued to the engine's input (stamped with the audio clock as it arrives), turned into a
+// touch on the pad by PadKeys, pressed (free play, so every tap takes the native sample path),
+// scheduled by the native player's SoundPool one block after the press, mixed by the audio thread
+// of the silent real-time device (a sound card's timing without a sound card), and its first
+// sample found in the captured mix. Presses come at random moments against the block clock.
 //
-// Two ways of reading the keys are compared: PadKeys (key observers, in the engine's input step)
-// and a component that reads Input::GetKeyDown in its Update. A last run does the same on the
-// silent real-time device. The reported time is the mean latency; the counters are in audio frames
-// and milliseconds.
+// The reported time is the mean latency; the counters are in audio frames and milliseconds, with
+// the spread from the fastest to the slowest percent of taps as jitter_ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include "engine/core/frame_loop.h"
-#include "engine/app/headless_driver.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
@@ -47,15 +45,6 @@ namespace {
 constexpr int RATE = engine::SAMPLE_RATE;
 constexpr int SNARE = 1;
 
-// The other way of reading keys: polled in Update, one step after the input step.
-class PolledPadKey : public engine::Component {
-protected:
-    void Update() override {
-        if (!engine::Input::GetKeyDown(PadKeys::DEFAULT_KEYS[SNARE])) return;
-        if (auto* drums = engine::FindObjectOfType<DrumsGUIManager>()) drums->DrumsList()[SNARE]->PressButton();
-    }
-};
-
 void WriteSample(const std::filesystem::path& file) { WriteMonoWav(file, std::vector<int16_t>(4800, 16000), RATE); }
 
 int64_t Onset(const engine::AudioSystem& audio, int64_t from, int64_t to) {
@@ -66,7 +55,7 @@ int64_t Onset(const engine::AudioSystem& audio, int64_t from, int64_t to) {
 }
 
 // A level scene in free play around samples of our own, on the given audio system.
-void OpenBenchLevel(bool polled) {
+void OpenBenchLevel() {
     engine::Log::SetEcho(false);
     engine::Random::Seed(1);
     GameTemplates::RegisterAll();
@@ -74,14 +63,10 @@ void OpenBenchLevel(bool polled) {
     GameController* controller = GameManager::Instance()->gameController;
     controller->SetCurrentLvl(1);
     controller->SetGameMode(GameModes::FreePlay);
-    engine::SceneManager::Register("BenchLevel", -1, [polled](engine::Scene&) {
+    engine::SceneManager::Register("BenchLevel", -1, [](engine::Scene&) {
         LevelSceneStub::PadClips clips;
         LevelSceneStub::BuildObjects(engine::AudioClip::Create("silence", 1, RATE, std::vector<float>(RATE, 0.0f)),
                                      clips);
-        if (!polled) return;
-        // Keys read by polling instead: the observer path is taken out.
-        engine::FindObjectOfType<PadKeys>()->SetEnabled(false);
-        engine::GameObject::Create("PolledPadKey")->AddComponent<PolledPadKey>();
     });
     engine::SceneManager::LoadScene("BenchLevel");
 }
@@ -101,56 +86,29 @@ void CloseBenchLevel() {
     engine::AudioSystem::StopHeadless();
 }
 
+double Percentile(const std::vector<int64_t>& sorted, int percent) {
+    const size_t at = std::min(sorted.size() - 1, sorted.size() * static_cast<size_t>(percent) / 100);
+    return static_cast<double>(sorted[at]);
+}
+
 void Report(benchmark::State& state, std::vector<int64_t> latencies, int block) {
     if (latencies.empty()) return;
     std::sort(latencies.begin(), latencies.end());
     double sum = 0.0;
     for (int64_t l : latencies) sum += static_cast<double>(l);
     const double mean = sum / static_cast<double>(latencies.size());
+    const double toMs = 1000.0 / RATE;
     state.counters["block_frames"] = block;
     state.counters["min_frames"] = static_cast<double>(latencies.front());
     state.counters["mean_frames"] = mean;
     state.counters["max_frames"] = static_cast<double>(latencies.back());
-    state.counters["mean_ms"] = mean * 1000.0 / RATE;
-    state.counters["max_ms"] = static_cast<double>(latencies.back()) * 1000.0 / RATE;
+    state.counters["mean_ms"] = mean * toMs;
+    state.counters["p1_ms"] = Percentile(latencies, 1) * toMs;
+    state.counters["p99_ms"] = Percentile(latencies, 99) * toMs;
+    state.counters["jitter_ms"] = (Percentile(latencies, 99) - Percentile(latencies, 1)) * toMs;
 }
 
-// Headless: the null device renders each frame's audio after the frame's input and updates, as a
-// sound card renders while the game runs, so a press sounds from the first block after it arrives.
-void BM_PadTapToFirstSample(benchmark::State& state) {
-    const bool polled = state.range(0) == 1;
-    const int block = static_cast<int>(state.range(1));
-    engine::ResetEngineState();
-    WriteSamples();
-    engine::AudioSystem& audio = engine::AudioSystem::StartHeadless(block);
-    OpenBenchLevel(polled);
-    engine::HeadlessDriver driver;
-    driver.Step(3);
-
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> gap(6, 13);  // frames between presses (the sample is 6 frames long)
-    std::vector<int64_t> latencies;
-    for (auto _ : state) {
-        driver.Step(gap(random));
-        const int64_t arrival = engine::Input::clockFrame();  // the stamp the press gets as it is queued
-        driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
-        driver.Step(2);
-        const int64_t onset = Onset(audio, arrival, audio.renderedFrames());
-        if (onset < 0) {
-            state.SkipWithError("the tap made no sound");
-            break;
-        }
-        latencies.push_back(onset - arrival);
-        state.SetIterationTime(static_cast<double>(onset - arrival) / RATE);
-        driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
-        driver.Step();
-    }
-    CloseBenchLevel();
-    Report(state, std::move(latencies), block);
-}
-
-// Real time: the silent real-time device renders on its own thread as a sound card would, and the
-// frame loop runs the moment a press is queued, as a window does after polling its events.
+// The frame loop runs the moment a press is queued, as a window does after polling its events.
 void BM_PadTapToFirstSampleRealTime(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     engine::ResetEngineState();
@@ -161,7 +119,7 @@ void BM_PadTapToFirstSampleRealTime(benchmark::State& state) {
     config.capture = true;
     config.blockFrames = block;
     engine::AudioSystem& audio = engine::AudioSystem::StartHeadless(config);
-    OpenBenchLevel(false);
+    OpenBenchLevel();
     for (int i = 0; i < 3; ++i) engine::FrameLoop::Frame(1.0 / 60.0);
 
     std::mt19937 random(7);
@@ -197,17 +155,8 @@ void BM_PadTapToFirstSampleRealTime(benchmark::State& state) {
 }
 BENCHMARK(BM_PadTapToFirstSampleRealTime)
     ->ArgNames({"block"})
+    ->Args({128})
     ->Args({256})
-    ->Iterations(100)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_PadTapToFirstSample)
-    ->ArgNames({"polled", "block"})
-    ->Args({0, 256})
-    ->Args({1, 256})
-    ->Args({0, 128})
-    ->Args({0, 512})
     ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

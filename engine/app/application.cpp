@@ -141,13 +141,18 @@ int Application::RunWindowed(const Options& options) {
     long long frames = 0;
     // A floor on the frame period so a run without vsync does not spin a core at full speed.
     constexpr double MIN_FRAME_SECONDS = 1.0 / 240.0;
+    // A hidden or minimised window draws nothing and so has no vsync to wait for: its frames (the
+    // game and its music go on) come at a slow, steady pace instead.
+    constexpr double HIDDEN_FRAME_SECONDS = 1.0 / 30.0;
     while (!FrameLoop::QuitRequested()) {
         if (frameLimit >= 0 && frames >= frameLimit) break;
         if (secondsLimit >= 0 && Time::realtimeSinceStartup >= secondsLimit) break;
+        const RenderSystem* render = RenderSystem::Current();
+        const double floor = render && !render->visible() ? HIDDEN_FRAME_SECONDS : MIN_FRAME_SECONDS;
         uint64_t now = SDL_GetPerformanceCounter();
         double delta = static_cast<double>(now - last) / frequency;
-        if (delta < MIN_FRAME_SECONDS) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(MIN_FRAME_SECONDS - delta));
+        if (delta < floor) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(floor - delta));
             now = SDL_GetPerformanceCounter();
             delta = static_cast<double>(now - last) / frequency;
         }

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <sndfile.h>
+
 #include <map>
 
 #include "engine/audio/audio_format.h"
@@ -35,7 +37,29 @@ std::shared_ptr<AudioClip> FromDecoded(std::string name, DecodedAudio audio, con
     return std::make_shared<AudioClip>(token, std::move(name), audio.channels, sourceRate, std::move(audio.samples));
 }
 
+// A clip that streams `file`, when the file is long, at the device rate and seekable; null otherwise.
+std::shared_ptr<AudioClip> StreamedClip(const std::filesystem::path& file, const AudioClip::Token& token) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sound) return nullptr;
+    sf_close(sound);
+    const bool longEnough = static_cast<double>(info.frames) >= AudioClip::STREAM_MIN_SECONDS * SAMPLE_RATE;
+    const bool bounded = info.frames <= ClipDecoder::MAX_SECONDS * static_cast<int64_t>(SAMPLE_RATE);
+    if (info.samplerate != SAMPLE_RATE || info.channels <= 0 || !info.seekable || !longEnough || !bounded) {
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(token, file.stem().string(), info.channels >= 2 ? 2 : 1, file,
+                                       static_cast<int64_t>(info.frames));
+}
+
 }  // namespace
+
+AudioClip::AudioClip(const Token&, std::string name, int channels, std::filesystem::path file, int64_t frames)
+    : name_(std::move(name)),
+      channels_(channels),
+      sourceFrequency_(SAMPLE_RATE),
+      streamFile_(std::move(file)),
+      streamFrames_(frames) {}
 
 AudioClip::AudioClip(const Token&, std::string name, int channels, int sourceFrequency, std::vector<float> data)
     : name_(std::move(name)), channels_(channels), sourceFrequency_(sourceFrequency), data_(std::move(data)) {}
@@ -59,6 +83,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
+    if (auto streamed = StreamedClip(file, Token{})) return streamed;
+    return LoadFileInMemory(file);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFileInMemory(const std::filesystem::path& file) {
     auto bytes = ReadFileBytes(file, Resources::MAX_FILE_BYTES);
     if (!bytes) {
         Log::Error(Log::Cat("audio clip could not be read: ", file.string()));

@@ -10,12 +10,14 @@
 
 namespace engine {
 
+class AudioStream;
+
 enum class AudioCommandType : uint8_t {
     Start,      // begin a voice: clip, position, DSP start frame, gain, mute, loop, bus
     Stop,       // silence and rewind
     Pause,      // hold the playhead (and a pending start's remaining delay)
     Resume,     // continue a paused voice at the start of the block
-    Seek,       // move the playhead
+    Seek,       // move the playhead (a streamed clip's voice gets a new stream with it)
     SetVolume,  // new gain, reached over one block
     SetMute,    // silent but still advancing
     SetLoop,
@@ -39,6 +41,7 @@ struct AudioCommand {
     float value = 0.0f;  // volume or gain
     int32_t channels = 0;
     const float* samples = nullptr;
+    AudioStream* stream = nullptr;  // Start and Seek of a streamed clip: the ring the voice reads from now on
     int64_t frames = 0;          // clip length in frames
     int64_t frame = NEXT_BLOCK;  // DSP frame to start on
     int64_t position = 0;        // clip frame

@@ -9,7 +9,8 @@ namespace engine {
 AudioRenderer::AudioRenderer(int blockFrames, bool limiter)
     : blockFrames_(std::clamp(blockFrames, MIN_BLOCK_FRAMES, MAX_BLOCK_FRAMES)),
       limiter_(limiter),
-      buses_(static_cast<size_t>(MIX_BUS_COUNT) * blockFrames_ * OUTPUT_CHANNELS, 0.0f) {
+      buses_(static_cast<size_t>(MIX_BUS_COUNT) * blockFrames_ * OUTPUT_CHANNELS, 0.0f),
+      scratch_(static_cast<size_t>(blockFrames_) * OUTPUT_CHANNELS, 0.0f) {
     busGain_.fill(1.0f);
     busTarget_.fill(1.0f);
 }
@@ -66,7 +67,7 @@ void AudioRenderer::RenderBlock(float* out) {
             if (!used[static_cast<size_t>(bus)]) std::fill(target, target + samples, 0.0f);
             used[static_cast<size_t>(bus)] = true;
         }
-        voice.Render(target, frame_, n);
+        voice.Render(target, frame_, n, scratch_.data());
         ++i;
     }
 

@@ -86,6 +86,7 @@ private:
     SlotList rendering_;
     SlotList touched_;
     std::vector<float> buses_;  // one block per bus; Direct is unused (it goes straight to the output)
+    std::vector<float> scratch_;  // a streamed voice's samples for the block
     std::array<float, MIX_BUS_COUNT> busGain_{};
     std::array<float, MIX_BUS_COUNT> busTarget_{};
     int64_t frame_ = 0;

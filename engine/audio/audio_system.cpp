@@ -35,7 +35,8 @@ bool AudioSystem::Start(const Config& config) {
         return false;
     }
     renderer_ = std::make_unique<AudioRenderer>(config.blockFrames, config.limiter);
-    voices_ = std::make_unique<VoiceTable>(*renderer_);
+    streams_ = std::make_unique<StreamWorker>();
+    voices_ = std::make_unique<VoiceTable>(*renderer_, streams_.get());
     if (!config.record.empty()) {
         std::string error;
         if (!recorder_.Open(config.record, error)) {
@@ -50,6 +51,7 @@ bool AudioSystem::Start(const Config& config) {
         recorder_.Close();
         tap_.reset();
         voices_.reset();
+        streams_.reset();
         renderer_.reset();
         return false;
     }
@@ -66,7 +68,7 @@ bool AudioSystem::OpenDevice(const Config& config) {
     std::string error;
     if (config.device == DeviceKind::Headless) {
         device_ = std::make_unique<HeadlessAudioDevice>(
-            *renderer_, [this](const float* samples, int frames) { Deliver(samples, frames); });
+            *renderer_, [this](const float* samples, int frames) { Deliver(samples, frames); }, streams_.get());
         return device_->Start(error);
     }
     // Real-time devices hand their blocks to the game thread through a ring, only when someone
@@ -106,6 +108,7 @@ void AudioSystem::Shutdown() {
     device_.reset();
     tap_.reset();
     voices_.reset();
+    streams_.reset();
     renderer_.reset();
 }
 

@@ -26,6 +26,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_renderer.h"
 #include "engine/audio/sample_ring.h"
+#include "engine/audio/stream_worker.h"
 #include "engine/audio/voice_table.h"
 #include "engine/audio/wav_recorder.h"
 
@@ -71,6 +72,7 @@ public:
     const char* deviceName() const { return device_->Name(); }
     bool realtime() const { return device_->realtime(); }
     VoiceTable& voices() { return *voices_; }
+    StreamWorker& streams() { return *streams_; }
     AudioRenderer& renderer() { return *renderer_; }
 
     // The mix as rendered (interleaved stereo), starting at DSP frame captureStartFrame().
@@ -90,6 +92,7 @@ private:
     void Housekeeping(double realDelta);
 
     std::unique_ptr<AudioRenderer> renderer_;
+    std::unique_ptr<StreamWorker> streams_;  // decodes the streamed clips' voices ahead of the mix
     std::unique_ptr<VoiceTable> voices_;
     std::unique_ptr<SampleRing> tap_;
     std::unique_ptr<AudioDevice> device_;

@@ -7,14 +7,29 @@
 
 namespace engine {
 
-bool SdlAudioDevice::Start(std::string& error) {
-    // Before SDL loads ALSA and probes the cards, so its complaints reach the log and not the terminal.
-    AlsaErrorLog::Install();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+namespace {
+
+// SDL chooses its audio driver when the audio subsystem starts, and with ALSA it also starts a
+// device watcher that takes up to a tenth of a second to stop again: a failed open followed by a
+// shutdown of the subsystem held the first frame up by that much. So the driver is chosen once per
+// run and the subsystem stays up; devices open and close on it.
+bool StartAudioSubsystem(std::string& error) {
+    static std::string failure;
+    static const bool started = [] {
+        // Before SDL loads ALSA and probes the cards, so its complaints reach the log and not the terminal.
+        AlsaErrorLog::Install();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+        failure = SDL_GetError();
         return false;
-    }
-    subsystemStarted_ = true;
+    }();
+    if (!started) error = failure;
+    return started;
+}
+
+}  // namespace
+
+bool SdlAudioDevice::Start(std::string& error) {
+    if (!StartAudioSubsystem(error)) return false;
     block_.assign(static_cast<size_t>(renderer_.blockFrames()) * OUTPUT_CHANNELS, 0.0f);
     blockRead_ = renderer_.blockFrames();  // empty: the first callback renders a block
     SDL_AudioSpec want{};
@@ -41,10 +56,6 @@ void SdlAudioDevice::Stop() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);  // joins SDL's audio thread
         device_ = 0;
-    }
-    if (subsystemStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemStarted_ = false;
     }
 }
 

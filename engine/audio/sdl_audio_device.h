@@ -35,7 +35,6 @@ private:
     int blockRead_ = 0;  // frames of block_ already handed to SDL
     BlockClock clock_;
     SDL_AudioDeviceID device_ = 0;
-    bool subsystemStarted_ = false;
 };
 
 }  // namespace engine

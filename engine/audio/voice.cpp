@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/mix_kernels.h"
 
 namespace engine {
@@ -19,7 +20,10 @@ void Voice::Apply(const AudioCommand& command, int64_t blockStart) {
             break;
         case AudioCommandType::Pause: Pause(blockStart); break;
         case AudioCommandType::Resume: Resume(blockStart); break;
-        case AudioCommandType::Seek: position_ = std::clamp<int64_t>(command.position, 0, frames_); break;
+        case AudioCommandType::Seek:
+            position_ = std::clamp<int64_t>(command.position, 0, frames_);
+            if (command.stream) stream_ = command.stream;
+            break;
         case AudioCommandType::SetVolume:
             volume_ = command.value;
             UpdateTarget();
@@ -32,6 +36,7 @@ void Voice::Apply(const AudioCommand& command, int64_t blockStart) {
         case AudioCommandType::SetBus: bus_ = command.bus; break;
         case AudioCommandType::Release:
             samples_ = nullptr;
+            stream_ = nullptr;
             frames_ = 0;
             phase_ = VoicePhase::Idle;
             position_ = 0;
@@ -41,8 +46,10 @@ void Voice::Apply(const AudioCommand& command, int64_t blockStart) {
 }
 
 void Voice::Start(const AudioCommand& command, int64_t blockStart) {
-    const bool sameClip = command.samples == samples_;
+    const bool sameClip = command.samples == samples_ && command.frames == frames_ &&
+                          (command.stream != nullptr) == (stream_ != nullptr);
     samples_ = command.samples;
+    stream_ = command.stream;
     frames_ = command.frames;
     channels_ = command.channels == 2 ? 2 : 1;
     generation_ = command.generation;
@@ -50,6 +57,7 @@ void Voice::Start(const AudioCommand& command, int64_t blockStart) {
         position_ = std::clamp<int64_t>(std::max<int64_t>(command.position, 0), 0, frames_);
     }
     startFrame_ = command.frame == AudioCommand::NEXT_BLOCK ? blockStart : command.frame;
+    waitForStream_ = stream_ && command.frame == AudioCommand::NEXT_BLOCK;
     pausedWhileScheduled_ = false;
     startedFrame_ = -1;
     volume_ = command.value;
@@ -58,7 +66,7 @@ void Voice::Start(const AudioCommand& command, int64_t blockStart) {
     bus_ = command.bus;
     UpdateTarget();
     gain_ = targetGain_;  // a fresh start sounds at its full level on its first frame
-    phase_ = (samples_ && frames_ > 0) ? VoicePhase::Scheduled : VoicePhase::Finished;
+    phase_ = ((samples_ || stream_) && frames_ > 0) ? VoicePhase::Scheduled : VoicePhase::Finished;
 }
 
 void Voice::Pause(int64_t blockStart) {
@@ -84,10 +92,13 @@ void Voice::Resume(int64_t blockStart) {
     }
 }
 
-void Voice::Render(float* bus, int64_t blockStart, int frames) {
+void Voice::Render(float* bus, int64_t blockStart, int frames, float* scratch) {
     int first = 0;
     if (phase_ == VoicePhase::Scheduled) {
         if (startFrame_ >= blockStart + frames) return;
+        // A start with no set frame may as well wait for its first samples rather than skip them.
+        if (waitForStream_ && !stream_->Ready(frames)) return;
+        waitForStream_ = false;
         first = static_cast<int>(std::max<int64_t>(0, startFrame_ - blockStart));
         startedFrame_ = blockStart + first;
         phase_ = VoicePhase::Playing;
@@ -98,16 +109,21 @@ void Voice::Render(float* bus, int64_t blockStart, int frames) {
     if (gain_ == 0.0f && targetGain_ == 0.0f) {
         AdvanceSilently(frames - first);
     } else {
-        MixFrames(bus, first, frames, step);
+        MixFrames(bus, first, frames, step, scratch);
     }
     gain_ = targetGain_;
 }
 
-void Voice::MixFrames(float* bus, int first, int frames, float step) {
+void Voice::MixFrames(float* bus, int first, int frames, float step, float* scratch) {
     int i = first;
     while (i < frames && phase_ == VoicePhase::Playing) {
         const int n = static_cast<int>(std::min<int64_t>(frames - i, frames_ - position_));
-        const float* src = samples_ + position_ * channels_;
+        const float* src = scratch;
+        if (stream_) {
+            stream_->Read(scratch, n);
+        } else {
+            src = samples_ + position_ * channels_;
+        }
         const float gain = gain_ + step * static_cast<float>(i);
         float* dst = bus + 2 * i;
         if (step == 0.0f) {
@@ -128,6 +144,11 @@ void Voice::MixFrames(float* bus, int first, int frames, float step) {
 }
 
 void Voice::AdvanceSilently(int frames) {
+    if (stream_) {
+        // The stream runs on past the clip's end, so it moves by exactly what the playhead does.
+        const int64_t moved = loop_ ? frames : std::min<int64_t>(frames, frames_ - position_);
+        stream_->Skip(moved);
+    }
     if (loop_) {
         position_ = (position_ + frames) % frames_;
         return;

@@ -1,5 +1,6 @@
 // Voice: one playing sound on the audio thread. It owns no memory: it reads an immutable clip
-// buffer that the game thread keeps alive until the voice has let go of it. Commands change it at
+// buffer, or a long clip's stream, that the game thread keeps alive until the voice has let go of
+// it. Commands change it at
 // block starts; Render mixes its part of a block into its bus, starting mid-block when its DSP
 // start frame falls inside the block.
 #pragma once
@@ -17,8 +18,8 @@ public:
     // about to be rendered.
     void Apply(const AudioCommand& command, int64_t blockStart);
     // Adds this voice's frames of the block [blockStart, blockStart + frames) into `bus`
-    // (interleaved stereo).
-    void Render(float* bus, int64_t blockStart, int frames);
+    // (interleaved stereo); `scratch` holds a block of stereo frames for a streamed clip's samples.
+    void Render(float* bus, int64_t blockStart, int frames, float* scratch);
     void Publish(VoiceState& state) const;
 
     VoicePhase phase() const { return phase_; }
@@ -31,9 +32,11 @@ private:
     void Resume(int64_t blockStart);
     void UpdateTarget() { targetGain_ = mute_ ? 0.0f : volume_; }
     void AdvanceSilently(int frames);
-    void MixFrames(float* bus, int first, int frames, float step);
+    void MixFrames(float* bus, int first, int frames, float step, float* scratch);
 
     const float* samples_ = nullptr;
+    AudioStream* stream_ = nullptr;  // instead of samples_ for a streamed clip
+    bool waitForStream_ = false;     // a start "as soon as possible" waits until its stream has data
     int64_t frames_ = 0;
     int channels_ = 1;
     uint32_t generation_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/audio/voice_table.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -48,15 +50,57 @@ uint64_t VoiceTable::Send(int index, AudioCommand command) {
     return sequence;
 }
 
+std::shared_ptr<AudioStream> VoiceTable::OpenStream(const AudioClip& clip, int64_t position) {
+    if (!streams_) return nullptr;
+    return streams_->Open(clip.streamFile(), clip.samples(), clip.channels(), position);
+}
+
+void VoiceTable::RetireStream(Slot& slot, uint64_t sequence) {
+    if (slot.stream) retiring_.push_back({nullptr, std::move(slot.stream), sequence});
+    slot.stream.reset();
+}
+
+// A stream that played silence for more than a moment tells of a disk or a decoder that fell
+// behind; a few frames missed right after a seek are the normal price of moving a playing song.
+void VoiceTable::CloseStream(AudioStream& stream) {
+    constexpr uint64_t NOTICEABLE_FRAMES = SAMPLE_RATE / 10;
+    if (stream.missedFrames() > NOTICEABLE_FRAMES) {
+        Log::Warning(Log::Cat("audio: a streamed clip played ", stream.missedFrames() * 1000 / SAMPLE_RATE,
+                              " ms of silence where its file had not been decoded in time"));
+    }
+    stream.Close();
+}
+
+void VoiceTable::DropStream(Slot& slot) {
+    if (slot.stream) CloseStream(*slot.stream);
+    slot.stream.reset();
+}
+
 VoiceHandle VoiceTable::StartOn(int index, VoiceStart start) {
     Slot& slot = slots_[static_cast<size_t>(index)];
     if (!start.clip || start.clip->samples() == 0) return {};
     const VoiceHandle previous{index, slot.generation};
     const int64_t keptPosition = Position(previous);
+    // A voice that keeps its playhead on the same streamed clip reads on from its own stream;
+    // any other start of a streamed clip gets a stream that begins where the voice will.
+    std::shared_ptr<AudioStream> stream;
+    if (start.clip->streamed()) {
+        const bool keeps = start.position == AudioCommand::KEEP_POSITION && slot.clip == start.clip;
+        if (keeps && slot.stream && IsActivePhase(Phase(previous))) {
+            stream = slot.stream;
+        } else {
+            const int64_t from = start.position != AudioCommand::KEEP_POSITION ? start.position
+                                 : keeps                                       ? keptPosition
+                                                                               : 0;
+            stream = OpenStream(*start.clip, std::clamp<int64_t>(from, 0, start.clip->samples()));
+            if (!stream) return {};
+        }
+    }
     AudioCommand command;
     command.type = AudioCommandType::Start;
     command.generation = slot.generation + 1;
     command.samples = start.clip->data();
+    command.stream = stream.get();
     command.frames = start.clip->samples();
     command.channels = start.clip->channels();
     command.frame = start.frame;
@@ -70,8 +114,12 @@ VoiceHandle VoiceTable::StartOn(int index, VoiceStart start) {
     ++slot.generation;
     if (slot.clip != start.clip) {
         // The voice may read the old clip until this command reaches it.
-        if (slot.clip) retiring_.push_back({std::move(slot.clip), sequence});
+        if (slot.clip) retiring_.push_back({std::move(slot.clip), nullptr, sequence});
         slot.clip = std::move(start.clip);
+    }
+    if (slot.stream != stream) {
+        RetireStream(slot, sequence);
+        slot.stream = std::move(stream);
     }
     slot.phaseSequence = slot.positionSequence = sequence;
     slot.predictedPhase = VoicePhase::Scheduled;
@@ -171,8 +219,20 @@ void VoiceTable::Seek(VoiceHandle voice, int64_t position) {
     command.type = AudioCommandType::Seek;
     command.generation = voice.generation;
     command.position = position;
+    std::shared_ptr<AudioStream> stream;
+    if (slot->clip && slot->clip->streamed()) {
+        stream = OpenStream(*slot->clip, std::clamp<int64_t>(position, 0, slot->clip->samples()));
+        command.stream = stream.get();
+    }
     const uint64_t sequence = Send(voice.slot, command);
-    if (sequence == 0) return;
+    if (sequence == 0) {
+        if (stream) stream->Close();
+        return;
+    }
+    if (stream) {
+        RetireStream(*slot, sequence);
+        slot->stream = std::move(stream);
+    }
     slot->positionSequence = sequence;
     slot->predictedPosition = position;
 }
@@ -241,19 +301,25 @@ int64_t VoiceTable::StartedFrame(VoiceHandle voice) const {
 
 void VoiceTable::Collect() {
     const uint64_t applied = renderer_.appliedSequence();
-    std::erase_if(retiring_, [applied](const Retired& r) { return r.sequence <= applied; });
+    std::erase_if(retiring_, [applied](const Retired& r) {
+        if (r.sequence > applied) return false;
+        if (r.stream) CloseStream(*r.stream);
+        return true;
+    });
     for (int i = 0; i < MAX_VOICES; ++i) {
         Slot& slot = slots_[static_cast<size_t>(i)];
         if (!(slot.lent || slot.releasing) || !CaughtUp(slot)) continue;
         if (slot.releasing) {
             slot.releasing = false;
             slot.clip.reset();
+            DropStream(slot);
             continue;
         }
         const VoicePhase phase = renderer_.state(i).phase.load(std::memory_order_relaxed);
         if (IsActivePhase(phase)) continue;
         slot.lent = false;
         slot.clip.reset();
+        DropStream(slot);
         ++slot.generation;  // its handles go stale
     }
 }

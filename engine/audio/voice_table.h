@@ -13,6 +13,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_command.h"
 #include "engine/audio/audio_renderer.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/audio/stream_worker.h"
 #include "engine/audio/voice_state.h"
 
 namespace engine {
@@ -29,7 +31,9 @@ struct VoiceStart {
 
 class VoiceTable {
 public:
-    explicit VoiceTable(AudioRenderer& renderer) : renderer_(renderer) {}
+    // Streamed clips get their streams from `streams`; without one they play as silence.
+    explicit VoiceTable(AudioRenderer& renderer, StreamWorker* streams = nullptr)
+        : renderer_(renderer), streams_(streams) {}
 
     // A slot held until ReleaseSlot (an audio source's own voice); -1 when every slot is taken.
     int AcquireSlot();
@@ -75,9 +79,11 @@ private:
         int64_t predictedPosition = 0;
         uint64_t startOrder = 0;
         std::shared_ptr<AudioClip> clip;  // what the voice reads; kept until it cannot any more
+        std::shared_ptr<AudioStream> stream;  // a streamed clip's ring, likewise
     };
     struct Retired {
         std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<AudioStream> stream;
         uint64_t sequence;  // freed once the audio thread has applied this command
     };
 
@@ -87,9 +93,14 @@ private:
     VoiceHandle StartOn(int slot, VoiceStart start);
     int FreeLentSlot();
     int OldestLentSlot() const;
+    std::shared_ptr<AudioStream> OpenStream(const AudioClip& clip, int64_t position);
+    void RetireStream(Slot& slot, uint64_t sequence);
+    static void DropStream(Slot& slot);
+    static void CloseStream(AudioStream& stream);
     bool CaughtUp(const Slot& slot) const { return slot.lastSequence <= renderer_.appliedSequence(); }
 
     AudioRenderer& renderer_;
+    StreamWorker* streams_;
     std::array<Slot, MAX_VOICES> slots_{};
     std::vector<Retired> retiring_;
     uint64_t starts_ = 0;

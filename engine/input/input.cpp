@@ -22,6 +22,8 @@ void Input::Dispatch() {
     auto events = std::move(queue);
     queue.clear();
     for (const InputEvent& e : events) {
+        dispatching = true;
+        dispatchFrame = e.arrivalFrame;
         switch (e.type) {
             case InputEvent::Type::KeyDown:
                 if (held[Index(e.key)]) continue;  // key repeat is not a new press
@@ -41,6 +43,7 @@ void Input::Dispatch() {
                 break;
         }
     }
+    dispatching = false;
 }
 
 void Input::Reset() {

@@ -67,7 +67,7 @@ struct InputEvent {
     int pointerId = 0;  // the mouse is pointer 0; each touch finger its own id
     float x = 0.0f;     // pointer position in pixels of the drawn frame, origin top left
     float y = 0.0f;
-    int64_t arrivalFrame = 0;  // DSP frame at which the event arrived, for latency measurements
+    int64_t arrivalFrame = 0;  // DSP frame at which the event arrived: the moment a tap was made
 };
 
 class Input {
@@ -93,6 +93,12 @@ public:
     static inline std::vector<std::function<void(const InputEvent&)>> keyObservers;
     // Where arrivalFrame comes from (the audio clock, once there is one).
     static inline std::function<int64_t()> clockFrame;
+    // The audio clock's frame now (0 without an audio clock).
+    static int64_t ClockFrame() { return clockFrame ? clockFrame() : 0; }
+    // While an event is dispatched: its arrivalFrame, so whatever it sets off (a gesture, a pad's
+    // sound) can be timed from the moment it was made rather than from when it was handled.
+    // Outside a dispatch: ClockFrame().
+    static int64_t DispatchFrame() { return dispatching ? dispatchFrame : ClockFrame(); }
 
 private:
     static inline bool held[static_cast<int>(Key::Count)] = {};
@@ -100,6 +106,8 @@ private:
     static inline bool up[static_cast<int>(Key::Count)] = {};
     static inline std::vector<InputEvent> queue;
     static inline bool touchInUse = false;
+    static inline bool dispatching = false;
+    static inline int64_t dispatchFrame = 0;
 };
 
 }  // namespace engine

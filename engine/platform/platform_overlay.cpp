@@ -117,6 +117,8 @@ PlatformOverlay::Shown PlatformOverlay::Wanted() {
 
 PlatformOverlay* PlatformOverlay::Current() { return current.Get(); }
 
+bool PlatformOverlay::LoadArt() { return SquareSprite() != nullptr && DiscSprite() != nullptr; }
+
 void PlatformOverlay::Sync() {
     if (current || Wanted() == Shown::None) return;
     GameObject* root = GameObject::Create(OBJECT_NAME);

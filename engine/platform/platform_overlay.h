@@ -36,6 +36,9 @@ public:
     // Creates the overlay when something is wanted and none exists.
     static void Sync();
     static PlatformOverlay* Current();
+    // Makes the sprites the cards are drawn with; true once they are there. A sponsor break is
+    // ready to show once this has succeeded.
+    static bool LoadArt();
 
     Shown shown() const { return shownNow; }
 

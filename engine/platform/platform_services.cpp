@@ -20,7 +20,7 @@ std::filesystem::path DataDirectory() {
 
 void PlatformServices::DefineOptions(Options& options) {
     options.Define("ads", true, "ready|loading|off",
-                   "sponsor breaks: loaded 2 s after start (ready, the default), never loaded, or no service",
+                   "sponsor breaks: loaded at once (ready, the default), never loaded, or no service",
                    Options::OneOf({"ready", "loading", "off"}));
     options.Define("offline", false, "", "the game services cannot be reached: sign-in and reports fail");
 }

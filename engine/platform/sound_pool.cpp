@@ -41,7 +41,14 @@ int SoundPool::playingVoices() {
     return static_cast<int>(voices_.size());
 }
 
-VoiceHandle SoundPool::Play(int soundId, float volume) {
+VoiceHandle SoundPool::Play(int soundId, float volume) { return PlayScheduled(soundId, volume, AudioCommand::NEXT_BLOCK); }
+
+int64_t SoundPool::TapFrame(int64_t eventFrame) {
+    AudioSystem* system = AudioSystem::Current();
+    return std::max<int64_t>(0, eventFrame) + (system ? system->blockFrames() : DEFAULT_BLOCK_FRAMES);
+}
+
+VoiceHandle SoundPool::PlayScheduled(int soundId, float volume, int64_t frame) {
     auto it = sounds_.find(soundId);
     if (it == sounds_.end()) {
         Log::Warning(Log::Cat("sound pool: no sample loaded with id ", soundId));
@@ -54,6 +61,7 @@ VoiceHandle SoundPool::Play(int soundId, float volume) {
     start.clip = it->second;
     start.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     start.bus = MixBus::Direct;
+    start.frame = frame;
     VoiceHandle reuse;
     if (static_cast<int>(voices_.size()) >= maxStreams_) {
         reuse = voices_.front();  // the oldest voice makes room

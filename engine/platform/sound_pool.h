@@ -1,5 +1,5 @@
 // SoundPool: the low-latency sample player. Samples are decoded up front by Load; Play starts one
-// at the next audio block on a voice of its own, straight to the output past the mixer (the
+// at the next audio block (PlayScheduled on a given frame) on a voice of its own, straight to the output past the mixer (the
 // caller passes the volume it wants, 0..1). At most `maxStreams` voices of a pool sound at once;
 // one more steals the oldest.
 //
@@ -31,6 +31,13 @@ public:
     int Load(std::string_view path);
     // The voice is returned for measurements (its start frame); callers may ignore it.
     VoiceHandle Play(int soundId, float volume);
+    // Starts on exactly DSP frame `frame` (the next block when that has passed).
+    VoiceHandle PlayScheduled(int soundId, float volume, int64_t frame);
+    // The frame a sound answering an input event that arrived at `eventFrame` starts on: one
+    // block later. Events are stamped with the clock of the block playing when they arrive, and
+    // the next block may already be on its way to the device, so one block is the least delay
+    // every tap can be given; giving every tap the same delay keeps evenly played hits even.
+    static int64_t TapFrame(int64_t eventFrame);
     // Forgets the sample; voices still sounding it play to their end, then its memory goes.
     void Unload(int soundId);
 

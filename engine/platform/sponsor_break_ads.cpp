@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform_overlay.h"
 #include "engine/resources/preferences.h"
 
 namespace engine::platform {
@@ -80,8 +81,9 @@ void SponsorBreakAds::Tick(double realDelta) {
         watched += dt;
         if (watched >= BREAK_SECONDS) Finish(true, false);
     } else if (mode == Availability::Ready && !loaded) {
+        if (!artLoaded) artLoaded = PlatformOverlay::LoadArt();
         loadLeft -= dt;
-        if (loadLeft <= 0.0) loaded = true;
+        if (loadLeft <= 0.0 && artLoaded) loaded = true;
     }
     std::vector<std::function<void()>> due;
     for (auto it = waiters.begin(); it != waiters.end();) {

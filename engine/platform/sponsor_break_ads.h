@@ -2,9 +2,10 @@
 // full-screen card shown for BREAK_SECONDS of real time with a progress bar and a close button.
 // Watched to the end it pays the reward; closed early it completes without it.
 //
-// Availability (--ads): Ready loads a break LOAD_SECONDS after start and again after every break,
-// as a network would; Loading never gets one (requests fail, set-up waits for its time-out); Off
-// has no service at all (set-up reports at once, requests fail).
+// Availability (--ads): Ready has a break as soon as the card's art is made, at its first tick,
+// and again at the tick after every break: there is nothing to download, so there is nothing to
+// wait for. Loading never gets one (requests fail, set-up waits for its time-out); Off has no
+// service at all (set-up reports at once, requests fail).
 //
 // The consent card is a small card asking whether breaks may be chosen for the player; the answer
 // is kept in the preferences store under CONSENT_KEY.
@@ -24,7 +25,8 @@ public:
     enum class Availability { Ready, Loading, Off };
     enum class Consent { Unknown, Personalised, NonPersonalised };
 
-    static constexpr double LOAD_SECONDS = 2.0;
+    // How long a break takes to load after start and after the last break: none.
+    static constexpr double LOAD_SECONDS = 0.0;
     static constexpr double BREAK_SECONDS = 5.0;
     static constexpr const char* CONSENT_KEY = "AdsConsent";
 
@@ -62,6 +64,7 @@ private:
 
     Availability mode;
     bool loaded = false;
+    bool artLoaded = false;
     double loadLeft = LOAD_SECONDS;
     bool showing = false;
     double watched = 0.0;

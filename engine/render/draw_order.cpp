@@ -7,6 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/renderer.h"
+#include "engine/render/static_layer.h"
 
 namespace engine {
 
@@ -45,17 +46,51 @@ static void ApplyClips(const GameObject& object, DrawItem& item) {
     }
 }
 
+namespace {
+
+// Adds the renderers of `object` and its subtree: to `items`, or, below an enabled static layer, to
+// that layer's members (the layer itself stands among the items).
+void CollectObject(GameObject& object, const glm::mat4& parentWorld, int& index, std::vector<DrawItem>& items,
+                   std::vector<DrawItem>* layerMembers) {
+    if (!object.activeInHierarchy() || object.IsDestroyQueued()) return;
+    const glm::mat4 world = parentWorld * object.transform.localMatrix();
+    const int hierarchyIndex = index++;
+    StaticLayer* layer = layerMembers ? nullptr : object.GetComponent<StaticLayer>();
+    if (layer && !layer->enabled()) layer = nullptr;
+    std::vector<DrawItem> members;
+    std::vector<DrawItem>* into = layer ? &members : layerMembers;
+    for (const auto& component : object.components()) {
+        auto* renderer = dynamic_cast<Renderer*>(component.get());
+        if (!renderer || !renderer->enabled() || renderer == layer) continue;
+        DrawItem item{renderer, world, {renderer->sortingOrder, world[3].z, hierarchyIndex}};
+        ApplyClips(object, item);
+        (into ? *into : items).push_back(item);
+    }
+    for (size_t i = 0; i < object.children().size(); ++i) {
+        CollectObject(*object.children()[i], world, index, items, into);
+    }
+    if (!layer) return;
+    std::stable_sort(members.begin(), members.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return DrawOrder::DrawsBefore(a.key, b.key); });
+    std::vector<StaticLayer::Member> drawn;
+    drawn.reserve(members.size());
+    for (const DrawItem& m : members) drawn.push_back({m.renderer, m.world});
+    // The layer stands where its farthest member would.
+    DrawKey key{layer->sortingOrder, world[3].z, hierarchyIndex};
+    if (!members.empty()) key = members.front().key;
+    layer->SetMembers(std::move(drawn));
+    items.push_back({layer, world, key});
+}
+
+}  // namespace
+
 std::vector<DrawItem> DrawOrder::Collect() {
     std::vector<DrawItem> items;
-    Walk([&items](GameObject& object, const glm::mat4& world, int hierarchyIndex) {
-        for (const auto& component : object.components()) {
-            auto* renderer = dynamic_cast<Renderer*>(component.get());
-            if (!renderer || !renderer->enabled()) continue;
-            DrawItem item{renderer, world, {renderer->sortingOrder, world[3].z, hierarchyIndex}};
-            ApplyClips(object, item);
-            items.push_back(item);
-        }
-    });
+    int index = 0;
+    const glm::mat4 identity(1.0f);
+    for (Scene* scene : {&SceneManager::GetActiveScene(), &SceneManager::PersistentScene()}) {
+        for (size_t i = 0; i < scene->roots().size(); ++i) CollectObject(*scene->roots()[i], identity, index, items, nullptr);
+    }
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return DrawsBefore(a.key, b.key); });
     return items;

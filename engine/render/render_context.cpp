@@ -43,6 +43,40 @@ glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, g
 
 void RenderContext::DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
                              const Color& color, bool flipX, bool flipY) {
+    DrawQuad(texture, nullptr, world, localMin, localMax, color, flipX, flipY);
+}
+
+void RenderContext::DrawQuad(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin,
+                             glm::vec2 localMax, const Color& color, bool flipX, bool flipY) {
+    DrawQuad(texture.texture, &texture, world, localMin, localMax, color, flipX, flipY);
+}
+
+// The opaque band goes in its own copy with blending off; the rows above and below it blend as
+// usual. Whole rows of a pixel-for-pixel copy meet without a seam.
+void RenderContext::CopyPixelForPixel(SDL_Texture* texture, const CachedTexture* cached, const SDL_FRect& rect,
+                                      bool faded) {
+    constexpr int MIN_BAND_ROWS = 16;  // below this the extra copies cost more than they save
+    const int top = cached ? cached->opaqueTop : 0;
+    const int bottom = cached ? cached->opaqueBottom : 0;
+    if (faded || bottom - top < MIN_BAND_ROWS || !cached || cached->height != static_cast<int>(rect.h)) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+        return;
+    }
+    auto copyRows = [&](int from, int to) {
+        if (to <= from) return;
+        const SDL_Rect source{0, from, cached->width, to - from};
+        const SDL_FRect target{rect.x, rect.y + static_cast<float>(from), rect.w, static_cast<float>(to - from)};
+        SDL_RenderCopyF(renderer_, texture, &source, &target);
+    };
+    copyRows(0, top);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    copyRows(top, bottom);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    copyRows(bottom, cached->height);
+}
+
+void RenderContext::DrawQuad(SDL_Texture* texture, const CachedTexture* cached, const glm::mat4& world,
+                             glm::vec2 localMin, glm::vec2 localMax, const Color& color, bool flipX, bool flipY) {
     if (!texture || color.a <= 0.0f) return;
     const glm::vec3 origin = world * glm::vec4(localMin, 0.0f, 1.0f);
     const glm::vec3 axisX = world * glm::vec4(localMax.x - localMin.x, 0.0f, 0.0f, 0.0f);
@@ -72,6 +106,8 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::
             rect = {std::round(center.x - static_cast<float>(textureWidth) * 0.5f),
                     std::round(center.y - static_cast<float>(textureHeight) * 0.5f), static_cast<float>(textureWidth),
                     static_cast<float>(textureHeight)};
+            CopyPixelForPixel(texture, cached, rect, Color::Byte(color.a) < 255);
+            return;
         }
         SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
         return;

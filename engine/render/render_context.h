@@ -37,10 +37,18 @@ public:
 
     void DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
                   const Color& color, bool flipX = false, bool flipY = false);
+    // The same for a cached texture: a band of fully opaque rows, when copied pixel for pixel and
+    // not faded, is drawn without blending.
+    void DrawQuad(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
+                  const Color& color, bool flipX = false, bool flipY = false);
 
     int drawCalls() const { return drawCalls_; }
 
 private:
+    void DrawQuad(SDL_Texture* texture, const CachedTexture* cached, const glm::mat4& world, glm::vec2 localMin,
+                  glm::vec2 localMax, const Color& color, bool flipX, bool flipY);
+    void CopyPixelForPixel(SDL_Texture* texture, const CachedTexture* cached, const SDL_FRect& rect, bool faded);
+
     SDL_Renderer* renderer_;
     CameraView view_;
     TextureCache& textures_;

@@ -121,8 +121,13 @@ void RenderSystem::UpdateSize() {
     Screen::SetSize(w, h);
 }
 
+bool RenderSystem::visible() const {
+    if (!window_) return true;
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void RenderSystem::Draw() {
-    if (!renderer_ || !drawing_) return;
+    if (!renderer_ || !drawing_ || !visible()) return;
     UpdateSize();
     const CameraView view = Camera::MainView();
     const Camera* camera = Camera::main();

@@ -40,6 +40,8 @@ public:
 
     bool headless() const { return surface_ != nullptr; }
     bool drawing() const { return drawing_; }
+    // False while the window is hidden or minimised (frames are then skipped); always true headless.
+    bool visible() const;
     void SetDrawing(bool on) { drawing_ = on; }
     int width() const { return width_; }
     int height() const { return height_; }

@@ -41,7 +41,7 @@ void SpriteRenderer::Render(RenderContext& context, const glm::mat4& world) {
     const glm::ivec2 pixels = context.PixelsFor(drawSize(), scale, lastPixels_);
     const CachedTexture* texture = context.textures().ForSprite(*sprite, pixels.x, pixels.y);
     if (!texture) return;
-    context.DrawQuad(texture->texture, world, localMin(), localMax(), color, flipX, flipY);
+    context.DrawQuad(*texture, world, localMin(), localMax(), color, flipX, flipY);
 }
 
 }  // namespace engine

@@ -1,9 +1,35 @@
 #include "engine/render/texture_cache.h"
 
+#include <tuple>
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
+
+namespace {
+
+// The longest run of rows whose pixels all have full alpha, as [top, bottom).
+std::pair<int, int> OpaqueRows(const Image& image) {
+    int bestTop = 0, bestBottom = 0, runTop = 0;
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * image.width;
+        bool opaque = true;
+        for (int x = 0; x < image.width && opaque; ++x) opaque = (row[x] >> 24) == 0xffu;
+        if (!opaque) {
+            runTop = y + 1;
+            continue;
+        }
+        if (y + 1 - runTop > bestBottom - bestTop) {
+            bestTop = runTop;
+            bestBottom = y + 1;
+        }
+    }
+    return {bestTop, bestBottom};
+}
+
+}  // namespace
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
     Clear();
@@ -31,6 +57,7 @@ const CachedTexture* TextureCache::Insert(const std::string& key, const Image& i
     ++made_;
     CachedTexture& entry = entries_[key];
     entry = {texture, image.width, image.height, offset, frame_};
+    std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
     return &entry;
 }
 
@@ -50,6 +77,26 @@ const CachedTexture* TextureCache::ForKey(const std::string& key, const std::fun
     glm::vec2 offset{0.0f};
     Image image = make(offset);
     return Insert(key, image, offset);
+}
+
+const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, int height, bool& fresh) {
+    fresh = false;
+    if (const CachedTexture* hit = Find(key); hit && hit->width == width && hit->height == height) return hit;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        SDL_DestroyTexture(it->second.texture);
+        entries_.erase(it);
+    }
+    if (!renderer_ || width < 1 || height < 1) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    ++made_;
+    fresh = true;
+    CachedTexture& entry = entries_[key];
+    entry = {texture, width, height, {0.0f, 0.0f}, frame_};
+    entry.opaqueBottom = height;
+    return &entry;
 }
 
 void TextureCache::EndFrame() {

@@ -24,6 +24,10 @@ struct CachedTexture {
     int height = 0;
     glm::vec2 offset{0.0f};  // free use by the maker (text layout keeps its anchor here)
     int64_t lastUsedFrame = 0;
+    // The longest run of rows [opaqueTop, opaqueBottom) whose every pixel is fully opaque: drawn
+    // over the frame without blending, which a software renderer does far faster.
+    int opaqueTop = 0;
+    int opaqueBottom = 0;
 };
 
 class TextureCache {
@@ -43,6 +47,10 @@ public:
     // A texture under an arbitrary key; `make` draws the image (and may set the offset) on a miss.
     // Null when the image is empty.
     const CachedTexture* ForKey(const std::string& key, const std::function<Image(glm::vec2& offset)>& make);
+
+    // A texture to draw into, width x height pixels, under `key`; `fresh` is set when it was just
+    // made (its content is undefined until drawn). Null when the renderer cannot draw into textures.
+    const CachedTexture* ForTarget(const std::string& key, int width, int height, bool& fresh);
 
     // Called once per drawn frame: frees what has been idle too long.
     void EndFrame();

@@ -33,6 +33,11 @@ void AudioCenter::playSound(int soundId, float volume) {
     soundObj->Play(soundId, volume);
 }
 
+void AudioCenter::playSound(int soundId, float volume, int64_t frame) {
+    MakePlayers();
+    soundObj->PlayScheduled(soundId, volume, frame);
+}
+
 void AudioCenter::unloadSound(int soundId) {
     MakePlayers();
     soundObj->Unload(soundId);

@@ -9,6 +9,7 @@
 // still works.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
     static int loadSound(const std::string& soundName);
     // Plays on the first player only; volume 0 to 1.
     static void playSound(int soundId, float volume);
+    // The same, starting on DSP frame `frame`.
+    static void playSound(int soundId, float volume, int64_t frame);
     static void unloadSound(int soundId);
 
     // Lets go of the three players and their samples (end of the run, and between tests).

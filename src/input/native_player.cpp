@@ -24,6 +24,10 @@ void NativePlayer::PlayDrumSound(int songID) {
     AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::DrumsVolume));
 }
 
+void NativePlayer::PlayDrumSound(int songID, int64_t frame) {
+    AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::DrumsVolume), frame);
+}
+
 void NativePlayer::PlayOtherSound(int songID) {
     AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::EffectsVolume));
 }

@@ -5,6 +5,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/sound_pool.h"
 #include "engine/platform/vibration.h"
 #include "src/chart/drum.h"
 #include "src/chart/midi_player.h"
@@ -134,6 +136,12 @@ float UIDrumButton::JudgedNoteY(const NoteObject& note) const {
     return note.startPos.y + (note.targetPosition.y - note.startPos.y) * static_cast<float>(progress);
 }
 
+void UIDrumButton::PressButtonAt(int64_t frame) {
+    pressFrame = frame;
+    PressButton();
+    pressFrame = -1;
+}
+
 void UIDrumButton::LogJudgement(int index, float distance) {
     EventsLog::Judge(id, index, HitKindName(hitController->hitKind), distance, ScoreController::score,
                      ScoreController::combo, ScoreController::misses);
@@ -155,7 +163,10 @@ void UIDrumButton::Vibrate() {
 }
 
 void UIDrumButton::PlaySound() {
-    if (::NativePlayer* player = NativePlayer()) player->PlayDrumSound(soundID);
+    ::NativePlayer* player = NativePlayer();
+    if (!player) return;
+    const int64_t madeAt = pressFrame >= 0 ? pressFrame : engine::Input::DispatchFrame();
+    player->PlayDrumSound(soundID, engine::platform::SoundPool::TapFrame(madeAt));
 }
 
 void UIDrumButton::PlayBooSound() {

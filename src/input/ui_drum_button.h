@@ -2,10 +2,10 @@
 // this pad (the judgement itself is its HitController's); the pad then picks the sound path, plays
 // its animations and buzzes when vibration is on.
 //
-// Two sound paths: a Brilliant or Perfect hit only unmutes the drum sound the notes controller had
-// already scheduled on the DSP clock for the note's due time, so a precise player is heard exactly
-// on the beat; anything else (a Good hit, a miss, an empty pad) is answered straight away by the
-// native sample player, since a late sound would feel worse than an off-beat one.
+// A tap sounds through one of two paths: a Brilliant or Perfect hit unmutes the note's own drum
+// sound, which the notes controller scheduled on the DSP clock for the note's hit time, so it is
+// heard in time with the music; every other tap (a Good hit, a miss, an empty pad) plays the pad's
+// sample through the native low-latency player, one block after the tap was made.
 //
 // A touch-down on the pad's touch area is PressButton, its release ReleaseButton (through the
 // gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
@@ -49,6 +49,10 @@ public:
     engine::Animation* animation = nullptr;  // on the object of the pad's sprite
     bool vibrateOn = false;
     std::shared_ptr<engine::AudioClip> clip;  // drum sample scheduled for each note (scene value)
+    // DSP frame at which the press being handled was made, when its source knows it (a MIDI kit,
+    // a gamepad); -1: the arrival of the input event being dispatched, or now. The pad's sample
+    // sounds a fixed delay after it (SoundPool::TapFrame), so evenly played taps sound even.
+    int64_t pressFrame = -1;
 
     // The song position at which the tap being delivered happened, set by an input device that
     // knows it (a drum kit, a MIDI file) while it presses the pad; empty for touches and keys.
@@ -73,6 +77,8 @@ public:
     void Init(const std::string& songName, int padId);
     // The pad's tap.
     virtual void PressButton();
+    // A tap made at DSP frame `frame`: PressButton with pressFrame set for its duration.
+    void PressButtonAt(int64_t frame);
     // The end of the tap; nothing happens.
     void ReleaseButton() {}
     // What a pad does when it sounds: its hit animation, the kit's frame animation, a buzz.

@@ -58,7 +58,7 @@ TEST_F(SponsorBreakAdsTest, SetUpReportsWhenReadyOrAtItsTimeOut) {
     };
     const Case cases[] = {
         {Availability::Ready, 5.0, SponsorBreakAds::LOAD_SECONDS},
-        {Availability::Ready, 1.0, 1.0},  // the time-out comes before the first break loads
+        {Availability::Ready, 0.0, STEP},  // a break is there at the first tick, before any time-out
         {Availability::Loading, 5.0, 5.0},
         {Availability::Off, 5.0, STEP},
     };

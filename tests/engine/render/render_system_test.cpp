@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/static_layer.h"
 #include "engine/resources/resources.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -55,6 +57,86 @@ TEST_F(RenderSystemTest, TintAlphaAndInactiveObjectsChangeWhatIsDrawn) {
     renderer->gameObject()->SetActive(false);
     driver.Step();
     EXPECT_EQ(Rgb(render->ReadFrame(), {640, 360}), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, AnOpaqueBandIsCopiedWithoutBlendingAndLooksTheSame) {
+    // Two units tall: a see-through top half (blue at half alpha) over a solid green bottom half,
+    // drawn over a red square.
+    RedSquareAt({0.0f, 0.0f, 1.0f}, 3.0f);
+    GameObject* object = GameObject::Create("Layer");
+    auto* layer = object->AddComponent<SpriteRenderer>();
+    layer->sprite = Sprite::FromSvgText("layer",
+                                        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='200'>"
+                                        "<rect width='100' height='100' fill='#0000ff' fill-opacity='0.5'/>"
+                                        "<rect y='100' width='100' height='100' fill='#00ff00'/></svg>");
+    driver.Step();
+    const CachedTexture* texture = render->textures().ForSprite(*layer->sprite, 72, 144);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->opaqueTop, 72);
+    EXPECT_EQ(texture->opaqueBottom, 144);
+
+    const Image frame = render->ReadFrame();
+    const uint32_t top = Rgb(frame, {640, 360 - 36});
+    EXPECT_NEAR(static_cast<int>(top >> 16), 128, 2) << "the red square shows through the top half";
+    EXPECT_NEAR(static_cast<int>(top & 0xff), 128, 2);
+    EXPECT_EQ(Rgb(frame, {640, 360 + 36}), 0x00ff00u);
+
+    layer->color = Color{1.0f, 1.0f, 1.0f, 0.5f};  // faded: every row blends
+    driver.Step();
+    const uint32_t bottom = Rgb(render->ReadFrame(), {640, 360 + 36});
+    EXPECT_NEAR(static_cast<int>(bottom >> 16), 128, 2);
+    EXPECT_NEAR(static_cast<int>((bottom >> 8) & 0xff), 128, 2);
+}
+
+TEST_F(RenderSystemTest, AStaticLayerLooksTheSameAndIsDrawnAgainOnlyWhenItChanges) {
+    // A backdrop with two props on it, and a sprite moving in front of them.
+    Camera::Create()->backgroundColor = Color::FromHex(BACKGROUND);
+    GameObject* back = GameObject::Create("Back");
+    back->transform.localPosition = {0.0f, 0.0f, 10.0f};
+    auto makeProp = [&](const char* name, const char* color, glm::vec3 at, float units) {
+        GameObject* prop = GameObject::Create(name, back);
+        prop->transform.localPosition = at;
+        auto* renderer = prop->AddComponent<SpriteRenderer>();
+        renderer->sprite = Square(color, units);
+        renderer->color.a = 0.6f;
+        return renderer;
+    };
+    makeProp("Wall", "#203040", {0.0f, 0.0f, 0.0f}, 8.0f);
+    SpriteRenderer* poster = makeProp("Poster", "#ff00ff", {1.0f, 1.0f, -0.1f}, 2.0f);
+    SpriteRenderer* front = RedSquareAt({0.5f, 0.5f, 0.0f});
+    driver.Step();
+    const Image direct = render->ReadFrame();
+
+    auto* layer = back->AddComponent<StaticLayer>();
+    driver.Step();
+    EXPECT_EQ(render->ReadFrame().pixels, direct.pixels) << "the layer must not change the picture";
+    front->transform()->localPosition.x += 1.0f;  // in front of the layer: the layer keeps its texture
+    driver.Step(3);
+    EXPECT_EQ(layer->redraws(), 1);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a member's colour", [&] { poster->color = Color{0.0f, 1.0f, 0.0f, 0.6f}; }},
+        {"a member moved", [&] { poster->transform()->localPosition.y -= 0.5f; }},
+        {"a member switched off", [&] { poster->gameObject()->SetActive(false); }},
+        {"another screen size", [&] { render->SetOffscreenSize(800, 600); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = layer->redraws();
+        c.apply();
+        driver.Step();
+        EXPECT_EQ(layer->redraws(), before + 1);
+        const Image cached = render->ReadFrame();
+        layer->SetEnabled(false);
+        driver.Step();
+        EXPECT_EQ(cached.pixels, render->ReadFrame().pixels) << "the same picture as drawn directly";
+        layer->SetEnabled(true);
+        driver.Step();
+    }
 }
 
 TEST_F(RenderSystemTest, SpritesAreRasterisedAgainForANewScreenSize) {

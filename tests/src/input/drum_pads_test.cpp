@@ -165,6 +165,8 @@ TEST_F(DrumPadsTest, TapsAfterTheLastNoteOnlySoundAndCannotLoseAWonStage) {
     ASSERT_EQ(ScoreController::misses, 1) << "the one note went by unhit";
     const int failedBefore = PlayerGameState::Instance()->failedStagesCount;
     for (int k = 0; k < limit; ++k) {
+        // Each tap's sample is counted on its own: the last one has ended first.
+        for (int wait = 0; wait < 30 && NativeVoices() > 0; ++wait) driver.Step();
         const int voices = NativeVoices();
         driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
         driver.Step();
@@ -176,6 +178,43 @@ TEST_F(DrumPadsTest, TapsAfterTheLastNoteOnlySoundAndCannotLoseAWonStage) {
     driver.RunSeconds(2.5);
     EXPECT_EQ(controller()->EndGameState(), EndGameStates::WIN);
     EXPECT_EQ(PlayerGameState::Instance()->failedStagesCount, failedBefore);
+}
+
+TEST_F(DrumPadsTest, EveryTapsSampleSoundsOneBlockAfterTheTapWasMade) {
+    enum class Source { Key, Touch, DeviceWithItsOwnTime };
+    struct Case {
+        const char* name;
+        Source source;
+        int framesBefore;  // steps before the tap, so taps meet the block clock at many phases
+    };
+    const Case cases[] = {
+        {"a key", Source::Key, 1},          {"a key, another phase", Source::Key, 3},
+        {"a touch", Source::Touch, 2},      {"a touch, another phase", Source::Touch, 5},
+        {"a device", Source::DeviceWithItsOwnTime, 1},
+    };
+    OpenWithNotes({SNARE_KEY});
+    StartStage(5);
+    controller()->SetGameMode(GameModes::FreePlay);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.Step(c.framesBefore + 10);  // the last case's sample has ended
+        audio->ClearCapture();
+        int64_t madeAt = engine::Input::ClockFrame();
+        if (c.source == Source::Key) {
+            driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
+            driver.Step();
+            driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
+        } else if (c.source == Source::Touch) {
+            TouchTap(SNARE);
+        } else {
+            // A kit that stamped its hit a moment before the game saw it, as early as the blocks
+            // already mixed allow.
+            madeAt = audio->renderedFrames() - audio->blockFrames() + 40;
+            Pad(SNARE)->PressButtonAt(madeAt);
+        }
+        driver.Step(3);
+        EXPECT_EQ(Onset(madeAt, audio->renderedFrames()), madeAt + audio->blockFrames());
+    }
 }
 
 TEST_F(DrumPadsTest, ANoteTakenOffByATapIsNotTakenOffAgainAtTheEndOfItsTravel) {

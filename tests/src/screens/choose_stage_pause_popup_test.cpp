@@ -186,12 +186,13 @@ TEST_F(ChooseStagePausePopupTest, EveryShowingOfTheStageChoiceDrawsTheOfferAgain
 }
 
 TEST_F(ChooseStagePausePopupTest, TheBonusButtonComesWithALoadedVideoAndGoesOnceTheBonusIsWon) {
-    UseAds(Ads::Availability::Ready);
+    UseAds(Ads::Availability::Loading);  // no break to offer yet
     OpenGarage(GameModes::Career);
     const std::string bonus = std::string(CHOOSE) + "/UIBonusesButton";
     EXPECT_FALSE(Shown(bonus));
     EXPECT_EQ(StagesPosition(), ChooseStagePausePopup::STAGES_POS_PLAIN);
 
+    UseAds(Ads::Availability::Ready);
     driver.RunSeconds(Ads::LOAD_SECONDS + 0.2);
     EXPECT_TRUE(Shown(bonus));
     EXPECT_EQ(StagesPosition(), ChooseStagePausePopup::STAGES_POS_WITH_BONUS);

@@ -59,7 +59,10 @@ TEST_F(SplashTest, SignsInWithoutAskingAndBringsTheTitleInHalfwayThroughTheLogo)
     const double half = splash->mainAnimation->ClipLength() / 2.0;
     driver.RunUntil([&] { return engine::Time::time >= half - 0.05; }, 600);
     EXPECT_FALSE(splash->titleAnimation->IsPlaying());
-    driver.RunSeconds(0.1);
+    // Frame by frame: with a break ready the menu follows the title's start one frame later, and
+    // the splash goes with the scene.
+    const double titleDue = engine::Time::time + 0.1;
+    while (engine::Time::time < titleDue && !splash->titleAnimation->IsPlaying()) driver.Step();
     EXPECT_TRUE(splash->titleAnimation->IsPlaying());
 }
 
@@ -69,11 +72,11 @@ TEST_F(SplashTest, TheMenuOpensWhenTheAdvertisingServiceIsReadyOrAfterFiveSecond
         SponsorBreakAds::Availability availability;
         double menuAfter;  // seconds after the splash opened
     };
-    // The set-up begins halfway through the 1.2 s logo; a ready service has its first break two
-    // seconds after it started, one that never loads gives up after five.
+    // The set-up begins halfway through the 1.2 s logo; a ready service has its first break from
+    // its first frame, one that never loads gives up after five.
     const Case cases[] = {
         {"no service", SponsorBreakAds::Availability::Off, 0.6},
-        {"ready", SponsorBreakAds::Availability::Ready, SponsorBreakAds::LOAD_SECONDS},
+        {"ready", SponsorBreakAds::Availability::Ready, 0.6},
         {"never loads", SponsorBreakAds::Availability::Loading, 0.6 + SplashController::ADS_INIT_TIMEOUT},
     };
     for (const Case& c : cases) {

@@ -69,7 +69,7 @@ protected:
                std::filesystem::exists(DRUMFALL_BINARY_DIR "/resources/Audio/Music/Lvl1_NeonTerrorTrack.ogg");
     }
 
-    // A fresh sponsor break service: Ready loads a break LOAD_SECONDS after this call.
+    // A fresh sponsor break service: Ready has a break from its first tick after this call.
     void UseAds(Ads::Availability availability) {
         auto service = std::make_unique<Ads>(availability);
         ads = service.get();

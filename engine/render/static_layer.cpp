@@ -1,0 +1,107 @@
+#include "engine/render/static_layer.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_context.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine {
+
+namespace {
+
+// FNV-1a over raw bytes: a change anywhere in what the layer shows changes the signature.
+struct Hasher {
+    uint64_t value = 1469598103934665603ull;
+    template <class T>
+    void Add(const T& item) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &item, sizeof(T));
+        for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
+    }
+};
+
+}  // namespace
+
+Bounds StaticLayer::bounds() const {
+    if (members_.empty()) return {glm::vec3(transform()->localToWorldMatrix()[3]), glm::vec3(0.0f)};
+    Bounds box = members_.front().renderer->bounds();
+    for (const Member& m : members_) {
+        const Bounds b = m.renderer->bounds();
+        box.Encapsulate(b.min());
+        box.Encapsulate(b.max());
+    }
+    return box;
+}
+
+uint64_t StaticLayer::Signature(const RenderContext& context, bool& cacheable) const {
+    Hasher hash;
+    const CameraView& view = context.view();
+    hash.Add(view.center);
+    hash.Add(view.orthographicSize);
+    hash.Add(view.pixelWidth);
+    hash.Add(view.pixelHeight);
+    hash.Add(context.textureScale());
+    const Camera* camera = Camera::main();
+    hash.Add(camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND);
+    cacheable = true;
+    for (const Member& m : members_) {
+        const auto* sprite = dynamic_cast<const SpriteRenderer*>(m.renderer);
+        if (!sprite) {
+            cacheable = false;
+            return 0;
+        }
+        hash.Add(sprite);
+        hash.Add(m.world);
+        hash.Add(sprite->sprite.get());
+        hash.Add(sprite->color);
+        hash.Add(sprite->size);
+        hash.Add(sprite->flipX);
+        hash.Add(sprite->flipY);
+    }
+    return hash.value;
+}
+
+void StaticLayer::DrawMembers(RenderContext& context) {
+    for (const Member& m : members_) m.renderer->Render(context, m.world);
+}
+
+void StaticLayer::Render(RenderContext& context, const glm::mat4& world) {
+    (void)world;
+    bool cacheable = false;
+    const uint64_t signature = Signature(context, cacheable);
+    SDL_Renderer* sdl = context.sdl();
+    bool fresh = false;
+    const CachedTexture* target =
+        cacheable ? context.textures().ForTarget("layer:" + std::to_string(reinterpret_cast<uintptr_t>(this)),
+                                                 context.view().pixelWidth, context.view().pixelHeight, fresh)
+                  : nullptr;
+    if (!target) {
+        DrawMembers(context);
+        return;
+    }
+    if (fresh || signature != drawnSignature_) {
+        SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+        if (SDL_SetRenderTarget(sdl, target->texture) != 0) {
+            DrawMembers(context);
+            return;
+        }
+        // The frame's own clear colour underneath, so the members compose exactly as they would
+        // on the frame and the result is opaque.
+        const Camera* camera = Camera::main();
+        const Color background = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, Color::Byte(background.r), Color::Byte(background.g), Color::Byte(background.b),
+                               255);
+        SDL_RenderClear(sdl);
+        DrawMembers(context);
+        SDL_SetRenderTarget(sdl, previous);
+        drawnSignature_ = signature;
+        ++redraws_;
+    }
+    SDL_RenderCopy(sdl, target->texture, nullptr, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// StaticLayer: the still picture at the back of a scene (a backdrop and the props standing on it),
+// drawn into a texture once and copied onto each frame in one opaque copy, instead of drawing and
+// blending every sprite of it again each frame. It is drawn again only when something in it
+// changes: a sprite, its colour, size or mirroring, a transform, an object switched on or off, or
+// the screen or the camera.
+//
+// Put it on the root object of the group. The sprite renderers below it are its members; they must
+// lie behind everything else the scene draws, since the layer stands in for the frame's clear. A
+// member of another kind (a text, particles) cannot tell when it changes, so a layer holding one
+// simply draws its members directly every frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class SpriteRenderer;
+
+class StaticLayer : public Renderer {
+public:
+    // Sets the layer's members and where each draws; the render system calls it every frame.
+    struct Member {
+        Renderer* renderer;
+        glm::mat4 world;
+    };
+    void SetMembers(std::vector<Member> members) { members_ = std::move(members); }
+
+    Bounds bounds() const override;
+    void Render(RenderContext& context, const glm::mat4& world) override;
+
+    // How many times the layer has been drawn into its texture (tests, measurements).
+    int64_t redraws() const { return redraws_; }
+
+private:
+    uint64_t Signature(const RenderContext& context, bool& cacheable) const;
+    void DrawMembers(RenderContext& context);
+
+    std::vector<Member> members_;
+    uint64_t drawnSignature_ = 0;
+    int64_t redraws_ = 0;
+};
+
+}  // namespace engine
