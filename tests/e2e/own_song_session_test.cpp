@@ -148,6 +148,23 @@ TEST_F(OwnSongSessionTest, LaterStagesStartAtTheSongsOwnMarkersAndAllFiveAreOpen
     }
 }
 
+TEST_F(OwnSongSessionTest, NextAfterTheWholeSongLeadsBackToItsStagesNotToTheNextLevel) {
+    PlayOwnSong(LevelsDifficulty::NORMAL);
+    ScriptedPlayer::Create(ScriptedPlayer::Mode::Perfect);
+    StartStage(5);
+    ASSERT_TRUE(RunUntilSummary(SONG_SECONDS + 10));
+    EXPECT_EQ(ScoreController::misses, 0);
+    EXPECT_EQ(EventsLog::counts().leftHit, EventsLog::counts().released);
+    Tap(std::string(NORMAL) + "/Back/Next");
+    driver.RunSeconds(0.5);
+    EXPECT_TRUE(built.empty()) << "no other scene was loaded";
+    EXPECT_EQ(ActiveScene(), Level1GarageScene::NAME);
+    EXPECT_TRUE(chooser()->IsActive());
+    EXPECT_EQ(chooser()->CurrentPart(), ChooseStagePausePopup::VisiblePart::ChooseStage);
+    EXPECT_TRUE(player()->ownSong.has_value());
+    EXPECT_FALSE(StoredSave().IsLelevUnlocked(1));
+}
+
 namespace {
 
 // The free-play chooser of the garage with the songs folder attached as the program attaches it.
