@@ -203,8 +203,8 @@ void MidiPlayer::StartStage() {
 
 float MidiPlayer::GetSourceTime() const {
     GameController* controller = GameController::Instance();
-    const auto* markers = ownSong ? &ownSong->markers
-                                  : Constants::LevelsParameters::MarkersOfLevel(controller->CurrentLvl());
+    const auto* markers =
+        ownSong ? &ownSong->markers : Constants::LevelsParameters::MarkersOfLevel(controller->CurrentLvl());
     const int entry = controller->CurrentStage() - 2;
     if (!markers || entry < 0 || entry >= static_cast<int>(markers->size())) return 0.0f;
     return (*markers)[entry] + NOTE_INTERVAL;

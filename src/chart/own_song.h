@@ -28,8 +28,8 @@ struct OwnSong {
         virtual void StageWon(int stage, const StageObject& record) = 0;
     };
 
-    std::string name;   // what the log and the chart's errors call it
-    std::string title;  // what the player reads ("Title - Artist")
+    std::string name;                                 // what the log and the chart's errors call it
+    std::string title;                                // what the player reads ("Title - Artist")
     std::array<std::vector<std::uint8_t>, 2> charts;  // chart file bytes: [0] NORMAL, [1] HARD
     std::shared_ptr<engine::AudioClip> clip;
     std::array<float, 3> markers{};  // due times of the three stage markers, song seconds

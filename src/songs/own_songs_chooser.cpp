@@ -143,7 +143,8 @@ void OwnSongsChooser::Build(GameObject* part) {
     moreButton = UB::ActionButton("UIMoreSongsButton", part, menu - glm::vec3(0.0f, step, 0.0f),
                                   GUIModel::GuiActions::None, {"MORE SONGS", "songs.more"}, true, {3.0f, 0.9f});
     // A longer word than its neighbours' in the same width.
-    if (auto* caption = moreButton->gameObject()->Find("Caption")->GetComponent<engine::Text>()) caption->fontSize = 0.31f;
+    if (auto* caption = moreButton->gameObject()->Find("Caption")->GetComponent<engine::Text>())
+        caption->fontSize = 0.31f;
     pageLabel = UB::Label("OwnSongsPage", part, menu - glm::vec3(0.0f, step * 1.6f, 0.0f), "", 0.28f, UB::CYAN);
 }
 

@@ -138,7 +138,8 @@ TEST_F(OwnSongSessionTest, LaterStagesStartAtTheSongsOwnMarkersAndAllFiveAreOpen
     EXPECT_LT(markers[0], markers[1]);
     EXPECT_LT(markers[1], markers[2]);
     for (int stage = 1; stage <= 5; ++stage) {
-        auto* area = At(std::string(CHOOSE) + "/Stages/Stage" + std::to_string(stage))->GetComponent<engine::Collider2D>();
+        auto* area =
+            At(std::string(CHOOSE) + "/Stages/Stage" + std::to_string(stage))->GetComponent<engine::Collider2D>();
         EXPECT_TRUE(area->enabled()) << "stage " << stage << " takes taps";
     }
     for (int stage = 2; stage <= 4; ++stage) {
