@@ -16,10 +16,18 @@ void CustomSongPlayer::Begin(const engine::Options& options) {
 }
 
 std::shared_ptr<engine::AudioClip> CustomSongPlayer::Clip(const PlayableSong& song) {
-    if (clip && clipFile == song.song.audio) return clip;
-    clip = engine::AudioClip::LoadFile(song.song.audio);
-    clipFile = clip ? song.song.audio : std::filesystem::path();
+    if (auto kept = Kept(song.song.audio)) return kept;
+    Keep(song.song.audio, engine::AudioClip::LoadFile(song.song.audio));
     return clip;
+}
+
+std::shared_ptr<engine::AudioClip> CustomSongPlayer::Kept(const std::filesystem::path& file) {
+    return clip && clipFile == file ? clip : nullptr;
+}
+
+void CustomSongPlayer::Keep(const std::filesystem::path& file, std::shared_ptr<engine::AudioClip> loaded) {
+    clip = std::move(loaded);
+    clipFile = clip ? file : std::filesystem::path();
 }
 
 std::optional<OwnSong> CustomSongPlayer::MakeOwnSong(const PlayableSong& song, std::string& error) {

@@ -27,6 +27,10 @@ public:
 
     // The song's decoded audio; null (and a logged error) when it cannot be decoded.
     static std::shared_ptr<engine::AudioClip> Clip(const PlayableSong& song);
+    // The audio of `file` when it is the one kept, else null; Keep makes `clip` the one kept
+    // (loaded elsewhere, e.g. away from the game thread).
+    static std::shared_ptr<engine::AudioClip> Kept(const std::filesystem::path& file);
+    static void Keep(const std::filesystem::path& file, std::shared_ptr<engine::AudioClip> loaded);
     // What the chart player takes: both chart files, the audio, the stage markers, the scores.
     static std::optional<OwnSong> MakeOwnSong(const PlayableSong& song, std::string& error);
     // Makes `song` the one the chart player plays from now on; false and the reason when its

@@ -3,6 +3,7 @@
 #include "src/songs/own_songs_chooser.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -243,8 +244,31 @@ void OwnSongsChooser::Choose(int song) {
         controller->UnPauseGameSimple();
         if (MidiPlayer* player = Player()) player->StopSimple();
     }
-    PlayPreview(*preview);
+    StartLoading(preview->song.audio);
     Paint();
+}
+
+void OwnSongsChooser::StartLoading(const std::filesystem::path& file) {
+    if (CustomSongPlayer::Kept(file)) {
+        PlayPreview(*preview);
+        return;
+    }
+    if (loading.valid() && loadingFile == file) return;  // under way already
+    if (loading.valid()) loading.wait();                 // another song's: let it finish first
+    loadingFile = file;
+    loading = std::async(std::launch::async, [file] { return engine::AudioClip::LoadFile(file); });
+}
+
+void OwnSongsChooser::FinishLoading() {
+    if (!loading.valid()) return;
+    std::shared_ptr<engine::AudioClip> clip = loading.get();
+    if (!clip) return;  // logged by the loader; PLAY then says why the song cannot start
+    CustomSongPlayer::Keep(loadingFile, std::move(clip));
+    if (preview && preview->song.audio == loadingFile) PlayPreview(*preview);
+}
+
+void OwnSongsChooser::Update() {
+    if (loading.valid() && loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishLoading();
 }
 
 void OwnSongsChooser::PlayPreview(const PlayableSong& song) {
@@ -271,6 +295,7 @@ void OwnSongsChooser::ToggleDifficulty() {
 
 void OwnSongsChooser::PlayChosen() {
     if (!preview) return;
+    FinishLoading();  // waits for the audio when it is still loading
     std::string error;
     if (!CustomSongPlayer::Play(*preview, error)) {
         Log::Warning(Log::Cat("song ", preview->Id(), ": ", error));

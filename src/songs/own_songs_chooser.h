@@ -13,6 +13,9 @@
 // need not know of it.
 #pragma once
 
+#include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "src/songs/song_library.h"
 
 namespace engine {
+class AudioClip;
 class GameObject;
 class Scene;
 class Text;
@@ -56,6 +60,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -64,6 +69,8 @@ private:
     void NameSongInStageChooser();
     void Paint();
     void PlayPreview(const PlayableSong& song);
+    void StartLoading(const std::filesystem::path& file);
+    void FinishLoading();
     void OnButtonClicked(UIBaseButton* sender, const EventArgs& args);
     std::vector<UIAudioBackgroundButton*> GameSongs() const;
 
@@ -77,6 +84,10 @@ private:
     engine::Ref<engine::Text> pageLabel;
     engine::Ref<engine::GameObject> skippedLine;
     std::optional<PlayableSong> preview;
+    // The chosen song's audio while it loads away from the game thread (a song of another rate
+    // than the device's is decoded whole, which takes a moment).
+    std::future<std::shared_ptr<engine::AudioClip>> loading;
+    std::filesystem::path loadingFile;
     engine::Subscription clicks;
 
     static inline engine::Subscription sceneLoaded;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/input/collider_2d.h"
@@ -240,8 +242,14 @@ TEST_F(OwnSongChooserTest, ChoosingASongPlaysItsPreviewAndPlayOpensItsStagesAtTh
     EXPECT_EQ(songs()->chosen, -1) << "a skipped folder cannot be chosen";
     Tap(std::string(SONGS) + "/OwnSongs/OwnSong1");
     ASSERT_EQ(songs()->chosen, 0);
+    // The audio loads away from the game thread, in real time.
+    ASSERT_TRUE(driver.RunUntil(
+        [this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return player()->IsPlaying();
+        },
+        60 * 10));
     driver.RunSeconds(0.5);
-    EXPECT_TRUE(player()->IsPlaying());
     EXPECT_NEAR(SongTime(), 30.5, 0.2) << "the preview starts at song.xml's preview time";
     Tap(std::string(SONGS) + "/UIOwnSongDifficulty");
     EXPECT_EQ(controller()->LevelDifficulty(), LevelsDifficulty::HARD);
