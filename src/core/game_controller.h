@@ -106,6 +106,9 @@ public:
     // Fades one source to silence in about 0.05 s.
     void MuteAudioSource(engine::AudioSource* audioSource);
 
+    // A song of the player's own is being played: nothing of it goes into the game's records.
+    bool PlaysOwnSong() const { return OwnSongRecords() != nullptr; }
+
     // Running stage number, 1 to 25, as the diagnostics print it.
     int RunningStageNumber() const { return currentStage + 5 * currentLvl - 5; }
 

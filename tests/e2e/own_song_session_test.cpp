@@ -19,6 +19,7 @@
 #include "engine/midi/midi_file_writer.h"
 #include "src/core/events_log.h"
 #include "src/input/scripted_player.h"
+#include "src/persistence/player_game_state.h"
 #include "src/persistence/save_game.h"
 #include "src/persistence/serialization_extensions.h"
 #include "src/scoring/score_controller.h"
@@ -131,6 +132,20 @@ TEST_F(OwnSongSessionTest, APerfectPlayerHitsEveryNoteOfStage1AndOnlyTheSongsOwn
     EXPECT_FALSE(kept[0].hard);
     EXPECT_EQ(kept[0].stage, 1);
     EXPECT_EQ(kept[0].score, score);
+}
+
+TEST_F(OwnSongSessionTest, ALostStageEndsInTheFailedSummaryAndTheGamesStatisticsCountNothing) {
+    PlayOwnSong(LevelsDifficulty::NORMAL);
+    ScriptedPlayer::Create(ScriptedPlayer::Mode::Idle);
+    StartStage(1);
+    ASSERT_TRUE(RunUntilSummary(SONG_SECONDS));
+    EXPECT_EQ(ScoreController::misses, 5);
+    EXPECT_TRUE(Shown(std::string(NORMAL) + "/Title/Failed"));
+    const PlayerGameState stats = manager()->playerGameState;
+    EXPECT_EQ(stats.failedStagesCount, 0);
+    EXPECT_EQ(stats.missComboCount, 0);
+    EXPECT_EQ(stats.hoursCompleteCount, 0);
+    EXPECT_TRUE(CustomSongScores::Load().empty()) << "a lost stage is no best";
 }
 
 TEST_F(OwnSongSessionTest, LaterStagesStartAtTheSongsOwnMarkersAndAllFiveAreOpen) {
