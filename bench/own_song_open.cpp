@@ -60,10 +60,11 @@ void WriteWav(const fs::path& file, int seconds, int rate) {
     sf_close(out);
 }
 
-// A songs folder of SONGS songs sharing one MIDI chart; the first has four minutes of audio.
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        const fs::path root = fs::temp_directory_path() / ("drumfall-bench-songs-" + std::to_string(::getpid()));
+// A songs folder of SONGS songs sharing one MIDI chart; the first has four minutes of audio. It is
+// removed when the program ends.
+struct SongsFolder {
+    fs::path root = fs::temp_directory_path() / ("drumfall-bench-songs-" + std::to_string(::getpid()));
+    SongsFolder() {
         fs::remove_all(root);
         const std::vector<std::uint8_t> midi = DrumMidi();
         for (int k = 0; k < SONGS; ++k) {
@@ -73,9 +74,16 @@ const fs::path& Folder() {
                 .write(reinterpret_cast<const char*>(midi.data()), static_cast<std::streamsize>(midi.size()));
             WriteWav(song / "audio.wav", k == 0 ? SECONDS : 1, 44100);
         }
-        return root;
-    }();
-    return folder;
+    }
+    ~SongsFolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+const fs::path& Folder() {
+    static const SongsFolder folder;
+    return folder.root;
 }
 
 void BM_ScanTwentySongs(benchmark::State& state) {
