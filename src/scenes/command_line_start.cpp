@@ -54,9 +54,8 @@ std::optional<CommandLineStart::Request> CommandLineStart::Parse(const engine::O
         error = Log::Cat("--difficulty ", difficulty, ": expected normal or hard");
     } else if (mode != "career" && mode != "demo" && mode != "freeplay") {
         error = Log::Cat("--mode ", mode, ": expected career, demo or freeplay");
-    } else if (options.Has("song") && (request.song.empty() || mode == "freeplay")) {
-        error = request.song.empty() ? "--song: expected the name of a song in the songs folder"
-                                     : "--song: plays in career or demo mode";
+    } else if (options.Has("song") && mode == "freeplay") {
+        error = "--song: plays in career or demo mode";
     }
     if (!error.empty()) return std::nullopt;
     request.difficulty = difficulty == "hard" ? LevelsDifficulty::HARD : LevelsDifficulty::NORMAL;

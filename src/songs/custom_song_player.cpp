@@ -58,7 +58,7 @@ bool CustomSongPlayer::Play(const PlayableSong& song, std::string& error) {
     return true;
 }
 
-bool CustomSongPlayer::PlayByName(const std::string& name, std::string& error) {
+std::optional<PlayableSong> CustomSongPlayer::LoadByName(const std::string& name, std::string& error) {
     const SongLibrary library = SongLibrary::Scan(songsFolder);
     const CustomSong* found = PlayableSong::Find(library, name);
     if (!found) {
@@ -66,9 +66,13 @@ bool CustomSongPlayer::PlayByName(const std::string& name, std::string& error) {
         for (const SkippedSong& skipped : library.skipped) {
             if (skipped.folder.filename() == name) error += Log::Cat(" (skipped: ", skipped.reason, ")");
         }
-        return false;
+        return std::nullopt;
     }
-    std::optional<PlayableSong> song = PlayableSong::Load(*found, error);
+    return PlayableSong::Load(*found, error);
+}
+
+bool CustomSongPlayer::PlayByName(const std::string& name, std::string& error) {
+    std::optional<PlayableSong> song = LoadByName(name, error);
     return song && Play(*song, error);
 }
 

@@ -36,6 +36,9 @@ public:
     // Makes `song` the one the chart player plays from now on; false and the reason when its
     // audio cannot be decoded.
     static bool Play(const PlayableSong& song, std::string& error);
+    // The song of the songs folder known as `name` (folder name or title), both charts read;
+    // nothing and the reason when there is none or it cannot be read.
+    static std::optional<PlayableSong> LoadByName(const std::string& name, std::string& error);
     // Finds `name` in the songs folder and plays it (the command line's --song).
     static bool PlayByName(const std::string& name, std::string& error);
     static void Forget();
