@@ -106,7 +106,9 @@ public:
     // Fades one source to silence in about 0.05 s.
     void MuteAudioSource(engine::AudioSource* audioSource);
 
-    // A song of the player's own is being played: nothing of it goes into the game's records.
+    // Where the results go while a song of the player's own is played (nothing of it goes into
+    // the game's records); null for the game's songs.
+    OwnSong::Records* OwnSongRecords() const;
     bool PlaysOwnSong() const { return OwnSongRecords() != nullptr; }
 
     // Running stage number, 1 to 25, as the diagnostics print it.
@@ -116,8 +118,6 @@ private:
     void EndGameCarrer();
     void EndGameDemo();
     void EndGameOwnSong(OwnSong::Records& records);
-    // Where the results go while a player's own song is played; null for the game's songs.
-    OwnSong::Records* OwnSongRecords() const;
     // The stage has no notes to play (the chart was unreadable or empty): the attempt ends with a
     // message over the stage choice instead of a song that never finishes.
     void RefuseUnplayableStage();

@@ -2,21 +2,9 @@
 #include "src/input/ui_stage_button.h"
 
 #include "engine/core/game_object.h"
-#include "src/chart/midi_player.h"
 #include "src/core/game_controller.h"
 #include "src/input/current_save_game.h"
 #include "src/input/name_digit.h"
-
-namespace {
-
-// The results of a player's own song while one is played; its five stages are all open.
-OwnSong::Records* OwnSongRecords() {
-    GameManager* manager = GameManager::Instance();
-    MidiPlayer* player = manager ? manager->midiPlayer : nullptr;
-    return player && player->ownSong ? player->ownSong->records.get() : nullptr;
-}
-
-}  // namespace
 
 int UIStageButton::stageNumber() {
     if (!stageNumberRead) {
@@ -29,9 +17,10 @@ int UIStageButton::stageNumber() {
 bool UIStageButton::IsUnlocked() {
     // A number the scene got wrong stays locked rather than starting a stage that does not exist.
     if (stageNumber() < 1) return false;
-    if (OwnSongRecords()) return true;
     SaveGame* save = CurrentSaveGame();
     GameController* controller = GameController::Instance();
+    // A song of the player's own has all five stages open.
+    if (controller && controller->PlaysOwnSong()) return true;
     return save && controller && save->GetLastUnlockedStage(controller->CurrentLvl()) >= stageNumber();
 }
 
@@ -63,7 +52,7 @@ void UIStageButton::SetStars() {
     SaveGame* save = CurrentSaveGame();
     GameController* controller = GameController::Instance();
     if (!save || !controller || stageNumber() < 1) return;
-    OwnSong::Records* own = OwnSongRecords();
+    OwnSong::Records* own = controller->OwnSongRecords();
     const int earned = own ? own->Stars(stageNumber()) : save->GetStarsNumber(controller->CurrentLvl(), stageNumber());
     for (int i = 0; i < earned && i < 3; ++i) {
         if (stars[i]) stars[i]->color = LIT_STAR;
@@ -71,13 +60,7 @@ void UIStageButton::SetStars() {
 }
 
 void UIStageButton::Refresh() {
-    if (!IsUnlocked()) {
-        // Locked again after a player's own song, whose stages were all open.
-        if (engine::Collider2D* area = Collider()) area->SetEnabled(false);
-        SetOff();
-        SetStars();
-        return;
-    }
+    if (!IsUnlocked()) return;  // a stage still locked keeps its look
     if (engine::Collider2D* area = Collider()) area->SetEnabled(true);
     SetOn();
     SetStars();
