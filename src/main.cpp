@@ -3,6 +3,7 @@
 #include "src/devices/device_input.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
+#include "src/songs/custom_song_player.h"
 #include "src/songs/songs_command.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     game.registerContent = SceneRegistry::RegisterAll;
     game.started = [](const engine::Options& options) {
         DeviceInput::Begin(options);
+        CustomSongPlayer::Begin(options);
         CommandLineStart::Begin(options);
     };
     game.headlessSummary = CommandLineStart::PrintSummary;
