@@ -4,6 +4,7 @@
 #include "src/practice/practice_start.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
+#include "src/songs/custom_song_player.h"
 #include "src/songs/songs_command.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     game.registerContent = SceneRegistry::RegisterAll;
     game.started = [](const engine::Options& options) {
         DeviceInput::Begin(options);
+        CustomSongPlayer::Begin(options);
         CommandLineStart::Begin(PracticeStart::Begin(options));
     };
     game.headlessSummary = CommandLineStart::PrintSummary;

@@ -1,5 +1,5 @@
-// PracticePanel: the way into practice from the free-play chooser. A PRACTICE button beside the
-// chooser's PLAY opens this panel in the chooser's place: the song chosen there (or the scene's own
+// PracticePanel: the way into practice from the free-play chooser. A PRACTICE button in the
+// chooser's top corner opens this panel in the chooser's place: the song chosen there (or the scene's own
 // level), the speed (50 to 100 % in 5 % steps), the section as a first bar and a number of bars,
 // or instead the eight bars around the last attempt's misses, and START and BACK. START hands the
 // choice to PracticeSession::Start.

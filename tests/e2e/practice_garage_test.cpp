@@ -2,7 +2,7 @@
 // place, its buttons set the speed and the section, START stretches the section and loops it on the
 // stretched clock with the chooser closed; BACK returns to the songs.
 //
-// With DRUMFALL_SCREENSHOT_DIR set, the panel and the practice in play are saved there.
+// With DRUMFALL_SCREENSHOT_DIR set, the chooser, the panel and the practice in play are saved there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,6 +50,8 @@ protected:
 TEST_F(PracticeGarageTest, ThePanelSetsSpeedAndSectionAndStartLoopsTheStretchedBars) {
     OpenGarage(GameModes::FreePlay);
     const std::string part = "ChooseStagePausePopup/FullScreenPopup/PracticePart";
+    driver.RunSeconds(0.5);
+    Screenshot("free_play_chooser");
     Tap(std::string(SONGS) + "/UIPracticeButton");
     ASSERT_TRUE(Shown(part));
     EXPECT_FALSE(Shown(SONGS));
