@@ -48,7 +48,7 @@ PracticePanel* PracticePanel::AddTo(ChooseStagePausePopup& chooser) {
 void PracticePanel::Build(GameObject* panel, GameObject* songs) {
     songsPart = songs;
     // In the top corner beside the title: the column under it belongs to play, menu and own songs.
-    practiceButton = UB::ActionButton("UIPracticeButton", songs, {4.3f, 2.95f, -1.0f}, Action::None,
+    practiceButton = UB::ActionButton("UIPracticeButton", songs, {4.0f, 2.9f, -1.0f}, Action::None,
                                       {"PRACTICE", "practice.title"}, false, {2.8f, 0.7f});
     part = GameObject::Create("PracticePart", panel);
     part->transform.localPosition = {0.0f, 0.0f, -1.0f};
