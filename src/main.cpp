@@ -1,6 +1,7 @@
 // Drumfall: the program. Registers the game's scenes and templates and hands over to the engine.
 #include "engine/app/application.h"
 #include "src/devices/device_input.h"
+#include "src/practice/practice_start.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
 #include "src/songs/custom_song_player.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     game.started = [](const engine::Options& options) {
         DeviceInput::Begin(options);
         CustomSongPlayer::Begin(options);
-        CommandLineStart::Begin(options);
+        CommandLineStart::Begin(PracticeStart::Begin(options));
     };
     game.headlessSummary = CommandLineStart::PrintSummary;
     game.runCommand = SongsCommand::RunIfAsked;

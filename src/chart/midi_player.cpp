@@ -197,6 +197,7 @@ void MidiPlayer::PlayFromMarker() {
 void MidiPlayer::StartStage() {
     initNotesQueue();
     StopAllRoutines();
+    OnStageStart.Invoke();
     StartRoutine(PlayRoutine(false, 0));
     OnSwitchPlayer.Invoke();
 }

@@ -45,6 +45,9 @@ public:
 
     // Raised on every change of playback: start, stop, pause, resume.
     static inline engine::Event<> OnSwitchPlayer;
+    // Raised when a stage starts from its beginning (not on a resume or a rescue), once the chart
+    // has been rebuilt and before the clock runs.
+    static inline engine::Event<> OnStageStart;
 
     // --- chart state ---
     int sampleRate = 48000;  // the audio output rate the chart times are counted in

@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/platform/platform_services.h"
 #include "src/devices/device_input.h"
+#include "src/practice/practice_start.h"
 #include "src/devices/devices_scene.h"
 #include "src/localization/localization_manager.h"
 #include "src/scenes/about_us_scene.h"
@@ -20,6 +21,7 @@
 void SceneRegistry::DefineOptions(engine::Options& options) {
     CommandLineStart::DefineOptions(options);
     DeviceInput::DefineOptions(options);
+    PracticeStart::DefineOptions(options);
     engine::platform::PlatformServices::DefineOptions(options);
     SongsCommand::DefineOptions(options);
     LocalizationManager::DefineOptions(options);
