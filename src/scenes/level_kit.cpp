@@ -550,6 +550,14 @@ GameObject* LevelKit::LoudSpeaker(const std::string& name, GameObject* parent, g
     return speaker;
 }
 
+GameObject* LevelKit::HangingBeam(const std::string& name, GameObject* parent, glm::vec3 position,
+                                  const std::string& beamArt, glm::vec2 beamSize, Color color) {
+    GameObject* container = GameObject::Create(name, parent);
+    container->transform.localPosition = position;
+    Picture("Beam", container, {0.0f, -beamSize.y / 2.0f, 0.5f}, beamArt, beamSize, color);
+    return container;
+}
+
 void LevelKit::RegisterNoteTemplate() { engine::Templates::Register(NOTE_TEMPLATE, BuildNote); }
 
 void LevelKit::Register(const Venue& venue) {

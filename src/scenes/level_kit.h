@@ -86,6 +86,10 @@ public:
                                             const std::string& art, glm::vec2 size, glm::vec2 touchArea);
     static engine::Animation* AddAnimation(engine::GameObject* object, std::shared_ptr<engine::AnimationClip> clip,
                                            bool playAutomatically = false);
+    // A show piece that swings about the point it hangs from: "name" at `position` with a picture
+    // "Beam" of `beamSize` hanging straight down from it, tinted `color`.
+    static engine::GameObject* HangingBeam(const std::string& name, engine::GameObject* parent, glm::vec3 position,
+                                           const std::string& beamArt, glm::vec2 beamSize, engine::Color color);
     // A loudspeaker cabinet "name" with a woofer and a tweeter that pump while its clip plays.
     static engine::GameObject* LoudSpeaker(const std::string& name, engine::GameObject* parent, glm::vec3 position,
                                            const std::string& artFolder, glm::vec2 size, float beatSeconds);
