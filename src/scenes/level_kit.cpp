@@ -10,6 +10,8 @@
 //   7. the scene
 #include "src/scenes/level_kit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -52,6 +54,7 @@
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/end_game_popup.h"
 #include "src/screens/screen_relative_position.h"
+#include "src/screens/settings_panel.h"
 #include "src/stages/animation_on_enable.h"
 #include "src/stages/levels_controller.h"
 
@@ -176,20 +179,26 @@ const Judgement JUDGEMENTS[4] = {{"Miss", "MISS", Color::FromHex(0xc9c0e6), RED.
                                  {"Brilliant", "BRILLIANT", CYAN, Color::FromHex(0x1a4aa8).WithAlpha(0.85f)},
                                  {"Perfect", "PERFECT!", YELLOW, MAGENTA.WithAlpha(0.85f)}};
 
-// The four judgement displays of a pad; the pad moves their parent to the judgement height.
-void BuildHitText(GameObject* pad) {
+// The four judgement displays of a pad; the pad moves their parent to the judgement height. Every
+// other pad across the kit shows its judgements a little higher, so the texts of neighbouring
+// pads never run into each other.
+void BuildHitText(GameObject* pad, int index) {
     GameObject* hitText = GameObject::Create("HitText", pad);
     hitText->transform.localPosition = {0.0f, 4.3f, TARGET_Z - 0.1f};
+    // The pad's place in the row from the left, the hi-hat's being 0.
+    const float leftmost = *std::min_element(LevelKit::PAD_X.begin(), LevelKit::PAD_X.end());
+    const int slot = static_cast<int>(std::lround((LevelKit::PAD_X[index] - leftmost) / LevelKit::PAD_SPACING));
+    const glm::vec3 base{0.0f, (slot % 2 == 0) ? 0.0f : 0.55f, 0.0f};
     for (const Judgement& judgement : JUDGEMENTS) {
         GameObject* display =
-            Picture(judgement.name, hitText, {0.0f, 0.0f, 0.0f}, "judge_burst", {2.1f, 0.98f}, judgement.burst);
+            Picture(judgement.name, hitText, base, "judge_burst", {1.9f, 0.86f}, judgement.burst);
         engine::Text* label =
-            UB::Label("Label", display, {0.0f, 0.02f, -0.01f}, judgement.text, 0.42f, judgement.color);
+            UB::Label("Label", display, {0.0f, 0.02f, -0.01f}, judgement.text, 0.36f, judgement.color);
         label->gameObject()->GetComponent<engine::Outline>()->effectColor = INK;
 
         auto pop = std::make_shared<AnimationClip>("Pop");
-        pop->AddScale("", {{0.0f, {0.5f, 0.5f, 1}}, {0.08f, {1.15f, 1.15f, 1}}, {0.16f, {1, 1, 1}}})
-            .AddPosition("", {{0.0f, {0, 0, 0}}, {0.6f, {0, 0.35f, 0}}})
+        pop->AddScale("", {{0.0f, {0.5f, 0.5f, 1}}, {0.08f, {1.1f, 1.1f, 1}}, {0.16f, {1, 1, 1}}})
+            .AddPosition("", {{0.0f, base}, {0.6f, base + glm::vec3(0, 0.35f, 0)}})
             .AddColor("", {{0.0f, judgement.burst}, {0.35f, judgement.burst}, {0.6f, judgement.burst.WithAlpha(0.0f)}})
             .AddColor("Label",
                       {{0.0f, judgement.color}, {0.35f, judgement.color}, {0.6f, judgement.color.WithAlpha(0.0f)}});
@@ -223,7 +232,7 @@ UIDrumButton* BuildPad(GameObject* kit, int index, const std::shared_ptr<engine:
         Picture("TargetObject", pad, {0.0f, LevelKit::TARGET_Y - LevelKit::PAD_Y, TARGET_Z},
                 "target_ring", {1.0f, 1.0f});
     Picture("TargetBlue", target, {0.0f, 0.0f, -0.01f}, "target_blue", {1.0f, 1.0f});
-    BuildHitText(pad);
+    BuildHitText(pad, index);
     if (index == 0) BuildPedal(pad);
 
     pad->AddComponent<engine::BoxCollider2D>()->size = PAD_TOUCH_AREA;
@@ -290,8 +299,12 @@ void BuildScoreDisplay() {
     gui->AddComponent<ScoreGUIController>();
 }
 
+// The badges and the warning sit off the middle of the view, over the gap between the hi-hat's
+// and the snare drum's lanes, where no venue hangs a prop.
+constexpr glm::vec3 COMBO_PLACE{-5.0f, 0.0f, 0.0f};
+
 void ComboBadge(GameObject* combo, const char* name, const char* text, Color color) {
-    GameObject* badge = Picture(name, combo, {0.0f, 0.0f, 0.0f}, "combo_badge", {1.5f, 1.5f}, color);
+    GameObject* badge = Picture(name, combo, COMBO_PLACE, "combo_badge", {1.5f, 1.5f}, color);
     UB::Label("Label", badge, {0.0f, 0.03f, -0.01f}, text, 0.62f, color);
     auto pop = std::make_shared<AnimationClip>("Pop");
     pop->AddScale("", {{0.0f, {0.4f, 0.4f, 1}}, {0.12f, {1.2f, 1.2f, 1}}, {0.24f, {1, 1, 1}}})
@@ -307,7 +320,8 @@ void BuildComboDisplay() {
     ComboBadge(combo, "ComboX3", "x3", MAGENTA);
     ComboBadge(combo, "ComboX5", "x5", YELLOW);
 
-    GameObject* warning = Picture("MissCombo", combo, {0.0f, 0.0f, 0.0f}, "miss_warning", {3.6f, 1.03f});
+    GameObject* warning =
+        Picture("MissCombo", combo, COMBO_PLACE + glm::vec3(0.0f, -1.05f, 0.0f), "miss_warning", {3.6f, 1.03f});
     UB::Label("Label", warning, {0.25f, 0.03f, -0.01f}, "MISS STREAK x3", 0.36f, Color::WHITE);
     auto flash = std::make_shared<AnimationClip>("Warn");
     flash->AddScale("", {{0.0f, {0.6f, 0.6f, 1}}, {0.1f, {1.1f, 1.1f, 1}}, {0.2f, {1, 1, 1}}})
@@ -464,10 +478,12 @@ void BuildCongratulation(GameObject* panel) {
 void BuildCharacters(GameObject* panel) {
     GameObject* characters = GameObject::Create("Characters", panel);
     characters->transform.localPosition = {0.0f, 0.0f, -1.0f};
-    const glm::vec3 drummer{-7.55f, -1.7f, 0.0f};
-    const glm::vec3 bassist{7.55f, -1.7f, 0.0f};
-    Picture("Drummer", characters, drummer, "character_drummer", {2.2f, 3.0f});
-    Picture("Bassist", characters, bassist, "character_bassist", {2.4f, 3.0f});
+    // Outside the panel's frame, in the strips a 16:9 view leaves on either side, with room for
+    // the squash of their landing.
+    const glm::vec3 drummer{-7.8f, -1.7f, 0.0f};
+    const glm::vec3 bassist{7.85f, -1.7f, 0.0f};
+    Picture("Drummer", characters, drummer, "character_drummer", {1.95f, 2.65f});
+    Picture("Bassist", characters, bassist, "character_bassist", {2.1f, 2.65f});
 
     const glm::vec3 below{0.0f, -6.0f, 0.0f};
     const glm::vec3 over{0.0f, 0.45f, 0.0f};
@@ -597,7 +613,12 @@ void LevelKit::BuildObjects(const Venue& venue, std::shared_ptr<engine::AudioCli
 
     UB::MakeCountdown(nullptr, {0.0f, 0.8f, COUNTDOWN_Z});
     UB::MakeInfoPopup();
-    UB::MakeSettingsPanel();
+    // The level and stage label is one of the running displays: it lies below the popups, whose
+    // dimmers cover it, not in front of them with the rest of the settings panel.
+    SettingsPanel* settings = UB::MakeSettingsPanel();
+    if (GameObject* label = settings->gameObject()->Find("InfoPanel")) {
+        label->transform.localPosition.z = HUD_Z - SettingsPanel::DEPTH;
+    }
     BuildChooseStagePausePopup(venue.title);
     BuildEndGamePopup();
 

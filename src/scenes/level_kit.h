@@ -37,6 +37,7 @@ public:
     // World x of each pad, in pad order (kick, snare drum, hi-hat, tom, crash, computer); from left
     // to right the kit reads hi-hat, snare drum, kick, tom, crash, computer.
     static constexpr std::array<float, PAD_COUNT> PAD_X = {-1.25f, -3.75f, -6.25f, 1.25f, 3.75f, 6.25f};
+    static constexpr float PAD_SPACING = 2.5f;
     static constexpr float PAD_Y = -3.3f;
     static constexpr float TARGET_Y = -2.6f;
     // Width of the kit's reference sprite ("tmpSprite", the rug under the kit).
