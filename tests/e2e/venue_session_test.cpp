@@ -95,9 +95,11 @@ TEST_F(VenueSessionTest, WinningStage5OfEachLevelOpensTheNextLevelOnTheMenu) {
         auto* next = At("MainMenu/Menu/Canvas/Levels/LevelBtn" + std::to_string(level + 1))->GetComponent<UILevelButton>();
         ASSERT_NE(next, nullptr);
         EXPECT_TRUE(next->Collider()->enabled()) << "level " << level + 1 << " can be chosen";
+        EXPECT_FALSE(next->lock->activeSelf()) << "and shows no padlock";
         if (level + 2 <= Constants::GameModel::LEVEL_COUNT) {
-            auto* after = At("MainMenu/Menu/Canvas/Levels/LevelBtn" + std::to_string(level + 2));
-            EXPECT_FALSE(after->GetComponent<UILevelButton>()->Collider()->enabled()) << "the one after stays locked";
+            auto* after = At("MainMenu/Menu/Canvas/Levels/LevelBtn" + std::to_string(level + 2))->GetComponent<UILevelButton>();
+            EXPECT_FALSE(after->Collider()->enabled()) << "the one after stays locked";
+            EXPECT_TRUE(after->lock->activeSelf()) << "under its padlock";
         }
     }
     EXPECT_EQ(StoredSave().GetLastUnlockedLevel(), Constants::GameModel::LEVEL_COUNT);
