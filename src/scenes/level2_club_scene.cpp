@@ -28,9 +28,9 @@ std::string Art(const char* name) { return std::string("sprites/club/") + name; 
 
 // The fan turns from the start; a tap halts it where it is, the next sets it turning again.
 void BuildFan(GameObject* level) {
-    Kit::Picture("FanMount", level, {0.0f, 4.45f, Kit::PROPS_Z}, Art("fan_mount"), {0.45f, 1.1f});
+    Kit::Picture("FanMount", level, {0.0f, 4.35f, Kit::PROPS_Z}, Art("fan_mount"), {0.45f, 1.5f});
     GameObject* fan =
-        Kit::TappableProp("Fan", level, {0.0f, 3.35f, Kit::PROPS_Z - 0.5f}, Art("fan"), {2.0f, 2.0f}, {2.0f, 2.0f});
+        Kit::TappableProp("Fan", level, {0.0f, 2.9f, Kit::PROPS_Z - 0.5f}, Art("fan"), {2.0f, 2.0f}, {2.0f, 2.0f});
     auto spin = std::make_shared<AnimationClip>("FanSpin", engine::WrapMode::Loop);
     // A third of a turn between keys, so every step turns the short way round.
     spin->AddRotation("", {{0.0f, {0, 0, 0}}, {0.2f, {0, 0, -120}}, {0.4f, {0, 0, -240}}, {0.6f, {0, 0, -360}}});
@@ -45,7 +45,7 @@ void BuildLights() {
     const Color colors[] = {BLUE, VIOLET, MINT, VIOLET};
     for (int i = 0; i < 4; ++i) {
         Kit::HangingBeam(names[i], lights, {-6.0f + 4.0f * static_cast<float>(i), 5.1f, 0.0f}, Art("beam"),
-                         {3.0f, 8.0f}, colors[i].WithAlpha(0.45f));
+                         {2.2f, 7.0f}, colors[i].WithAlpha(0.5f));
     }
     lights->AddComponent<ClubLightsController>();
 }
@@ -53,8 +53,8 @@ void BuildLights() {
 void BuildCrowd() {
     GameObject* crowd = GameObject::Create("Crowd");
     crowd->transform.localPosition = {0.0f, 0.0f, Kit::PROPS_Z + 2.0f};
-    Kit::Picture("CrowdBack", crowd, {0.0f, -0.6f, 0.1f}, Art("crowd_back"), {19.0f, 2.8f});
-    Kit::Picture("CrowdFront", crowd, {0.0f, -1.4f, 0.0f}, Art("crowd_front"), {19.0f, 2.6f});
+    Kit::Picture("CrowdBack", crowd, {0.0f, -0.85f, 0.1f}, Art("crowd_back"), {17.8f, 2.0f});
+    Kit::Picture("CrowdFront", crowd, {0.0f, -1.45f, 0.0f}, Art("crowd_front"), {17.8f, 1.9f});
     crowd->AddComponent<Level2CrowdAnimation>();
 }
 

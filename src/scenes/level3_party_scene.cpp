@@ -29,14 +29,15 @@ void BuildLights(GameObject* level) {
     GameObject* lights = GameObject::Create("Lights", level);
     lights->transform.localPosition = {0.0f, 0.0f, Kit::PROPS_Z + 1.0f};
     const char* names[] = {"LightContainer", "LightContainer1", "LightContainer2"};
-    const float xs[] = {-4.6f, 0.0f, 4.6f};
+    const float xs[] = {-3.3f, 0.0f, 3.3f};
     const Color colors[] = {ORANGE, PINK, TEAL};
     for (int i = 0; i < 3; ++i) {
         GameObject* light =
-            Kit::HangingBeam(names[i], lights, {xs[i], 4.6f, 0.0f}, Art("party_beam"), {3.2f, 7.2f},
+            Kit::HangingBeam(names[i], lights, {xs[i], 4.0f, 0.0f}, Art("party_beam"), {2.6f, 6.4f},
                              colors[i].WithAlpha(0.5f));
-        light->Find("Beam")->transform.localPosition += glm::vec3(0.0f, -0.9f, 0.0f);
-        Kit::Picture("Lamp", light, {0.0f, -0.5f, -0.1f}, Art("party_lamp"), {0.85f, 1.0f}, colors[i]);
+        // The beam shines from the lamp's mouth, below the point the lamp hangs from.
+        light->Find("Beam")->transform.localPosition += glm::vec3(0.0f, -0.8f, 0.0f);
+        Kit::Picture("Lamp", light, {0.0f, -0.45f, -0.1f}, Art("party_lamp"), {0.85f, 1.0f}, colors[i]);
     }
     lights->AddComponent<PartyLightController>();
 }
@@ -50,8 +51,8 @@ void BuildSwitch(GameObject* level) {
 void BuildGuests() {
     GameObject* crowd = GameObject::Create("Crowd");
     crowd->transform.localPosition = {0.0f, 0.0f, Kit::PROPS_Z + 2.0f};
-    Kit::Picture("Part1", crowd, {-4.7f, -1.2f, 0.0f}, Art("guests_left"), {6.0f, 3.0f});
-    Kit::Picture("Part2", crowd, {4.7f, -1.2f, 0.0f}, Art("guests_right"), {6.0f, 3.0f});
+    Kit::Picture("Part1", crowd, {-4.7f, -1.3f, 0.0f}, Art("guests_left"), {5.6f, 2.6f});
+    Kit::Picture("Part2", crowd, {4.7f, -1.3f, 0.0f}, Art("guests_right"), {5.6f, 2.6f});
     crowd->AddComponent<Level3CrowdAnimation>();
 }
 

@@ -78,9 +78,9 @@ void BuildLasers() {
 void BuildCrowd() {
     GameObject* crowd = GameObject::Create("Crowd");
     crowd->transform.localPosition = {0.0f, 0.0f, Kit::PROPS_Z + 2.0f};
-    Kit::Picture("Left", crowd, {-5.6f, -1.0f, 0.0f}, Art("crowd_left"), {7.0f, 2.6f});
-    Kit::Picture("Middle", crowd, {0.0f, -1.15f, 0.1f}, Art("crowd_middle"), {7.0f, 2.6f});
-    Kit::Picture("Right", crowd, {5.6f, -1.0f, 0.0f}, Art("crowd_right"), {7.0f, 2.6f});
+    Kit::Picture("Left", crowd, {-5.9f, -1.2f, 0.0f}, Art("crowd_left"), {6.2f, 2.2f});
+    Kit::Picture("Middle", crowd, {0.0f, -1.3f, 0.1f}, Art("crowd_middle"), {6.2f, 2.2f});
+    Kit::Picture("Right", crowd, {5.9f, -1.2f, 0.0f}, Art("crowd_right"), {6.2f, 2.2f});
     crowd->AddComponent<Level4CrowdAnimation>();
 }
 

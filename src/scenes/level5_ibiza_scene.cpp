@@ -48,7 +48,7 @@ void BuildSpotlights() {
     for (int i = 0; i < LightsController::LIGHT_COUNT; ++i) {
         const float x = -6.0f + 3.0f * static_cast<float>(i);
         Kit::Picture("Light" + std::to_string(i), spots, {x, -2.0f, Kit::PROPS_Z - 1.0f}, Art("spotlight"),
-                     {3.2f, 3.2f}, colors[i].WithAlpha(0.45f));
+                     {2.6f, 2.6f}, colors[i].WithAlpha(0.65f));
     }
     spots->AddComponent<LightsController>();
 }
@@ -57,8 +57,8 @@ void BuildCrowd() {
     GameObject* dancers = GameObject::Create("Dancers");
     dancers->transform.localPosition = {0.0f, 0.0f, Kit::PROPS_Z + 2.0f};
     GameObject* rows = GameObject::Create("Crowd", dancers);
-    Kit::Picture("CrowdBack", rows, {0.0f, -0.5f, 0.1f}, Art("crowd_back"), {19.0f, 2.6f});
-    Kit::Picture("CrowdMiddle", rows, {0.0f, -1.2f, 0.0f}, Art("crowd_middle"), {19.0f, 2.6f});
+    Kit::Picture("CrowdBack", rows, {0.0f, -1.0f, 0.1f}, Art("crowd_back"), {17.8f, 1.8f});
+    Kit::Picture("CrowdMiddle", rows, {0.0f, -1.55f, 0.0f}, Art("crowd_middle"), {17.8f, 1.8f});
     GameObject* front = GameObject::Create("CrowdFront", dancers);
     front->transform.localPosition = {0.0f, 0.0f, -0.5f};
     // Between the lanes, so no dancer stands under a falling note.

@@ -2,11 +2,18 @@
 // won by a player who taps every note on time at either difficulty, saved with stage 2 unlocked;
 // and the level chain from the party to the island club, where winning stage 5 of a level at HARD
 // (a good player, not a perfect one) opens the next level on the main menu.
+//
+// With DRUMFALL_SCREENSHOT_DIR set, the stage 1 sessions also save each venue's stage chooser and a
+// moment of play into that folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "engine/render/render_system.h"
 #include "src/input/current_save_game.h"
 #include "src/input/drums_gui_manager.h"
 #include "src/input/scripted_player.h"
@@ -25,12 +32,38 @@ protected:
         VenueTest::SetUp();
         if (!AllContentBuilt()) GTEST_SKIP() << "needs the generated content";
         engine::Random::Seed(7);
+        if (const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR")) StartScreenshots(dir);
+    }
+    void TearDown() override {
+        render = nullptr;
+        VenueTest::TearDown();
+    }
+    void StartScreenshots(const char* dir) {
+        shots = dir;
+        std::filesystem::create_directories(shots);
+        engine::Options options;
+        options.DefineEngineOptions();
+        auto system = std::make_unique<engine::RenderSystem>();
+        if (!system->Init(options, true)) return;
+        render = system.get();
+        engine::FrameLoop::AddSubsystem(std::move(system));
+    }
+    // Draws one frame and saves it as `name`.png, when screenshots were asked for.
+    void Screenshot(const std::string& name) {
+        if (!render) return;
+        render->SetDrawing(true);
+        driver.Step();
+        render->SetDrawing(false);
+        render->SaveScreenshot(shots / (name + ".png"));
     }
     static SaveGame StoredSave() {
         return SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY).value();
     }
     // Stage 1 ends at the level's first marker; a little more for the fade and the summary.
     static double Stage1Seconds(int level) { return (*Constants::LevelsParameters::MarkersOfLevel(level))[0] + 15.0; }
+
+    engine::RenderSystem* render = nullptr;
+    std::filesystem::path shots;
 };
 
 class EachVenueTest : public VenueSessionTest, public ::testing::WithParamInterface<int> {};
@@ -43,8 +76,15 @@ TEST_P(EachVenueTest, APerfectPlayerWinsStage1AtEitherDifficultyAndStage2Unlocks
         ASSERT_EQ(ActiveScene(), Constants::ScenesNames::OfLevel(level));
         driver.RunSeconds(0.5);
         ASSERT_TRUE(chooser()->IsActive()) << "the venue opens on its stage chooser";
+        const std::string scene(Constants::ScenesNames::OfLevel(level));
+        const bool shoot = difficulty == LevelsDifficulty::NORMAL;
+        if (shoot) Screenshot(scene + "_stage_chooser");
         ScriptedPlayer::Create(ScriptedPlayer::Mode::Perfect);
         StartStage(1);
+        if (shoot) {
+            driver.RunSeconds(12.0);
+            Screenshot(scene + "_stage_in_play");
+        }
         const auto& pads = Find<DrumsGUIManager>()->activeDrumList;
         const auto used = std::count(pads.begin(), pads.end(), true);
         if (difficulty == LevelsDifficulty::NORMAL) EXPECT_EQ(used, 5) << "NORMAL charts leave one pad out";
