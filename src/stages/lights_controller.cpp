@@ -35,8 +35,14 @@ engine::Routine LightsController::LightAnimation(Light obj) {
     const glm::vec3 destination{engine::Random::Range(-width / 2.0f, width / 2.0f),
                                 engine::Random::Range(-height / 2.0f, 0.0f), obj->transform.position().z};
     while (elapsed < GLIDE_SECONDS && glm::distance(obj->transform.position(), destination) > ARRIVED) {
-        // Each step starts where the last one left the light, so the glide slows as it arrives.
-        obj->transform.SetPosition(SlerpPosition(obj->transform.position(), destination, elapsed / GLIDE_SECONDS));
+        // Each step starts where the last one left the light, so the glide slows as it arrives. The
+        // arc is taken in the screen plane and the light keeps its depth: an arc through depth
+        // would bulge away from the camera a little with every glide, until the light sank behind
+        // the scenery in front of it.
+        const glm::vec3 at = obj->transform.position();
+        const glm::vec3 step = SlerpPosition({at.x, at.y, 0.0f}, {destination.x, destination.y, 0.0f},
+                                             elapsed / GLIDE_SECONDS);
+        obj->transform.SetPosition({step.x, step.y, destination.z});
         elapsed += engine::Time::deltaTime * 0.5f;
         co_await engine::NextFrame{};
         if (!obj) co_return;

@@ -1,5 +1,5 @@
 // LightsController: five spotlights ("Light0" to "Light4") that roam the lower half of the view.
-// Each glides towards a random point along an arc about the world origin, rests a moment and
+// Each glides towards a random point along an arc about the view's centre, rests a moment and
 // picks the next point, for the life of the scene; unlike the swinging and bobbing shows they
 // move whatever the effects setting says.
 #pragma once
