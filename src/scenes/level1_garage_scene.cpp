@@ -132,7 +132,6 @@ void BuildCat(GameObject* props) {
     cat->AddComponent<UIButtonClick>()->buttonClickAction = Action::Cat;
 }
 
-
 void BuildProps(GameObject* level) {
     BuildGarage();
     BuildLoudSpeaker(level);
@@ -151,17 +150,15 @@ LevelKit::Venue Level1GarageScene::Venue() {
     venue.controllerName = "Level1Controller";
     venue.title = "LEVEL 1  -  THE GARAGE";
     venue.background = INK;
-    venue.lanes = {UIBuilders::MAGENTA, UIBuilders::CYAN, UIBuilders::YELLOW,
-                   PURPLE,              UIBuilders::YELLOW, UIBuilders::CYAN};
+    venue.lanes = {UIBuilders::MAGENTA, UIBuilders::CYAN, UIBuilders::YELLOW, PURPLE,
+                   UIBuilders::YELLOW,  UIBuilders::CYAN};
     venue.buildProps = BuildProps;
-    venue.addController = [](GameObject* level) -> LevelsController* { return level->AddComponent<Level1Controller>(); };
+    venue.addController = [](GameObject* level) -> LevelsController* {
+        return level->AddComponent<Level1Controller>();
+    };
     return venue;
 }
 
 void Level1GarageScene::Register() { LevelKit::Register(Venue()); }
 
 void Level1GarageScene::Build(engine::Scene&) { LevelKit::Build(Venue()); }
-
-void Level1GarageScene::BuildObjects(std::shared_ptr<engine::AudioClip> song, const LevelKit::PadClips& padClips) {
-    LevelKit::BuildObjects(Venue(), std::move(song), padClips);
-}

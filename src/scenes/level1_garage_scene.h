@@ -3,8 +3,6 @@
 // Level1Controller.
 #pragma once
 
-#include <memory>
-
 #include "engine/core/scene.h"
 #include "src/scenes/level_kit.h"
 
@@ -19,6 +17,4 @@ public:
     static void Register();
     // Builds the scene with the packaged song and drum samples.
     static void Build(engine::Scene& scene);
-    // Builds the scene's objects around the given song and pad clips (tests give generated ones).
-    static void BuildObjects(std::shared_ptr<engine::AudioClip> song, const LevelKit::PadClips& padClips);
 };

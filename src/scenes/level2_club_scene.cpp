@@ -45,7 +45,7 @@ void BuildLights() {
     const Color colors[] = {BLUE, VIOLET, MINT, VIOLET};
     for (int i = 0; i < 4; ++i) {
         Kit::HangingBeam(names[i], lights, {-6.0f + 4.0f * static_cast<float>(i), 5.1f, 0.0f}, Art("beam"),
-                         {2.2f, 7.0f}, colors[i].WithAlpha(0.5f));
+                         {1.8f, 6.5f}, colors[i].WithAlpha(0.55f));
     }
     lights->AddComponent<ClubLightsController>();
 }
@@ -53,7 +53,8 @@ void BuildLights() {
 void BuildCrowd() {
     GameObject* crowd = GameObject::Create("Crowd");
     crowd->transform.localPosition = {0.0f, 0.0f, Kit::PROPS_Z + 2.0f};
-    Kit::Picture("CrowdBack", crowd, {0.0f, -0.85f, 0.1f}, Art("crowd_back"), {17.8f, 2.0f});
+    // The back row stands before the DJ booth only; the front row fills the floor.
+    Kit::Picture("CrowdBack", crowd, {0.0f, -0.85f, 0.1f}, Art("crowd_back"), {12.0f, 2.0f});
     Kit::Picture("CrowdFront", crowd, {0.0f, -1.45f, 0.0f}, Art("crowd_front"), {17.8f, 1.9f});
     crowd->AddComponent<Level2CrowdAnimation>();
 }
@@ -79,7 +80,9 @@ LevelKit::Venue Level2ClubScene::Venue() {
     venue.background = NIGHT;
     venue.lanes = {VIOLET, MINT, ICE, BLUE, ICE, MINT};
     venue.buildProps = BuildProps;
-    venue.addController = [](GameObject* level) -> LevelsController* { return level->AddComponent<Level2Controller>(); };
+    venue.addController = [](GameObject* level) -> LevelsController* {
+        return level->AddComponent<Level2Controller>();
+    };
     return venue;
 }
 

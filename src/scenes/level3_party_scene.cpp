@@ -32,9 +32,8 @@ void BuildLights(GameObject* level) {
     const float xs[] = {-3.3f, 0.0f, 3.3f};
     const Color colors[] = {ORANGE, PINK, TEAL};
     for (int i = 0; i < 3; ++i) {
-        GameObject* light =
-            Kit::HangingBeam(names[i], lights, {xs[i], 4.0f, 0.0f}, Art("party_beam"), {2.6f, 6.4f},
-                             colors[i].WithAlpha(0.5f));
+        GameObject* light = Kit::HangingBeam(names[i], lights, {xs[i], 4.0f, 0.0f}, Art("party_beam"), {2.6f, 6.4f},
+                                             colors[i].WithAlpha(0.5f));
         // The beam shines from the lamp's mouth, below the point the lamp hangs from.
         light->Find("Beam")->transform.localPosition += glm::vec3(0.0f, -0.8f, 0.0f);
         Kit::Picture("Lamp", light, {0.0f, -0.45f, -0.1f}, Art("party_lamp"), {0.85f, 1.0f}, colors[i]);
@@ -77,7 +76,9 @@ LevelKit::Venue Level3PartyScene::Venue() {
     venue.background = NIGHT;
     venue.lanes = {PINK, TEAL, GOLD, ORANGE, GOLD, TEAL};
     venue.buildProps = BuildProps;
-    venue.addController = [](GameObject* level) -> LevelsController* { return level->AddComponent<Level3Controller>(); };
+    venue.addController = [](GameObject* level) -> LevelsController* {
+        return level->AddComponent<Level3Controller>();
+    };
     return venue;
 }
 

@@ -106,7 +106,9 @@ LevelKit::Venue Level4TechnoScene::Venue() {
     venue.background = NIGHT;
     venue.lanes = {ACID, RED, LEMON, ACID, LEMON, RED};
     venue.buildProps = BuildProps;
-    venue.addController = [](GameObject* level) -> LevelsController* { return level->AddComponent<Level4Controller>(); };
+    venue.addController = [](GameObject* level) -> LevelsController* {
+        return level->AddComponent<Level4Controller>();
+    };
     return venue;
 }
 

@@ -90,7 +90,9 @@ LevelKit::Venue Level5IbizaScene::Venue() {
     venue.background = NIGHT;
     venue.lanes = {PINK, CYAN, GOLD, LILAC, GOLD, CYAN};
     venue.buildProps = BuildProps;
-    venue.addController = [](GameObject* level) -> LevelsController* { return level->AddComponent<Level5Controller>(); };
+    venue.addController = [](GameObject* level) -> LevelsController* {
+        return level->AddComponent<Level5Controller>();
+    };
     return venue;
 }
 

@@ -43,7 +43,6 @@
 #include "src/input/ui_computer_button.h"
 #include "src/input/ui_drum_button.h"
 #include "src/input/ui_kick_button.h"
-#include "src/input/ui_state_button.h"
 #include "src/scenes/headless_demo.h"
 #include "src/scenes/ui_builders.h"
 #include "src/scoring/combo_controller.h"
@@ -58,7 +57,6 @@
 #include "src/stages/animation_on_enable.h"
 #include "src/stages/levels_controller.h"
 
-
 using engine::AnimationClip;
 using engine::Color;
 using engine::GameObject;
@@ -69,7 +67,6 @@ using UB = UIBuilders;
 using Action = GUIModel::GuiActions;
 
 namespace {
-
 
 // --- 1. palette, sizes and small makers --------------------------------------------------------
 
@@ -129,7 +126,6 @@ void BuildNote(GameObject& root) {
     bolts->SetActive(false);
 }
 
-
 // --- 3. the drum kit ------------------------------------------------------------------------------
 
 struct PadLook {
@@ -140,12 +136,11 @@ struct PadLook {
 
 // In pad order: kick, snare drum, hi-hat, tom, crash, computer.
 const PadLook PAD_LOOKS[LevelKit::PAD_COUNT] = {
-    {"pad_kick", {2.3f, 2.3f}, 0.7f},   {"pad_snare", {2.4f, 1.9f}, 0.19f},   {"pad_hihat", {2.4f, 2.7f}, -0.21f},
+    {"pad_kick", {2.3f, 2.3f}, 0.7f},  {"pad_snare", {2.4f, 1.9f}, 0.19f},  {"pad_hihat", {2.4f, 2.7f}, -0.21f},
     {"pad_tom", {2.4f, 2.4f}, -0.06f}, {"pad_crash", {2.4f, 2.7f}, -0.21f}, {"pad_computer", {2.4f, 2.2f}, 0.29f},
 };
 
-constexpr const char* PAD_SOUNDS[LevelKit::PAD_COUNT] = {"Kick",   "SnareDrum", "HiHat",
-                                                                  "TomTom", "Ride",      "Computer"};
+constexpr const char* PAD_SOUNDS[LevelKit::PAD_COUNT] = {"Kick", "SnareDrum", "HiHat", "TomTom", "Ride", "Computer"};
 constexpr glm::vec2 PAD_TOUCH_AREA{2.45f, 3.4f};
 
 // The eight hit animations of a pad picture: a punch, a wobble to each side, a bounce...
@@ -190,8 +185,7 @@ void BuildHitText(GameObject* pad, int index) {
     const int slot = static_cast<int>(std::lround((LevelKit::PAD_X[index] - leftmost) / LevelKit::PAD_SPACING));
     const glm::vec3 base{0.0f, (slot % 2 == 0) ? 0.0f : 0.55f, 0.0f};
     for (const Judgement& judgement : JUDGEMENTS) {
-        GameObject* display =
-            Picture(judgement.name, hitText, base, "judge_burst", {1.9f, 0.86f}, judgement.burst);
+        GameObject* display = Picture(judgement.name, hitText, base, "judge_burst", {1.9f, 0.86f}, judgement.burst);
         engine::Text* label =
             UB::Label("Label", display, {0.0f, 0.02f, -0.01f}, judgement.text, 0.36f, judgement.color);
         label->gameObject()->GetComponent<engine::Outline>()->effectColor = INK;
@@ -228,9 +222,8 @@ UIDrumButton* BuildPad(GameObject* kit, int index, const std::shared_ptr<engine:
     auto* hits = picture->AddComponent<engine::Animation>();
     for (auto& clip : PadHitClips()) hits->AddClip(std::move(clip));
 
-    GameObject* target =
-        Picture("TargetObject", pad, {0.0f, LevelKit::TARGET_Y - LevelKit::PAD_Y, TARGET_Z},
-                "target_ring", {1.0f, 1.0f});
+    GameObject* target = Picture("TargetObject", pad, {0.0f, LevelKit::TARGET_Y - LevelKit::PAD_Y, TARGET_Z},
+                                 "target_ring", {1.0f, 1.0f});
     Picture("TargetBlue", target, {0.0f, 0.0f, -0.01f}, "target_blue", {1.0f, 1.0f});
     BuildHitText(pad, index);
     if (index == 0) BuildPedal(pad);
@@ -252,9 +245,8 @@ void BuildLanesAndFrameAnimation(GameObject* kit, const LevelKit::Venue& venue) 
     GameObject* lanes = GameObject::Create("Lanes", kit);
     lanes->transform.localPosition = {0.0f, 0.0f, 0.3f};
     for (int i = 0; i < LevelKit::PAD_COUNT; ++i) {
-        Picture("Lane" + std::to_string(i), lanes,
-                {LevelKit::PAD_X[i], LevelKit::TARGET_Y + 3.0f, 0.0f}, "lane_glow", {1.3f, 6.0f},
-                venue.lanes[i].WithAlpha(0.0f));
+        Picture("Lane" + std::to_string(i), lanes, {LevelKit::PAD_X[i], LevelKit::TARGET_Y + 3.0f, 0.0f}, "lane_glow",
+                {1.3f, 6.0f}, venue.lanes[i].WithAlpha(0.0f));
     }
     auto* frames = kit->AddComponent<engine::Animation>();
     for (int i = 0; i < LevelKit::PAD_COUNT; ++i) {
@@ -281,7 +273,6 @@ void BuildKit(const LevelKit::Venue& venue, const LevelKit::PadClips& padClips) 
     kit->AddComponent<DrumsGUIManager>();
     kit->AddComponent<PadKeys>();
 }
-
 
 // --- 4. the running displays -----------------------------------------------------------------------
 
@@ -332,7 +323,6 @@ void BuildComboDisplay() {
     warning->SetActive(false);
     combo->AddComponent<ComboController>();
 }
-
 
 // --- 5. the stage chooser and pause popup ------------------------------------------------------------
 
@@ -410,7 +400,6 @@ void BuildChooseStagePausePopup(const std::string& levelTitle) {
 
     frame.root->AddComponent<ChooseStagePausePopup>();
 }
-
 
 // --- 6. the end-of-stage popup --------------------------------------------------------------------
 
@@ -587,9 +576,9 @@ void LevelKit::Build(const Venue& venue) {
         padClips[pad] = engine::AudioClip::Load(engine::Log::Cat("Resources/Sounds/", PAD_SOUNDS[pad]));
     }
     const std::string song(Constants::SongNames::OfLevel(venue.level));
-    BuildObjects(venue,
-                 engine::AudioClip::Load(engine::Log::Cat("Audio/Music/", MidiPlayer::GetInitString(song, venue.level))),
-                 padClips);
+    BuildObjects(
+        venue, engine::AudioClip::Load(engine::Log::Cat("Audio/Music/", MidiPlayer::GetInitString(song, venue.level))),
+        padClips);
     HeadlessDemo::AddIfAsked(venue.sceneName);
 }
 

@@ -58,8 +58,7 @@ engine::Routine CrowdBaseAnimation::Bob(Item item, bool fall) {
     // Every rise starts from rest, so a piece frozen in the air drops back at once; a fall starts
     // from wherever the piece is.
     const glm::vec3 start = fall ? piece->transform.localPosition : rest;
-    const glm::vec3 destination =
-        fall ? rest : rest + glm::vec3(0.0f, engine::Random::Range(minJump, maxJump), 0.0f);
+    const glm::vec3 destination = fall ? rest : rest + glm::vec3(0.0f, engine::Random::Range(minJump, maxJump), 0.0f);
     float elapsed = 0.0f;
     while (elapsed < duration) {
         if (!piece) co_return;

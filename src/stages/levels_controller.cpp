@@ -105,8 +105,8 @@ engine::Animation* LevelsController::FindAnimation(const std::string& path) {
     engine::GameObject* prop = gameObject()->Find(path);
     engine::Animation* animation = prop ? prop->GetComponent<engine::Animation>() : nullptr;
     if (!animation) {
-        engine::Log::Error(engine::Log::Cat("level controller '", gameObject()->name, "' lacks the animated prop '",
-                                            path, "'"));
+        engine::Log::Error(
+            engine::Log::Cat("level controller '", gameObject()->name, "' lacks the animated prop '", path, "'"));
     }
     return animation;
 }

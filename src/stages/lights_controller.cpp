@@ -15,7 +15,8 @@ void LightsController::Awake() {
         const std::string name = "Light" + std::to_string(i);
         engine::GameObject* light = gameObject()->Find(name);
         if (!light) {
-            engine::Log::Warning(engine::Log::Cat("Spotlight '", name, "' is missing under '", gameObject()->name, "'"));
+            engine::Log::Warning(
+                engine::Log::Cat("Spotlight '", name, "' is missing under '", gameObject()->name, "'"));
             continue;
         }
         *fields[i] = light;
@@ -40,8 +41,8 @@ engine::Routine LightsController::LightAnimation(Light obj) {
         // would bulge away from the camera a little with every glide, until the light sank behind
         // the scenery in front of it.
         const glm::vec3 at = obj->transform.position();
-        const glm::vec3 step = SlerpPosition({at.x, at.y, 0.0f}, {destination.x, destination.y, 0.0f},
-                                             elapsed / GLIDE_SECONDS);
+        const glm::vec3 step =
+            SlerpPosition({at.x, at.y, 0.0f}, {destination.x, destination.y, 0.0f}, elapsed / GLIDE_SECONDS);
         obj->transform.SetPosition({step.x, step.y, destination.z});
         elapsed += engine::Time::deltaTime * 0.5f;
         co_await engine::NextFrame{};

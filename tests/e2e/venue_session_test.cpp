@@ -132,12 +132,14 @@ TEST_F(VenueSessionTest, WinningStage5OfEachLevelOpensTheNextLevelOnTheMenu) {
         Click(std::string(NORMAL) + "/UIMainMenuButton");
         ASSERT_TRUE(driver.RunUntil([this] { return ActiveScene() == MainMenuScene::NAME; }, 120));
         driver.Step();
-        auto* next = At("MainMenu/Menu/Canvas/Levels/LevelBtn" + std::to_string(level + 1))->GetComponent<UILevelButton>();
+        auto* next =
+            At("MainMenu/Menu/Canvas/Levels/LevelBtn" + std::to_string(level + 1))->GetComponent<UILevelButton>();
         ASSERT_NE(next, nullptr);
         EXPECT_TRUE(next->Collider()->enabled()) << "level " << level + 1 << " can be chosen";
         EXPECT_FALSE(next->lock->activeSelf()) << "and shows no padlock";
         if (level + 2 <= Constants::GameModel::LEVEL_COUNT) {
-            auto* after = At("MainMenu/Menu/Canvas/Levels/LevelBtn" + std::to_string(level + 2))->GetComponent<UILevelButton>();
+            auto* after =
+                At("MainMenu/Menu/Canvas/Levels/LevelBtn" + std::to_string(level + 2))->GetComponent<UILevelButton>();
             EXPECT_FALSE(after->Collider()->enabled()) << "the one after stays locked";
             EXPECT_TRUE(after->lock->activeSelf()) << "under its padlock";
         }

@@ -19,8 +19,10 @@ struct VenueCase {
 };
 
 const VenueCase VENUES[] = {
-    {2, 3, {"SpeakerLeft", "SpeakerRight", "Lights/LightContainer", "Lights/LightContainer1", "Lights/LightContainer2",
-            "Switcher"}},
+    {2,
+     3,
+     {"SpeakerLeft", "SpeakerRight", "Lights/LightContainer", "Lights/LightContainer1", "Lights/LightContainer2",
+      "Switcher"}},
     {3, 4, {"SpeakerLeft", "SpeakerRight", "Fan"}},
     {4, 5, {"SpeakerLeft", "SpeakerRight", "MaskLeft/On", "MaskLeft/Off", "MaskLeft/On/Mouth", "MaskRight/On"}},
     {5, 6, {"SpeakerLeft", "SpeakerRight", "Foam", "UIFoamButton"}},
@@ -50,15 +52,19 @@ TEST_F(VenueScenesTest, EachVenueHoldsTheKitAndItsPropsAndOpensCleanly) {
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, ""), 0);
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "missing"), 0);
 
-        std::vector<std::string> paths = {"ScoreGUI/Score",      "ScoreGUI/Misses", "Combo/ComboX2",
-                                          "Combo/MissCombo",     "CounterDown/Object",
+        std::vector<std::string> paths = {"ScoreGUI/Score",
+                                          "ScoreGUI/Misses",
+                                          "Combo/ComboX2",
+                                          "Combo/MissCombo",
+                                          "CounterDown/Object",
                                           "ChooseStagePausePopup/UIPauseButton",
                                           "InfoPopup/FullScreenPopup/Back/Canvas/RescuePart",
                                           "SettingsPanel/InfoPanel/Canvas/StageText",
                                           "EndGamePopup/FullScreenPopup/Characters",
                                           std::string(CHOOSE) + "/Stages/Stage5",
                                           std::string(NORMAL) + "/Canvas/LevelBonus/Number"};
-        for (const char* pad : DrumsGUIManager::PAD_NAMES) paths.push_back(std::string("DrumsGUI/") + pad + "/HitText/Perfect");
+        for (const char* pad : DrumsGUIManager::PAD_NAMES)
+            paths.push_back(std::string("DrumsGUI/") + pad + "/HitText/Perfect");
         for (const std::string& prop : venue.props) paths.push_back(ControllerOf(venue.level) + "/" + prop);
         for (const std::string& path : paths) EXPECT_NE(At(path), nullptr) << path;
     }

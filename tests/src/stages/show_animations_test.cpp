@@ -94,19 +94,19 @@ TEST_F(ShowAnimationsTest, LightsAndLasersSwingWithinTheirBoundsAndReturnUpright
         const char* what;
         std::function<void(GameObject*)> add;
         std::vector<std::string> children;
-        float low;     // inclusive bound of a swing, degrees
-        float high;    // highest whole angle below the exclusive bound
-        int returns;   // fewest returns to upright in 40 s for the movement's longest duration
+        float low;    // inclusive bound of a swing, degrees
+        float high;   // highest whole angle below the exclusive bound
+        int returns;  // fewest returns to upright in 40 s for the movement's longest duration
     };
     const Case cases[] = {
         {"menu lights", [](GameObject* o) { o->AddComponent<MainMenuLightsController>(); },
          Numbered("LightContainer", 4), -15.0f, 14.0f, 9},
         {"menu lasers", [](GameObject* o) { o->AddComponent<MainMenuLasersController>(); },
          Numbered("LaserContainer", 10), -30.0f, 29.0f, 9},
-        {"party lights", [](GameObject* o) { o->AddComponent<PartyLightController>(); },
-         Numbered("LightContainer", 2), -30.0f, 29.0f, 9},
-        {"club lights", [](GameObject* o) { o->AddComponent<ClubLightsController>(); },
-         Numbered("LightContainer", 3), -20.0f, 19.0f, 9},
+        {"party lights", [](GameObject* o) { o->AddComponent<PartyLightController>(); }, Numbered("LightContainer", 2),
+         -30.0f, 29.0f, 9},
+        {"club lights", [](GameObject* o) { o->AddComponent<ClubLightsController>(); }, Numbered("LightContainer", 3),
+         -20.0f, 19.0f, 9},
         // Movements of at most 1.5 s: 40 s hold twelve swings out and back at the least.
         {"techno lasers", [](GameObject* o) { o->AddComponent<TechnoLaserController>(); },
          Numbered("LaserContainer", 7), -30.0f, 29.0f, 12},
@@ -146,18 +146,33 @@ TEST_F(ShowAnimationsTest, EachCrowdBobsWithinItsBoundsAboveItsRestPositionAndCo
         int landings;  // fewest full bobs in 10 s at the longest rise and fall
     };
     const Case cases[] = {
-        {"menu", [](GameObject* o) { o->AddComponent<MainMenuCrowdAnimation>(); }, {"CrowdBack", "CrowdMiddle"}, 0.5f,
-         0.75f, 6},
-        {"club", [](GameObject* o) { o->AddComponent<Level2CrowdAnimation>(); }, {"CrowdBack", "CrowdFront"}, 0.5f,
-         0.75f, 6},
+        {"menu",
+         [](GameObject* o) { o->AddComponent<MainMenuCrowdAnimation>(); },
+         {"CrowdBack", "CrowdMiddle"},
+         0.5f,
+         0.75f,
+         6},
+        {"club",
+         [](GameObject* o) { o->AddComponent<Level2CrowdAnimation>(); },
+         {"CrowdBack", "CrowdFront"},
+         0.5f,
+         0.75f,
+         6},
         {"party", [](GameObject* o) { o->AddComponent<Level3CrowdAnimation>(); }, {"Part1", "Part2"}, 0.5f, 0.75f, 6},
         // Rise and fall of 0.6 to 0.9 s: five bobs at the least.
-        {"techno", [](GameObject* o) { o->AddComponent<Level4CrowdAnimation>(); }, {"Left", "Middle", "Right"}, 0.3f,
-         0.5f, 5},
+        {"techno",
+         [](GameObject* o) { o->AddComponent<Level4CrowdAnimation>(); },
+         {"Left", "Middle", "Right"},
+         0.3f,
+         0.5f,
+         5},
         // 0.25 to 0.5 s: nine at the least.
-        {"island", [](GameObject* o) { o->AddComponent<Level5CrowdAnimation>(); },
-         {"Crowd/CrowdBack", "Crowd/CrowdMiddle", "CrowdFront/Dude1", "CrowdFront/Dude2", "CrowdFront/Dude3"}, 0.5f,
-         0.75f, 9},
+        {"island",
+         [](GameObject* o) { o->AddComponent<Level5CrowdAnimation>(); },
+         {"Crowd/CrowdBack", "Crowd/CrowdMiddle", "CrowdFront/Dude1", "CrowdFront/Dude2", "CrowdFront/Dude3"},
+         0.5f,
+         0.75f,
+         9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -33,8 +33,8 @@ protected:
 
     // The object of the level controller, below which the venue's props hang.
     static std::string ControllerOf(int level) {
-        static const char* const names[] = {"", "Level1Controller", "Level3Controller", "Level2Controller",
-                                            "Level4Controller", "Level5Controller"};
+        static const char* const names[] = {
+            "", "Level1Controller", "Level3Controller", "Level2Controller", "Level4Controller", "Level5Controller"};
         return names[level];
     }
 };
