@@ -45,7 +45,7 @@ void BuildLights() {
     const Color colors[] = {BLUE, VIOLET, MINT, VIOLET};
     for (int i = 0; i < 4; ++i) {
         Kit::HangingBeam(names[i], lights, {-6.0f + 4.0f * static_cast<float>(i), 5.1f, 0.0f}, Art("beam"),
-                         {1.8f, 6.5f}, colors[i].WithAlpha(0.55f));
+                         {1.4f, 5.8f}, colors[i].WithAlpha(0.6f));
     }
     lights->AddComponent<ClubLightsController>();
 }

@@ -32,7 +32,7 @@ void BuildLights(GameObject* level) {
     const float xs[] = {-3.3f, 0.0f, 3.3f};
     const Color colors[] = {ORANGE, PINK, TEAL};
     for (int i = 0; i < 3; ++i) {
-        GameObject* light = Kit::HangingBeam(names[i], lights, {xs[i], 4.0f, 0.0f}, Art("party_beam"), {2.6f, 6.4f},
+        GameObject* light = Kit::HangingBeam(names[i], lights, {xs[i], 4.0f, 0.0f}, Art("party_beam"), {2.1f, 5.6f},
                                              colors[i].WithAlpha(0.5f));
         // The beam shines from the lamp's mouth, below the point the lamp hangs from.
         light->Find("Beam")->transform.localPosition += glm::vec3(0.0f, -0.8f, 0.0f);
