@@ -1,8 +1,10 @@
 // Drumfall: the program. Registers the game's scenes and templates and hands over to the engine.
 #include "engine/app/application.h"
 #include "src/devices/device_input.h"
+#include "src/practice/practice_start.h"
 #include "src/scenes/command_line_start.h"
 #include "src/scenes/scene_registry.h"
+#include "src/songs/custom_song_player.h"
 #include "src/songs/songs_command.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +16,8 @@ int main(int argc, char** argv) {
     game.registerContent = SceneRegistry::RegisterAll;
     game.started = [](const engine::Options& options) {
         DeviceInput::Begin(options);
-        CommandLineStart::Begin(options);
+        CustomSongPlayer::Begin(options);
+        CommandLineStart::Begin(PracticeStart::Begin(options));
     };
     game.headlessSummary = CommandLineStart::PrintSummary;
     game.runCommand = SongsCommand::RunIfAsked;

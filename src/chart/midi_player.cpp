@@ -41,6 +41,10 @@ void MidiPlayer::Awake() {
 }
 
 void MidiPlayer::InitLevels() {
+    if (ownSong) {
+        InitOwnSong();
+        return;
+    }
     GameController* controller = GameController::Instance();
     const int level = controller->CurrentLvl();
     strings = GetInitStrings(Constants::SongNames::OfLevel(level), level);
@@ -67,6 +71,28 @@ void MidiPlayer::Init(std::string_view midiFileName, std::string_view sourceFile
 void MidiPlayer::ResetPlayer() {
     if (_source) _source->clip = nullptr;
     loadedChart.reset();
+    ownSong.reset();
+}
+
+void MidiPlayer::SetOwnSong(OwnSong song) {
+    loadedChart.reset();
+    ownSong = std::move(song);
+}
+
+void MidiPlayer::InitOwnSong() {
+    if (IsChartLoaded()) return;
+    FindSceneObjects();
+    Log::Info(Log::Cat("Init: own song ", ownSong->name));
+    if (_source) {
+        _source->clip = ownSong->clip;
+        _source->mute = false;
+        _source->loop = false;
+        _source->volume = AudioVolume();
+        RouteToMusicGroup();
+    }
+    const bool hard = GameController::CurrentDifficulty() == LevelsDifficulty::HARD;
+    LoadChart(ownSong->charts[hard ? 1 : 0], ownSong->name);
+    initNotesQueue();
 }
 
 void MidiPlayer::FindSceneObjects() {
@@ -171,13 +197,15 @@ void MidiPlayer::PlayFromMarker() {
 void MidiPlayer::StartStage() {
     initNotesQueue();
     StopAllRoutines();
+    OnStageStart.Invoke();
     StartRoutine(PlayRoutine(false, 0));
     OnSwitchPlayer.Invoke();
 }
 
 float MidiPlayer::GetSourceTime() const {
     GameController* controller = GameController::Instance();
-    const auto* markers = Constants::LevelsParameters::MarkersOfLevel(controller->CurrentLvl());
+    const auto* markers =
+        ownSong ? &ownSong->markers : Constants::LevelsParameters::MarkersOfLevel(controller->CurrentLvl());
     const int entry = controller->CurrentStage() - 2;
     if (!markers || entry < 0 || entry >= static_cast<int>(markers->size())) return 0.0f;
     return (*markers)[entry] + NOTE_INTERVAL;
@@ -282,7 +310,8 @@ void MidiPlayer::AddPlayedSecondsToHours() const {
     // achievements.
     const int seconds = static_cast<int>((_source ? _source->time() : startTime) - startTime);
     Log::Debug(Log::Cat("seconds played: ", seconds));
-    if (seconds <= 0) return;
+    // A player's own song stays out of the game's statistics.
+    if (seconds <= 0 || ownSong) return;
     if (PlayerGameState* record = PlayerGameState::Instance())
         record->AddAchievementsProgress(seconds, Achievement::Kind::Hours);
 }

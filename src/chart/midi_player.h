@@ -23,6 +23,7 @@
 #include "engine/midi/midi_sequence.h"
 #include "src/chart/chart_builder.h"
 #include "src/chart/drum.h"
+#include "src/chart/own_song.h"
 #include "src/chart/playback_clock.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ public:
 
     // Raised on every change of playback: start, stop, pause, resume.
     static inline engine::Event<> OnSwitchPlayer;
+    // Raised when a stage starts from its beginning (not on a resume or a rescue), once the chart
+    // has been rebuilt and before the clock runs.
+    static inline engine::Event<> OnStageStart;
 
     // --- chart state ---
     int sampleRate = 48000;  // the audio output rate the chart times are counted in
@@ -55,6 +59,9 @@ public:
     int counter = 0;
     engine::Ref<DrumsGUIManager> drumsGui;
     engine::Ref<NotesController> notesController;
+    // A song of the player's own, played in place of the level's (see OwnSong); forgotten with
+    // the chart by ResetPlayer.
+    std::optional<OwnSong> ownSong;
 
     // --- playback state ---
     engine::AudioSource* _source = nullptr;
@@ -74,6 +81,9 @@ public:
     void InitLevels();
     void Init(std::string_view midiFileName, std::string_view sourceFileName, std::string_view supportSourceFileName);
     void ResetPlayer();
+    // Plays `song` from now on in place of the level's song: the loaded chart is forgotten, so the
+    // next InitLevels reads the song's chart at the difficulty of that moment.
+    void SetOwnSong(OwnSong song);
     std::array<std::string, 3> GetInitStrings(std::string_view lvlname, int lvl) const;
     static std::string GetInitString(std::string_view lvlname, int lvl);
     void initNotesQueue();
@@ -118,6 +128,7 @@ protected:
 
 private:
     void FindSceneObjects();
+    void InitOwnSong();
     // Gives each note entry of the list its pad of the scene's kit (none without a kit).
     void BindPads();
     void TakeChart(ChartBuilder::Chart chart);

@@ -79,11 +79,13 @@ void EventsLog::GameOver() {
 
 void EventsLog::Tap(int pad, double clock) {
     ++tally.taps;
+    OnTap.Invoke(pad, clock);
     Write("tap", Log::Cat(",\"pad\":", pad, ",\"clock\":", Number(clock, 12)));
 }
 
 void EventsLog::Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses) {
     ++tally.judgements;
+    OnJudge.Invoke(Judgement{pad, index, kind, distance, combo});
     const std::string measured = distance < 0.0 ? std::string("null") : Number(distance, 6);
     Write("judge", Log::Cat(",\"pad\":", pad, ",\"index\":", index, ",\"kind\":\"", kind, "\",\"distance\":", measured,
                             ",\"score\":", score, ",\"combo\":", combo, ",\"misses\":", misses));

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/event.h"
+
 class Drum;
 
 // How many of each event a run wrote (counted whether or not a file is open).
@@ -46,6 +48,18 @@ public:
     // Perfect on the auto-player pad, or its miss). A negative distance means none was measured
     // and is written as null. score, combo and misses are the bookkeeping after it.
     static void Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses);
+
+    // The facts of a judgement for listeners other than the file (the timing results of a stage),
+    // raised by Judge whether or not a file is open; taps likewise, with the pad and the clock.
+    struct Judgement {
+        int pad = 0;
+        int index = -1;
+        std::string_view kind;
+        double distance = -1.0;
+        int combo = 0;
+    };
+    static inline engine::Event<const Judgement&> OnJudge;
+    static inline engine::Event<int, double> OnTap;
 
     // One line: {"event":name,"frame":..,"dsp":..,<fields>}; fields is "" or starts with ",".
     static void Write(std::string_view event, std::string_view fields);

@@ -221,7 +221,7 @@ void GameController::FinishTrack() {
 void GameController::UnlockNextStage() {
     // Stage 5 has no next stage. Only the last unlocked stage opens the next one: replaying an
     // earlier stage unlocks nothing. Demo stages count too.
-    if (currentStage >= Constants::GameModel::STAGE_COUNT) return;
+    if (currentStage >= Constants::GameModel::STAGE_COUNT || OwnSongRecords()) return;
     SaveGame& save = saveGame();
     if (save.GetLastUnlockedStage(currentLvl) != currentStage) return;
     save.UnlockNextStage(currentLvl);
@@ -242,6 +242,10 @@ void GameController::EndGame() {
 }
 
 void GameController::EndGameCarrer() {
+    if (OwnSong::Records* records = OwnSongRecords()) {
+        EndGameOwnSong(*records);
+        return;
+    }
     GameManager* manager = GameManager::Instance();
     const EndGameStates state = EndGameState();
     if (state == EndGameStates::WIN) {
@@ -261,6 +265,33 @@ void GameController::EndGameCarrer() {
     GamePlatform::ReportScore(outcome.mainScore);
     manager->SaveGameProgress();
     ShowEndGamePopup();
+}
+
+void GameController::EndGameOwnSong(OwnSong::Records& records) {
+    // The stage plays as a career stage does (rescue, bonuses, summary), but its result is the
+    // song's own: no save game, no unlocks, no achievements, no leaderboard.
+    if (EndGameState() == EndGameStates::LOOSE) {
+        if (RewardedAds::isRewardedAdReady() && AskAboutRescue()) return;
+        ShowEndGamePopup();
+        return;
+    }
+    ScoreController::SetBonuses();
+    records.StageWon(currentStage, ScoreController::currentStageObject);
+    ShowEndGamePopup();
+}
+
+OwnSong::Records* GameController::OwnSongRecords() const {
+    // A song handed over without a keeper of results keeps none, and still stays out of the
+    // game's own records.
+    struct KeepsNothing : OwnSong::Records {
+        int HighScore(int) const override { return 0; }
+        int Stars(int) const override { return 0; }
+        void StageWon(int, const StageObject&) override {}
+    };
+    static KeepsNothing nothing;
+    MidiPlayer* player = midiPlayer();
+    if (!player || !player->ownSong) return nullptr;
+    return player->ownSong->records ? player->ownSong->records.get() : &nothing;
 }
 
 void GameController::EndGameDemo() {
@@ -323,7 +354,8 @@ void GameController::ShowEndGamePopup() {
     MidiPlayer* player = midiPlayer();
     if (player->IsPlaying()) player->Stop();
     // After a won stage with a new best this is already the new best.
-    const int highScore = saveGame().GetHighScore(currentLvl, currentStage);
+    OwnSong::Records* own = OwnSongRecords();
+    const int highScore = own ? own->HighScore(currentStage) : saveGame().GetHighScore(currentLvl, currentStage);
     Log::Debug(Log::Cat("ShowEndGamePopup(score: ", ScoreController::score, ", highScore: ", highScore, ")"));
     EndGamePopup* popup = FindEndGamePopup();
     if (!popup) {

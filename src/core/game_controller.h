@@ -17,6 +17,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "src/chart/own_song.h"
 #include "src/persistence/achievement.h"
 
 namespace engine {
@@ -105,12 +106,18 @@ public:
     // Fades one source to silence in about 0.05 s.
     void MuteAudioSource(engine::AudioSource* audioSource);
 
+    // Where the results go while a song of the player's own is played (nothing of it goes into
+    // the game's records); null for the game's songs.
+    OwnSong::Records* OwnSongRecords() const;
+    bool PlaysOwnSong() const { return OwnSongRecords() != nullptr; }
+
     // Running stage number, 1 to 25, as the diagnostics print it.
     int RunningStageNumber() const { return currentStage + 5 * currentLvl - 5; }
 
 private:
     void EndGameCarrer();
     void EndGameDemo();
+    void EndGameOwnSong(OwnSong::Records& records);
     // The stage has no notes to play (the chart was unreadable or empty): the attempt ends with a
     // message over the stage choice instead of a song that never finishes.
     void RefuseUnplayableStage();

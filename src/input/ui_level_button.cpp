@@ -28,6 +28,7 @@ void UILevelButton::Awake() {
         baseTextColor = text->color;
     }
 
+    lock = gameObject()->Find("Lock");
     ReadLock();
 }
 
@@ -55,7 +56,9 @@ void UILevelButton::Paint() {
     engine::Collider2D* area = Collider();
     const bool touchable = area && area->enabled();
     for (engine::SpriteRenderer* sprite : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-        sprite->color = touchable ? engine::Color::WHITE : LOCKED_COLOR;
+        const bool padlock = lock && sprite->gameObject() == lock.Get();
+        sprite->color = touchable || padlock ? engine::Color::WHITE : LOCKED_COLOR;
     }
+    if (lock) lock->SetActive(!touchable);
     if (engine::Text* text = levelText.Get()) text->color = touchable ? baseTextColor : LOCKED_COLOR;
 }

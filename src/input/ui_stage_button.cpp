@@ -19,6 +19,8 @@ bool UIStageButton::IsUnlocked() {
     if (stageNumber() < 1) return false;
     SaveGame* save = CurrentSaveGame();
     GameController* controller = GameController::Instance();
+    // A song of the player's own has all five stages open.
+    if (controller && controller->PlaysOwnSong()) return true;
     return save && controller && save->GetLastUnlockedStage(controller->CurrentLvl()) >= stageNumber();
 }
 
@@ -50,7 +52,8 @@ void UIStageButton::SetStars() {
     SaveGame* save = CurrentSaveGame();
     GameController* controller = GameController::Instance();
     if (!save || !controller || stageNumber() < 1) return;
-    const int earned = save->GetStarsNumber(controller->CurrentLvl(), stageNumber());
+    OwnSong::Records* own = controller->OwnSongRecords();
+    const int earned = own ? own->Stars(stageNumber()) : save->GetStarsNumber(controller->CurrentLvl(), stageNumber());
     for (int i = 0; i < earned && i < 3; ++i) {
         if (stars[i]) stars[i]->color = LIT_STAR;
     }

@@ -18,6 +18,7 @@
 #include "src/scenes/headless_demo.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/scoring/score_controller.h"
+#include "src/songs/custom_song_player.h"
 
 using engine::Log;
 
@@ -37,9 +38,11 @@ void CommandLineStart::DefineOptions(engine::Options& options) {
 }
 
 std::optional<CommandLineStart::Request> CommandLineStart::Parse(const engine::Options& options, std::string& error) {
-    if (!options.Has("level")) return std::nullopt;
+    if (!options.Has("level") && !options.Has("song")) return std::nullopt;
     Request request;
-    request.level = static_cast<int>(options.GetInt("level", 0));
+    // A song of the player's own plays in the garage unless another venue is asked for.
+    request.level = static_cast<int>(options.GetInt("level", options.Has("level") ? 0 : 1));
+    request.song = options.Get("song", "");
     request.stage = static_cast<int>(options.GetInt("stage", 1));
     const std::string difficulty = options.Get("difficulty", "normal");
     const std::string mode = options.Get("mode", "career");
@@ -51,6 +54,8 @@ std::optional<CommandLineStart::Request> CommandLineStart::Parse(const engine::O
         error = Log::Cat("--difficulty ", difficulty, ": expected normal or hard");
     } else if (mode != "career" && mode != "demo" && mode != "freeplay") {
         error = Log::Cat("--mode ", mode, ": expected career, demo or freeplay");
+    } else if (options.Has("song") && mode == "freeplay") {
+        error = "--song: plays in career or demo mode";
     }
     if (!error.empty()) return std::nullopt;
     request.difficulty = difficulty == "hard" ? LevelsDifficulty::HARD : LevelsDifficulty::NORMAL;
@@ -69,6 +74,10 @@ void CommandLineStart::Begin(const engine::Options& options) {
         return;
     }
     if (!request) return;
+    if (!request->song.empty() && !CustomSongPlayer::PlayByName(request->song, error)) {
+        NoStage(Log::Cat("--song ", error));
+        return;
+    }
 
     // What the main menu does before it opens a level: mode, difficulty and level.
     GameManager* manager = GameManager::Instance();
@@ -158,7 +167,8 @@ std::string CommandLineStart::SummaryLine() {
     if (!start) return Log::Cat("drumfall: no stage was started (frames ", engine::Time::frameCount, ")");
     const Request& r = start->request;
     const char* mode = r.mode == GameModes::Demo ? "demo" : r.mode == GameModes::FreePlay ? "freeplay" : "career";
-    return Log::Cat("drumfall: level ", r.level, " stage ", r.stage, " ",
+    const std::string song = r.song.empty() ? "" : Log::Cat(" song ", r.song);
+    return Log::Cat("drumfall: level ", r.level, song, " stage ", r.stage, " ",
                     r.difficulty == LevelsDifficulty::HARD ? "hard" : "normal", " ", mode, ": ended ", start->endedBy,
                     ", frames ", engine::Time::frameCount, ", released ", counts.released, ", scheduled ",
                     counts.scheduled, ", left ", counts.left, " (", counts.leftHit, " hit), taps ", counts.taps,

@@ -1,6 +1,6 @@
 // CommandLineStart: starting a stage straight from the command line
 //   --level L --stage S --difficulty normal|hard --mode career|demo|freeplay [--events FILE.jsonl]
-//   [--autoplay perfect|good|idle]
+//   [--autoplay perfect|good|idle] [--song NAME]
 // opens the level's scene and starts the stage the way the stage chooser does (reset, the stage
 // set, OnGamePlay, StartGame); a demo plays itself. In a headless run the program ends when the
 // stage has ended, and a summary line is printed.
@@ -23,6 +23,7 @@ public:
         int stage = 1;
         LevelsDifficulty difficulty = LevelsDifficulty::NORMAL;
         GameModes mode = GameModes::Career;
+        std::string song;  // --song: one of the player's own songs, by folder name or title
     };
 
     static void DefineOptions(engine::Options& options);

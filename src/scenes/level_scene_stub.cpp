@@ -4,8 +4,6 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_manager.h"
 #include "engine/input/box_collider_2d.h"
 #include "engine/input/pan_gesture.h"
 #include "engine/input/press_gesture.h"
@@ -13,11 +11,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "engine/ui/animation.h"
-#include "src/chart/midi_player.h"
 #include "src/chart/note_object.h"
 #include "src/chart/notes_controller.h"
 #include "src/chart/object_pooler.h"
-#include "src/core/constants.h"
 #include "src/core/independent_time.h"
 #include "src/input/drums_gui_manager.h"
 #include "src/input/pad_keys.h"
@@ -32,9 +28,6 @@
 
 namespace {
 
-// The samples of the pads, in pad order.
-constexpr std::array<const char*, DrumsGUIManager::PAD_COUNT> PAD_SOUNDS = {"Kick",   "SnareDrum", "HiHat",
-                                                                            "TomTom", "Ride",      "Computer"};
 // The pads stand in a row across the bottom of the view; their targets sit just above them.
 constexpr float PAD_SPACING = 2.2f;
 constexpr float PAD_Y = -3.5f;
@@ -121,23 +114,6 @@ void BuildScoreDisplays() {
 }
 
 }  // namespace
-
-void LevelSceneStub::RegisterAll() {
-    for (int level = 1; level <= Constants::GameModel::LEVEL_COUNT; ++level) {
-        engine::SceneManager::Register(std::string(Constants::ScenesNames::OfLevel(level)),
-                                       FIRST_BUILD_INDEX + level - 1, [level](engine::Scene&) { Build(level); });
-    }
-}
-
-void LevelSceneStub::Build(int level) {
-    PadClips padClips;
-    for (int pad = 0; pad < PAD_COUNT; ++pad) {
-        padClips[pad] = engine::AudioClip::Load(engine::Log::Cat("Resources/Sounds/", PAD_SOUNDS[pad]));
-    }
-    const std::string song(Constants::SongNames::OfLevel(level));
-    BuildObjects(engine::AudioClip::Load(engine::Log::Cat("Audio/Music/", MidiPlayer::GetInitString(song, level))),
-                 padClips);
-}
 
 void LevelSceneStub::BuildObjects(std::shared_ptr<engine::AudioClip> song, const PadClips& padClips,
                                   const PadMaker& makePad) {

@@ -225,6 +225,7 @@ void BuildLevelsPart(GameObject* canvas) {
         GameObject* object =
             UB::ButtonObject("LevelBtn" + std::to_string(level), part, places[i], art[i], {2.38f, 1.96f});
         UB::Label("Label", object, {0.0f, -0.58f, 0.0f}, "", 0.28f);
+        UB::Picture("Lock", object, {0.0f, 0.22f, -0.05f}, "sprites/ui/stage_off", {1.05f, 1.05f});
         object->AddComponent<UILevelButton>();
     }
 }

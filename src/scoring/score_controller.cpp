@@ -80,7 +80,9 @@ int ScoreController::GetLvlBonus() {
 void ScoreController::SetBonuses() { Announce(current.AddStageBonuses(GetLvlBonus())); }
 
 void ScoreController::IncreaseMissCombo() {
-    if (PlayerGameState* player = PlayerGameState::Instance())
-        player->AddAchievementsProgress(1, Achievement::Kind::MissCombo);
+    GameController* controller = GameController::Instance();
+    const bool ownSong = controller && controller->PlaysOwnSong();
+    PlayerGameState* player = ownSong ? nullptr : PlayerGameState::Instance();
+    if (player) player->AddAchievementsProgress(1, Achievement::Kind::MissCombo);
     currentStageObject.ComboMisses += 1;
 }

@@ -196,6 +196,11 @@ void EndGamePopup::NextStage() {
         manager->LoadMainMenu();
         return;
     }
+    if (stage == Constants::GameModel::STAGE_COUNT && manager->midiPlayer->ownSong) {
+        // A player's own song has no next level: its stages again.
+        BackToStages(true);
+        return;
+    }
     if (stage == Constants::GameModel::STAGE_COUNT) {
         // The next level's scene builds its own chart and opens on its stage chooser.
         manager->midiPlayer->ResetPlayer();

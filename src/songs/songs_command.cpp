@@ -4,9 +4,15 @@
 
 #include "engine/resources/preferences.h"
 #include "src/songs/song_importer.h"
+#include "src/songs/song_info.h"
 
 void SongsCommand::DefineOptions(engine::Options& options) {
     options.Define("songs", true, "DIR", "the folder of your own songs (default: songs in the data folder)");
+    options.Define("song", true, "NAME",
+                   "start one of your own songs (folder name or title) instead of the level's; with --stage, "
+                   "--difficulty and --mode career|demo",
+                   {[](std::string_view name) { return !name.empty() && name.size() <= SongInfo::MAX_TEXT; },
+                    "the name of a song in the songs folder"});
     options.Define("import", true, "PATH",
                    "import an audio file, or a folder with an audio file and a MIDI drum chart, and exit");
 }

@@ -46,13 +46,19 @@ engine::Routine CrowdBaseAnimation::Queue(Item item) {
     StartRoutine(Animation(item));
 }
 
-engine::Routine CrowdBaseAnimation::Animation(Item item) {
+engine::Routine CrowdBaseAnimation::Animation(Item item) { return Bob(std::move(item), false); }
+
+engine::Routine CrowdBaseAnimation::BackAnimation(Item item) { return Bob(std::move(item), true); }
+
+engine::Routine CrowdBaseAnimation::Bob(Item item, bool fall) {
     const Piece& piece = item.first;
     if (!piece) co_return;
     const float duration = engine::Random::Range(minTime, maxTime);
-    // Every rise starts from rest, so a piece frozen in the air drops back at once.
-    const glm::vec3 start = item.second;
-    const glm::vec3 destination = start + glm::vec3(0.0f, engine::Random::Range(minJump, maxJump), 0.0f);
+    const glm::vec3 rest = item.second;
+    // Every rise starts from rest, so a piece frozen in the air drops back at once; a fall starts
+    // from wherever the piece is.
+    const glm::vec3 start = fall ? piece->transform.localPosition : rest;
+    const glm::vec3 destination = fall ? rest : rest + glm::vec3(0.0f, engine::Random::Range(minJump, maxJump), 0.0f);
     float elapsed = 0.0f;
     while (elapsed < duration) {
         if (!piece) co_return;
@@ -64,24 +70,5 @@ engine::Routine CrowdBaseAnimation::Animation(Item item) {
     piece->transform.localPosition = destination;
     // A zero-length movement would chain rise and fall forever within one frame.
     if (duration <= 0.0f) co_await engine::EndOfFrame{};
-    StartRoutine(BackAnimation(item));
-}
-
-engine::Routine CrowdBaseAnimation::BackAnimation(Item item) {
-    const Piece& piece = item.first;
-    if (!piece) co_return;
-    const float duration = engine::Random::Range(minTime, maxTime);
-    const glm::vec3 start = piece->transform.localPosition;
-    const glm::vec3 destination = item.second;
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        if (!piece) co_return;
-        elapsed += engine::Time::deltaTime;
-        piece->transform.localPosition = glm::mix(start, destination, std::min(elapsed / duration, 1.0f));
-        co_await engine::EndOfFrame{};
-    }
-    if (!piece) co_return;
-    piece->transform.localPosition = destination;
-    if (duration <= 0.0f) co_await engine::EndOfFrame{};
-    StartRoutine(Animation(item));
+    StartRoutine(fall ? Animation(item) : BackAnimation(item));
 }

@@ -1,6 +1,6 @@
-// CrowdBaseAnimation: makes a fixed set of crowd pieces bob. Each rises a random height above its
-// rest position and falls back, over and over, while the player's Effects setting is on; every
-// rise and fall draws its own duration and height. Subclasses fill the items from named children.
+// CrowdBaseAnimation: makes a fixed set of crowd pieces bob. A piece jumps from where it stands
+// to a height drawn at random and comes down again, endlessly, for as long as the player keeps
+// effects on; each jump and each landing draws its own timing. Subclasses fill the items from named children.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -47,5 +47,7 @@ protected:
     Piece FindItem(const std::string& path);
 
 private:
+    engine::Routine Bob(Item item, bool fall);
+
     engine::Subscription onToggleEffect;
 };

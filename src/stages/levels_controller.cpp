@@ -1,6 +1,8 @@
 // LevelsController: chart request, event wiring, the back key and the loudspeakers.
 #include "src/stages/levels_controller.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "src/chart/midi_player.h"
@@ -102,4 +104,19 @@ void LevelsController::MidiPlayer_OnSwitchPlayer() {
             speaker->Stop();
         }
     }
+}
+
+engine::Animation* LevelsController::FindAnimation(const std::string& path) {
+    engine::GameObject* prop = gameObject()->Find(path);
+    engine::Animation* animation = prop ? prop->GetComponent<engine::Animation>() : nullptr;
+    if (!animation) {
+        engine::Log::Error(
+            engine::Log::Cat("level controller '", gameObject()->name, "' lacks the animated prop '", path, "'"));
+    }
+    return animation;
+}
+
+void LevelsController::FindSpeakers() {
+    speakerLeftAnimation = FindAnimation("SpeakerLeft");
+    speakerRightAnimation = FindAnimation("SpeakerRight");
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -51,6 +52,11 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+    // The animation on the prop at `path` below this object; a missing one is logged (null then).
+    engine::Animation* FindAnimation(const std::string& path);
+    // The two loudspeakers, "SpeakerLeft" and "SpeakerRight", of the venues that have two.
+    void FindSpeakers();
 
 private:
     engine::Ref<MidiPlayer> _midiPlayer;

@@ -1,6 +1,6 @@
-// The plain pairing search of the chart builder, kept as the reference the one-pass pairing is
-// checked against: from each note-on, look at the events after it, in order, for the first
-// note-off of the same key. Quadratic in the worst case.
+// The obvious, slow way to pair notes, kept only to check the one-pass pairing against: every
+// note-on scans forward through the rest of the chart until a note-off of its key turns up.
+// Quadratic in the worst case.
 #pragma once
 
 #include <span>

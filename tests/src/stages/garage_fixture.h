@@ -78,10 +78,15 @@ protected:
 
     // Opens the garage in `mode` at `difficulty` and runs the frame that builds and starts it.
     void OpenGarage(GameModes mode = GameModes::Career, LevelsDifficulty difficulty = LevelsDifficulty::NORMAL) {
+        OpenLevel(1, mode, difficulty);
+    }
+    // The same for the scene of `level` (registered by the test).
+    void OpenLevel(int level, GameModes mode = GameModes::Career,
+                   LevelsDifficulty difficulty = LevelsDifficulty::NORMAL) {
         controller()->SetGameMode(mode);
         controller()->SetLevelDifficulty(difficulty);
-        controller()->SetCurrentLvl(1);
-        engine::SceneManager::LoadScene(Level1GarageScene::NAME);
+        controller()->SetCurrentLvl(level);
+        engine::SceneManager::LoadScene(std::string(Constants::ScenesNames::OfLevel(level)));
         driver.Step();
         driver.Step();
     }

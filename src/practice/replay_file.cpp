@@ -1,0 +1,132 @@
+#include "src/practice/replay_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* MAGIC = "drumfall-replay";
+constexpr int VERSION = 1;
+constexpr std::uintmax_t MAX_BYTES = 16u * 1024u * 1024u;
+
+bool SafeDevice(const std::string& device) {
+    if (device.empty() || device.size() > 32) return false;
+    return std::all_of(device.begin(), device.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+}
+
+}  // namespace
+
+std::string ReplayFile::ToText() const {
+    std::ostringstream out;
+    out.precision(17);
+    out << MAGIC << ' ' << VERSION << '\n';
+    out << "stage " << level << ' ' << stage << ' ' << (hard ? "hard" : "normal") << ' ' << mode << ' ' << seed << '\n';
+    for (const Input& input : inputs) {
+        out << (input.press ? "press " : "release ") << input.time << ' ' << input.pad << ' ' << input.device;
+        if (input.at) out << ' ' << *input.at;
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    std::string magic;
+    int version = 0;
+    if (!(in >> magic >> version) || magic != MAGIC) {
+        error = "not a replay file";
+        return std::nullopt;
+    }
+    if (version != VERSION) {
+        error = "replay version " + std::to_string(version) + " is not known";
+        return std::nullopt;
+    }
+    ReplayFile replay;
+    std::string word, difficulty;
+    if (!(in >> word >> replay.level >> replay.stage >> difficulty >> replay.mode >> replay.seed) || word != "stage" ||
+        replay.level < 0 || replay.level > 5 || replay.stage < 1 || replay.stage > 5 ||
+        (difficulty != "hard" && difficulty != "normal") ||
+        (replay.mode != "career" && replay.mode != "freeplay" && replay.mode != "practice")) {
+        error = "the replay's stage line is damaged";
+        return std::nullopt;
+    }
+    replay.hard = difficulty == "hard";
+    std::string rest;
+    std::getline(in, rest);  // the end of the stage line
+    int line = 2;
+    for (std::string text; std::getline(in, text);) {
+        ++line;
+        if (text.empty()) continue;
+        std::istringstream fields(text);
+        Input input;
+        double at = 0;
+        const bool read = static_cast<bool>(fields >> word >> input.time >> input.pad >> input.device);
+        if (read && fields >> at) input.at = at;
+        const bool atValid = !input.at || (std::isfinite(*input.at) && *input.at >= -10);
+        if (!read || (word != "press" && word != "release") || !std::isfinite(input.time) || input.time < -10 ||
+            input.pad < 0 || input.pad > 5 || !SafeDevice(input.device) || !atValid || !(fields >> std::ws).eof()) {
+            error = "line " + std::to_string(line) + " of the replay is damaged";
+            return std::nullopt;
+        }
+        input.press = word == "press";
+        if (replay.inputs.size() >= MAX_EVENTS) {
+            error = "the replay holds too many inputs";
+            return std::nullopt;
+        }
+        replay.inputs.push_back(input);
+    }
+    return replay;
+}
+
+std::optional<ReplayFile> ReplayFile::Read(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    if (size > MAX_BYTES) {
+        error = file.string() + " is larger than 16 MB";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return FromText(text, error);
+}
+
+std::optional<fs::path> ReplayFile::WriteInto(const fs::path& dataDir, const std::string& stamp) const {
+    const fs::path folder = dataDir / FOLDER;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path file = folder / (stamp + ".replay");
+    for (int n = 2; fs::exists(file, ec) && n < 1000; ++n) file = folder / (stamp + "-" + std::to_string(n) + ".replay");
+    const fs::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << ToText();
+        out.close();
+        if (!out.good()) {
+            fs::remove(tmp, ec);
+            return std::nullopt;
+        }
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return std::nullopt;
+    }
+    // Names begin with a sortable time stamp, so the oldest come first.
+    std::vector<fs::path> replays;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".replay") replays.push_back(entry.path());
+    }
+    std::sort(replays.begin(), replays.end());
+    for (size_t k = 0; k + KEEP < replays.size(); ++k) fs::remove(replays[k], ec);
+    return file;
+}

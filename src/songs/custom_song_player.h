@@ -1,0 +1,50 @@
+// CustomSongPlayer: hands one of the player's songs to the chart player, which then plays its
+// audio, its chart and its stage cuts in the level scene in place of the level's own song. The
+// audio is decoded once and kept while the same file is asked for again (the preview in the
+// free-play chooser, then the stages). Also knows the songs folder of this run.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/options.h"
+#include "src/chart/own_song.h"
+#include "src/songs/playable_song.h"
+
+namespace engine {
+class AudioClip;
+}
+
+class CustomSongPlayer {
+public:
+    // Remembers the songs folder (--songs, or the one in the data folder) and lets the level
+    // scenes' choosers list its songs.
+    static void Begin(const engine::Options& options);
+    static const std::filesystem::path& SongsFolder() { return songsFolder; }
+    static void SetSongsFolder(std::filesystem::path folder) { songsFolder = std::move(folder); }
+
+    // The song's decoded audio; null (and a logged error) when it cannot be decoded.
+    static std::shared_ptr<engine::AudioClip> Clip(const PlayableSong& song);
+    // The audio of `file` when it is the one kept, else null; Keep makes `clip` the one kept
+    // (loaded elsewhere, e.g. away from the game thread).
+    static std::shared_ptr<engine::AudioClip> Kept(const std::filesystem::path& file);
+    static void Keep(const std::filesystem::path& file, std::shared_ptr<engine::AudioClip> loaded);
+    // What the chart player takes: both chart files, the audio, the stage markers, the scores.
+    static std::optional<OwnSong> MakeOwnSong(const PlayableSong& song, std::string& error);
+    // Makes `song` the one the chart player plays from now on; false and the reason when its
+    // audio cannot be decoded.
+    static bool Play(const PlayableSong& song, std::string& error);
+    // The song of the songs folder known as `name` (folder name or title), both charts read;
+    // nothing and the reason when there is none or it cannot be read.
+    static std::optional<PlayableSong> LoadByName(const std::string& name, std::string& error);
+    // Finds `name` in the songs folder and plays it (the command line's --song).
+    static bool PlayByName(const std::string& name, std::string& error);
+    static void Forget();
+
+private:
+    static inline std::filesystem::path songsFolder;
+    static inline std::filesystem::path clipFile;
+    static inline std::shared_ptr<engine::AudioClip> clip;
+};

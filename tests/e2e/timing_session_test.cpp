@@ -1,0 +1,96 @@
+// The timing results in a whole garage session: a perfect player's stage ends on the summary,
+// whose TIMING button turns to the timing page (accuracy, best combo, a dot per hit) and back;
+// the attempt joins the stored history, and the scores screen shows it.
+//
+// With DRUMFALL_SCREENSHOT_DIR set, the timing page is saved there as timing_page.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/render_system.h"
+#include "engine/render/text.h"
+#include "src/input/scripted_player.h"
+#include "src/practice/practice_start.h"
+#include "src/practice/timing_history.h"
+#include "src/practice/timing_recorder.h"
+#include "src/practice/timing_summary_page.h"
+#include "tests/src/stages/garage_fixture.h"
+
+namespace {
+
+constexpr double STAGE1_SECONDS = 60.0;
+
+class TimingSessionTest : public GarageTest {
+protected:
+    void SetUp() override {
+        GarageTest::SetUp();
+        if (!ContentBuilt()) GTEST_SKIP() << "needs the generated content";
+        engine::Random::Seed(7);
+        PracticeStart::Begin(engine::Options{});
+    }
+    void TearDown() override {
+        if (PracticeStart* practice = PracticeStart::Instance()) engine::Destroy(practice->gameObject());
+        GarageTest::TearDown();
+    }
+    void Screenshot(const char* name) {
+        const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR");
+        if (!dir) return;
+        std::filesystem::create_directories(dir);
+        engine::Options options;
+        options.DefineEngineOptions();
+        auto system = std::make_unique<engine::RenderSystem>();
+        if (!system->Init(options, true)) return;
+        engine::RenderSystem* render = system.get();
+        engine::FrameLoop::AddSubsystem(std::move(system));
+        render->SetDrawing(true);
+        driver.Step();
+        render->SaveScreenshot(std::filesystem::path(dir) / (std::string(name) + ".png"));
+        engine::FrameLoop::RemoveSubsystem(render);
+    }
+    static std::string TextAt(const std::string& path) { return At(path)->GetComponent<engine::Text>()->text; }
+};
+
+TEST_F(TimingSessionTest, APerfectStageShowsItsTimingPageAndJoinsTheHistory) {
+    OpenGarage();
+    ScriptedPlayer::Create(ScriptedPlayer::Mode::Perfect);
+    Tap(std::string(CHOOSE) + "/Stages/Stage1");
+    ASSERT_TRUE(RunUntilSummary(STAGE1_SECONDS));
+    driver.RunSeconds(1.0);
+
+    const TimingResults& results = PracticeStart::Instance()->recorder->Results();
+    ASSERT_GT(results.Hits().size(), 20u);
+    EXPECT_DOUBLE_EQ(results.Accuracy(), 100.0);
+    // The scripted player presses 0.1 s before the sound, 0.05 s after the note comes to rest; the
+    // key reaches the pad a frame later, and the drawn clock runs up to a couple of frames apart
+    // from the chart clock.
+    for (const TimingResults::Hit& hit : results.Hits()) {
+        EXPECT_GE(hit.errorMs, 40.0);
+        EXPECT_LE(hit.errorMs, 100.0);
+    }
+
+    const std::string page = std::string(NORMAL) + "/TimingPage";
+    EXPECT_TRUE(Shown(std::string(NORMAL) + "/Canvas"));
+    EXPECT_FALSE(Shown(page));
+    Tap(std::string(NORMAL) + "/UITimingButton");
+    EXPECT_TRUE(Shown(page));
+    EXPECT_FALSE(Shown(std::string(NORMAL) + "/Canvas"));
+    EXPECT_EQ(TextAt(page + "/Accuracy"), "ACCURACY 100.0 %");
+    EXPECT_EQ(TextAt(page + "/BestAccuracy"), "BEST 100.0 %");
+    EXPECT_EQ(TextAt(page + "/BestCombo"), "BEST COMBO " + std::to_string(results.BestCombo()));
+    auto* timing = At("EndGamePopup")->GetComponent<TimingSummaryPage>();
+    EXPECT_EQ(timing->dotsUsed, results.Hits().size());
+    Screenshot("timing_page");
+    Tap(std::string(NORMAL) + "/UITimingButton");
+    EXPECT_FALSE(Shown(page));
+    EXPECT_TRUE(Shown(std::string(NORMAL) + "/Canvas"));
+
+    const TimingHistory history = TimingHistory::Load();
+    const TimingHistory::Stage* stored = history.Find({1, 1, false});
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->attempts.size(), 1u);
+    EXPECT_DOUBLE_EQ(stored->bestAccuracy, 100.0);
+    EXPECT_EQ(stored->attempts[0].late, static_cast<int>(results.Hits().size()));
+}
+
+}  // namespace
