@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/render/render_context.h"
 
@@ -24,6 +25,28 @@ void Unpremultiply(std::vector<uint32_t>& pixels) {
         auto channel = [&](int shift) { return std::min<uint32_t>(255, (((p >> shift) & 0xffu) * 255 + a / 2) / a); };
         p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
     }
+}
+
+// The runs [from, to) of columns of a band of rows that have any pixel not fully transparent,
+// widened by a column each side so that the stretched picture keeps its soft edge; runs closer
+// than GAP_COLUMNS are joined (a copy of its own costs more than a few clear columns).
+std::vector<std::pair<int, int>> ShownRuns(const std::vector<uint32_t>& pixels, int width, int top, int rows) {
+    constexpr int GAP_COLUMNS = 6;
+    std::vector<std::pair<int, int>> runs;
+    int start = -1, lastShown = -1;
+    for (int x = 0; x < width; ++x) {
+        bool shown = false;
+        for (int y = top; y < top + rows && !shown; ++y) shown = (pixels[static_cast<size_t>(y) * width + x] >> 24) != 0;
+        if (!shown) continue;
+        if (start >= 0 && x - lastShown > GAP_COLUMNS) {
+            runs.emplace_back(std::max(0, start - 1), std::min(width, lastShown + 2));
+            start = -1;
+        }
+        if (start < 0) start = x;
+        lastShown = x;
+    }
+    if (start >= 0) runs.emplace_back(std::max(0, start - 1), std::min(width, lastShown + 2));
+    return runs;
 }
 
 }  // namespace
@@ -80,10 +103,18 @@ void SoftLayer::Render(RenderContext& context, const glm::mat4& world) {
     const CachedTexture* picture = context.textures().ForPixels("soft-picture:" + key, area.w, area.h, pixels_.data());
     if (!picture) return;
     const float back = 1.0f / scale;
-    const SDL_FRect onScreen{view.origin.x + static_cast<float>(area.x) * back,
-                             view.origin.y + static_cast<float>(area.y) * back, static_cast<float>(area.w) * back,
-                             static_cast<float>(area.h) * back};
-    SDL_RenderCopyF(sdl, picture->texture, nullptr, &onScreen);
+    // Bands of rows, each laid over the frame in runs of columns that hold something: the clear
+    // space between cones and beams costs nothing.
+    for (int top = 0; top < area.h; top += BAND_ROWS) {
+        const int rows = std::min(BAND_ROWS, area.h - top);
+        for (const auto& [from, to] : ShownRuns(pixels_, area.w, top, rows)) {
+            const SDL_Rect source{from, top, to - from, rows};
+            const SDL_FRect onScreen{view.origin.x + static_cast<float>(area.x + from) * back,
+                                     view.origin.y + static_cast<float>(area.y + top) * back,
+                                     static_cast<float>(to - from) * back, static_cast<float>(rows) * back};
+            SDL_RenderCopyF(sdl, picture->texture, &source, &onScreen);
+        }
+    }
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     void Render(RenderContext& context, const glm::mat4& world) override;
 
 private:
+    // Rows of the small picture laid over the frame together.
+    static constexpr int BAND_ROWS = 12;
+
     void DrawMembers(RenderContext& context);
     std::vector<uint32_t> pixels_;
 };
