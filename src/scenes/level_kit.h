@@ -60,7 +60,7 @@ public:
         // The level line of the stage chooser ("LEVEL 1  -  THE GARAGE").
         std::string title;
         engine::Color background;
-        // The colour of each pad's lane flash and of its target's glow, in pad order.
+        // The colour of each pad's lane flash, in pad order.
         std::array<engine::Color, PAD_COUNT> lanes;
         // Builds the backdrop and, under `level` (the level controller's object, named after the
         // controller), the props its controller finds by path.
@@ -74,7 +74,7 @@ public:
     static void RegisterNoteTemplate();
     // Builds the venue's scene with the packaged song and drum samples.
     static void Build(const Venue& venue);
-    // Builds the scene's objects around the given song and pad clips (tests give generated ones).
+    // Builds the scene's objects around the given song and pad clips (benchmarks give silent ones).
     static void BuildObjects(const Venue& venue, std::shared_ptr<engine::AudioClip> song, const PadClips& padClips);
 
     // --- small makers for the venues' props -------------------------------------------------
