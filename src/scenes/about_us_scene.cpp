@@ -9,10 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
-#include "src/core/independent_time.h"
 #include "src/scenes/ui_builders.h"
 #include "src/screens/about_us_controller.h"
-#include "src/screens/backdrop_fitter.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -20,8 +18,6 @@ using UB = UIBuilders;
 
 namespace {
 
-constexpr float ART_WIDTH = 17.8f;
-constexpr float VIEW_HEIGHT = 10.0f;
 constexpr glm::vec2 BOARD_SIZE{13.0f, 8.2f};
 constexpr float TEXT_X = 1.55f;
 constexpr float TEXT_WIDTH = 8.4f;
@@ -63,14 +59,8 @@ void BuildBoard(GameObject* canvas) {
 
 void AboutUsScene::Build(engine::Scene& scene) {
     (void)scene;
-    engine::Camera::Create()->backgroundColor = Color::FromHex(0x07060f);
-    GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
-
-    const glm::vec2 backdropSize = BackdropFitter::SizeFor({ART_WIDTH, VIEW_HEIGHT});
-    GameObject* backdrop = UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", backdropSize);
-    backdrop->AddComponent<BackdropFitter>()->artSize = {ART_WIDTH, VIEW_HEIGHT};
-    // The club after hours: the same room, dimmed behind the board.
-    backdrop->GetComponent<engine::SpriteRenderer>()->color = Color{0.5f, 0.45f, 0.65f, 1.0f};
+    // The club after hours: the menu's room, dimmed behind the board.
+    UB::MakeMenuRoom(Color{0.5f, 0.45f, 0.65f, 1.0f});
 
     // The controller looks the settings panel up when it is created.
     UB::MakeSettingsPanel();

@@ -14,7 +14,6 @@
 #include "engine/render/clip_rect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/templates.h"
-#include "src/core/independent_time.h"
 #include "src/moreapps/catalogue_config.h"
 #include "src/moreapps/default_apps.h"
 #include "src/moreapps/more_apps_arc_horizontal_list.h"
@@ -29,8 +28,6 @@ using UB = UIBuilders;
 
 namespace {
 
-constexpr float ART_WIDTH = 17.8f;
-constexpr float VIEW_HEIGHT = 10.0f;
 constexpr glm::vec2 ICON_SIZE{2.6f, 2.6f};
 // The carousel's band: high enough for the centre item at its largest with its name below.
 constexpr float LIST_Y = 0.1f;
@@ -98,13 +95,9 @@ void MoreAppsScene::BuildItem(GameObject& root) {
 
 void MoreAppsScene::Build(engine::Scene& scene) {
     (void)scene;
-    engine::Camera::Create()->backgroundColor = Color::FromHex(0x07060f);
-    GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
-
-    const float width = std::max(ART_WIDTH, VIEW_HEIGHT * engine::Camera::MainView().aspect());
-    GameObject* backdrop =
-        UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", {width, VIEW_HEIGHT});
-    backdrop->GetComponent<engine::SpriteRenderer>()->color = Color{0.45f, 0.4f, 0.6f, 1.0f};
+    UB::MakeMenuRoom(Color{0.45f, 0.4f, 0.6f, 1.0f});
+    // The carousel spans the view: the designed 16:9 width, or more in a wider window.
+    const float width = std::max(17.8f, 10.0f * engine::Camera::MainView().aspect());
 
     // The screen finds the settings panel when it is created.
     UB::MakeSettingsPanel();

@@ -13,7 +13,6 @@
 #include "engine/render/outline.h"
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
-#include "src/core/independent_time.h"
 #include "src/input/ui_button_click.h"
 #include "src/localization/localized_text.h"
 #include "src/scenes/ui_builders.h"
@@ -29,8 +28,6 @@ using Part = UIScoresSceneButton::PanelPart;
 
 namespace {
 
-constexpr float ART_WIDTH = 17.8f;
-constexpr float VIEW_HEIGHT = 10.0f;
 
 // The board, in its own units before the controller scales it to the view.
 constexpr glm::vec2 BOARD_SIZE{8.0f, 7.8f};
@@ -187,14 +184,8 @@ void BuildColumn(GameObject* root) {
 
 void ScoresScene::Build(engine::Scene& scene) {
     (void)scene;
-    engine::Camera::Create()->backgroundColor = Color::FromHex(0x07060f);
-    GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
-
-    const float width = std::max(ART_WIDTH, VIEW_HEIGHT * engine::Camera::MainView().aspect());
-    GameObject* backdrop =
-        UB::Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", {width, VIEW_HEIGHT});
     // The club between sets: the menu's room, dimmed behind the board.
-    backdrop->GetComponent<engine::SpriteRenderer>()->color = Color{0.45f, 0.42f, 0.62f, 1.0f};
+    UB::MakeMenuRoom(Color{0.45f, 0.42f, 0.62f, 1.0f});
 
     // Built before the controller, which finds both by type when it is created.
     UB::MakeSettingsPanel();

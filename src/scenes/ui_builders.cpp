@@ -23,6 +23,8 @@
 #include "src/input/ui_settings_button.h"
 #include "src/input/ui_stage_button.h"
 #include "src/localization/localized_text.h"
+#include "src/core/independent_time.h"
+#include "src/screens/backdrop_fitter.h"
 #include "src/screens/counter_down_controller.h"
 #include "src/screens/info_panel.h"
 #include "src/screens/info_popup.h"
@@ -322,6 +324,17 @@ void VolumeSlider(GameObject* canvas, const char* group, const char* name, const
 }
 
 }  // namespace
+
+GameObject* UIBuilders::MakeMenuRoom(engine::Color tint) {
+    constexpr glm::vec2 ART_SIZE{17.8f, 10.0f};  // the backdrop's own proportions, 16:9
+    engine::Camera::Create()->backgroundColor = engine::Color::FromHex(0x07060f);
+    GameObject::Create("IndependentTime")->AddComponent<IndependentTime>();
+    GameObject* backdrop =
+        Picture("Backdrop", nullptr, {0.0f, 0.0f, 10.0f}, "sprites/menu/backdrop", BackdropFitter::SizeFor(ART_SIZE));
+    backdrop->AddComponent<BackdropFitter>()->artSize = ART_SIZE;
+    backdrop->GetComponent<engine::SpriteRenderer>()->color = tint;
+    return backdrop;
+}
 
 SettingsPanel* UIBuilders::MakeSettingsPanel(GameObject* parent, bool withMainMenuButton) {
     Batch batch;

@@ -127,6 +127,10 @@ public:
     // asked, a main-menu button; with the level and stage label ("InfoPanel", laid out hidden) at
     // the top of the screen.
     static SettingsPanel* MakeSettingsPanel(engine::GameObject* parent = nullptr, bool withMainMenuButton = false);
+    // The camera, the unscaled clock and the menu's room as a backdrop dimmed by `tint` and kept
+    // covering the view: the setting of the screens reached from the menu (scores, more games,
+    // about). Returns the backdrop.
+    static engine::GameObject* MakeMenuRoom(engine::Color tint);
     // Keeps `object` at an edge of the view.
     static ScreenRelativePosition* PlaceOnScreen(engine::GameObject* object, HorizontalEdge horizontal,
                                                  VerticalEdge vertical, float horizontalMargin, float verticalMargin,

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/render/render_system.h"
+#include "tests/support/session_screenshots.h"
 #include "src/input/scripted_player.h"
 #include "src/input/ui_stage_button.h"
 #include "src/persistence/player_game_state.h"
@@ -30,31 +31,14 @@ protected:
         GarageTest::SetUp();
         if (!ContentBuilt()) GTEST_SKIP() << "needs the generated content";
         engine::Random::Seed(7);
-        if (const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR")) StartScreenshots(dir);
+        screenshots.StartIfAsked();
     }
     void TearDown() override {
-        render = nullptr;
+        screenshots.Forget();
         GarageTest::TearDown();
     }
 
-    void StartScreenshots(const char* dir) {
-        shots = dir;
-        std::filesystem::create_directories(shots);
-        engine::Options options;
-        options.DefineEngineOptions();
-        auto system = std::make_unique<engine::RenderSystem>();
-        if (!system->Init(options, true)) return;
-        render = system.get();
-        engine::FrameLoop::AddSubsystem(std::move(system));
-    }
-    // Draws one frame and saves it as `name`.png, when screenshots were asked for.
-    void Screenshot(const char* name) {
-        if (!render) return;
-        render->SetDrawing(true);
-        driver.Step();
-        render->SetDrawing(false);
-        render->SaveScreenshot(shots / (std::string(name) + ".png"));
-    }
+    void Screenshot(const std::string& name) { screenshots.Take(driver, name); }
 
     ScriptedPlayer* Player(ScriptedPlayer::Mode mode) { return ScriptedPlayer::Create(mode); }
     static SaveGame StoredSave() {
@@ -72,8 +56,7 @@ protected:
         driver.RunSeconds(0.3);
     }
 
-    engine::RenderSystem* render = nullptr;
-    std::filesystem::path shots;
+    SessionScreenshots screenshots;
 };
 
 TEST_F(GarageSessionTest, APerfectPlayerWinsStage1AndTheSaveGameKeepsIt) {

@@ -15,6 +15,7 @@
 #include "engine/input/collider_2d.h"
 #include "engine/midi/midi_file.h"
 #include "engine/render/render_system.h"
+#include "tests/support/session_screenshots.h"
 #include "engine/render/text.h"
 #include "engine/midi/midi_file_writer.h"
 #include "src/core/events_log.h"
@@ -195,35 +196,17 @@ protected:
         fs::create_directories(dataDir / "songs" / "Broken");
         std::ofstream(dataDir / "songs" / "Broken" / "song.ogg") << "not audio";
         OwnSongsChooser::AttachToLevelScenes();
-        if (const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR")) StartScreenshots(dir);
+        screenshots.StartIfAsked();
     }
     void TearDown() override {
         OwnSongsChooser::Detach();
-        if (render) engine::FrameLoop::RemoveSubsystem(render);
-        render = nullptr;
+        screenshots.Remove();
         OwnSongSessionTest::TearDown();
     }
-    void StartScreenshots(const char* dir) {
-        shots = dir;
-        fs::create_directories(shots);
-        engine::Options options;
-        options.DefineEngineOptions();
-        auto system = std::make_unique<engine::RenderSystem>();
-        if (!system->Init(options, true)) return;
-        render = system.get();
-        engine::FrameLoop::AddSubsystem(std::move(system));
-    }
-    void Screenshot(const char* name) {
-        if (!render) return;
-        render->SetDrawing(true);
-        driver.Step();
-        render->SetDrawing(false);
-        render->SaveScreenshot(shots / (std::string(name) + ".png"));
-    }
+    void Screenshot(const std::string& name) { screenshots.Take(driver, name); }
     OwnSongsChooser* songs() { return Find<OwnSongsChooser>(); }
 
-    engine::RenderSystem* render = nullptr;
-    fs::path shots;
+    SessionScreenshots screenshots;
 };
 
 }  // namespace

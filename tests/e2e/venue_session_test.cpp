@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/render/render_system.h"
+#include "tests/support/session_screenshots.h"
 #include "src/input/current_save_game.h"
 #include "src/input/drums_gui_manager.h"
 #include "src/input/scripted_player.h"
@@ -32,38 +33,20 @@ protected:
         VenueTest::SetUp();
         if (!AllContentBuilt()) GTEST_SKIP() << "needs the generated content";
         engine::Random::Seed(7);
-        if (const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR")) StartScreenshots(dir);
+        screenshots.StartIfAsked();
     }
     void TearDown() override {
-        render = nullptr;
+        screenshots.Forget();
         VenueTest::TearDown();
     }
-    void StartScreenshots(const char* dir) {
-        shots = dir;
-        std::filesystem::create_directories(shots);
-        engine::Options options;
-        options.DefineEngineOptions();
-        auto system = std::make_unique<engine::RenderSystem>();
-        if (!system->Init(options, true)) return;
-        render = system.get();
-        engine::FrameLoop::AddSubsystem(std::move(system));
-    }
-    // Draws one frame and saves it as `name`.png, when screenshots were asked for.
-    void Screenshot(const std::string& name) {
-        if (!render) return;
-        render->SetDrawing(true);
-        driver.Step();
-        render->SetDrawing(false);
-        render->SaveScreenshot(shots / (name + ".png"));
-    }
+    void Screenshot(const std::string& name) { screenshots.Take(driver, name); }
     static SaveGame StoredSave() {
         return SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY).value();
     }
     // Stage 1 ends at the level's first marker; a little more for the fade and the summary.
     static double Stage1Seconds(int level) { return (*Constants::LevelsParameters::MarkersOfLevel(level))[0] + 15.0; }
 
-    engine::RenderSystem* render = nullptr;
-    std::filesystem::path shots;
+    SessionScreenshots screenshots;
 };
 
 class EachVenueTest : public VenueSessionTest, public ::testing::WithParamInterface<int> {};
