@@ -72,7 +72,8 @@ std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float
     while (k < drumList.size()) {
         Drum& drum = *drumList[k];
         NoteObject& note = *noteList[k];
-        note.Move((visualTime - drum.StartTime + Constants::GameModel::VISUAL_DELAY) / (drum.EndTime - drum.StartTime));
+        note.Move((visualTime - visualOffset - drum.StartTime + Constants::GameModel::VISUAL_DELAY) /
+                  (drum.EndTime - drum.StartTime));
 
         if (!drum.isSheduled && currentTime >= drum.EndTime - SCHEDULE_AHEAD) ScheduleSound(drum, note, currentTime);
 

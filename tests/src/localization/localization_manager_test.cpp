@@ -218,7 +218,9 @@ TEST_F(LocalizationTest, ASpriteComesFromTheLanguagesAtlasOrStaysAsTheSceneHasIt
         ASSERT_TRUE(renderer->sprite);
         EXPECT_EQ(renderer->sprite->name().find("play_words") != std::string::npos, c.replaced);
         EXPECT_EQ(localized->currentSpriteAssigned, renderer->sprite);
-        if (*c.logged) EXPECT_EQ(Log::Count(LogLevel::Error, c.logged), 1);
+        if (*c.logged) {
+            EXPECT_EQ(Log::Count(LogLevel::Error, c.logged), 1);
+        }
     }
 }
 
