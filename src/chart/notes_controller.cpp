@@ -1,5 +1,6 @@
 #include "src/chart/notes_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_settings.h"
@@ -68,11 +69,15 @@ std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float
     this->currentTime = currentTime;
     leftPlay.clear();
     const bool demo = GameController::Instance()->GameMode() == GameModes::Demo;
+    // A player calibrated as late taps that much after the note; it stays in play as much longer, so
+    // a tap late by the whole window still finds it (nothing changes at an offset of 0).
+    const double lateAllowance = std::max(0.0, UIDrumButton::inputOffset);
     size_t k = 0;
     while (k < drumList.size()) {
         Drum& drum = *drumList[k];
         NoteObject& note = *noteList[k];
-        note.Move((visualTime - drum.StartTime + Constants::GameModel::VISUAL_DELAY) / (drum.EndTime - drum.StartTime));
+        note.Move((visualTime - visualOffset - drum.StartTime + Constants::GameModel::VISUAL_DELAY) /
+                  (drum.EndTime - drum.StartTime));
 
         if (!drum.isSheduled && currentTime >= drum.EndTime - SCHEDULE_AHEAD) ScheduleSound(drum, note, currentTime);
 
@@ -86,7 +91,7 @@ std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float
             }
         }
 
-        if (currentTime >= drum.EndTime - Constants::GameModel::MISS_MARGIN) {
+        if (currentTime >= drum.EndTime - Constants::GameModel::MISS_MARGIN + lateAllowance) {
             const bool hit = note.pointsRecorded || (pad && pad->AutoPlayer);
             EventsLog::Leave(drum, !demo && hit);
             const bool lostStage = note.ResetNote();

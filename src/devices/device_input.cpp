@@ -15,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "src/chart/midi_player.h"
+#include "src/chart/notes_controller.h"
 #include "src/core/game_manager.h"
 #include "src/input/pad_keys.h"
 #include "src/input/ui_drum_button.h"
@@ -71,6 +72,7 @@ void DeviceInput::Apply() {
     reader.filter.velocityFloor = settings.velocityFloor;
     reader.filter.guardMs = settings.guardMs;
     UIDrumButton::inputOffset = settings.OffsetMs(AudioOutputName()) / 1000.0;
+    NotesController::visualOffset = settings.visualOffsetMs / 1000.0;
     ApplyKeys();
 }
 
@@ -99,7 +101,9 @@ void DeviceInput::OnDisable() {
 }
 
 void DeviceInput::OnDestroy() {
-    if (current.Get() == this) UIDrumButton::inputOffset = 0.0;
+    if (current.Get() != this) return;
+    UIDrumButton::inputOffset = 0.0;
+    NotesController::visualOffset = 0.0;
 }
 
 void DeviceInput::OnSceneLoaded(engine::Scene&) {

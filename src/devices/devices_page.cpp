@@ -14,21 +14,30 @@
 #include "engine/render/text.h"
 #include "src/core/game_manager.h"
 #include "src/input/ui_base_button.h"
+#include "src/localization/localized_string.h"
 
 using engine::Log;
 
 namespace {
 
-std::string Ms(double ms) { return std::to_string(static_cast<long>(std::lround(ms))) + " ms"; }
+std::string Words(const char* id, const char* english) { return LocalizedString(id, english).Text(); }
+
+std::string Ms(double ms) {
+    return LocalizedString::Sentence("devices.ms", "{0} ms", {std::to_string(static_cast<long>(std::lround(ms)))});
+}
 
 }  // namespace
 
 std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
-    std::string text = "key " + std::string(DeviceSettings::KeyName(settings.keys[static_cast<size_t>(pad)]));
+    std::string text =
+        LocalizedString::Sentence("devices.binding.key", "key {0}",
+                                  {std::string(DeviceSettings::KeyName(settings.keys[static_cast<size_t>(pad)]))});
     const int button = settings.buttons[static_cast<size_t>(pad)];
     const char* buttonName =
         button >= 0 ? SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button)) : nullptr;
-    text += std::string("  -  button ") + (buttonName ? buttonName : "none");
+    const std::string none = Words("devices.binding.none", "none");
+    text +=
+        "  -  " + LocalizedString::Sentence("devices.binding.button", "button {0}", {buttonName ? buttonName : none});
     std::string notes;
     int shown = 0;
     for (int note = 0; note < GmDrumMap::NOTE_COUNT && shown < 8; ++note) {
@@ -39,9 +48,17 @@ std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
         if (pad == GmDrumMap::COMPUTER_PAD && GmDrumMap::DefaultPadOf(note) == pad && !ride) continue;
         notes += (shown++ ? " " : "") + std::to_string(note);
     }
-    if (pad == GmDrumMap::COMPUTER_PAD) notes += notes.empty() ? "all others" : " and all others";
-    text += "  -  notes " + (notes.empty() ? std::string("none") : notes);
+    if (pad == GmDrumMap::COMPUTER_PAD) {
+        notes += notes.empty() ? Words("devices.binding.all_others", "all others")
+                               : " " + Words("devices.binding.and_all_others", "and all others");
+    }
+    text += "  -  " + LocalizedString::Sentence("devices.binding.notes", "notes {0}", {notes.empty() ? none : notes});
     return text;
+}
+
+std::string DevicesPage::PadCaption(int pad) {
+    if (pad < 0 || pad >= PAD_COUNT) return {};
+    return LocalizedString(PadCaptionId(pad), PAD_CAPTIONS[static_cast<size_t>(pad)]).Text();
 }
 
 DeviceInput* DevicesPage::Input() {
@@ -86,31 +103,34 @@ void DevicesPage::Refresh() {
     DeviceInput* input = Input();
     for (int pad = 0; pad < PAD_COUNT; ++pad)
         SetText(("Learn/" + BindingLabelName(pad)).c_str(), BindingText(input->settings, pad));
-    std::string ports = "MIDI: ";
+    std::string ports = Words("devices.learn.ports", "MIDI:") + " ";
     if (!input->Kits().Available()) {
-        ports += "no sequencer";
+        ports += Words("devices.learn.no_sequencer", "no sequencer");
     } else if (input->Kits().PortNames().empty()) {
-        ports += "no kit connected";
+        ports += Words("devices.learn.no_kit", "no kit connected");
     } else {
         for (const std::string& name : input->Kits().PortNames()) ports += name + "  ";
     }
     SetText("Learn/Ports", ports);
-    SetText("Calibrate/Device", "for " + DeviceInput::AudioOutputName() + ": " +
-                                    Ms(input->settings.OffsetMs(DeviceInput::AudioOutputName())));
-    SetText("Calibrate/Visual", "visual offset " + Ms(input->settings.visualOffsetMs));
+    const std::string output = DeviceInput::AudioOutputName();
+    SetText("Calibrate/Device", LocalizedString::Sentence("devices.calibrate.device", "for {0}: {1}",
+                                                          {output, Ms(input->settings.OffsetMs(output))}));
+    SetText("Calibrate/Visual", LocalizedString::Sentence("devices.visual.offset", "visual offset {0}",
+                                                          {Ms(input->settings.visualOffsetMs)}));
 }
 
 void DevicesPage::Learn(int pad) {
     if (pad < 0 || pad >= PAD_COUNT) return;
     learnPad = pad;
-    SetText("Learn/Status", std::string("Hit the drum, button or key for ") + PAD_CAPTIONS[static_cast<size_t>(pad)]);
+    SetText("Learn/Status", LocalizedString::Sentence("devices.learn.listening", "Hit the drum, button or key for {0}",
+                                                      {PadCaption(pad)}));
 }
 
 void DevicesPage::StartCalibration() {
     learnPad = -1;
     run.Start(engine::AudioSettings::dspTime());
     scheduled = 0;
-    SetText("Calibrate/Result", "Tap along on every click after the first four");
+    SetText("Calibrate/Result", Words("devices.calibrate.running", "Tap along on every click after the first four"));
 }
 
 void DevicesPage::MoveFlash(double ms) {
@@ -128,26 +148,29 @@ void DevicesPage::Heard(DeviceInput::Source source, int code, double at) {
     }
     if (learnPad < 0) return;
     DeviceInput* input = Input();
-    const std::string pad = PAD_CAPTIONS[static_cast<size_t>(learnPad)];
+    const std::string pad = PadCaption(learnPad);
     switch (source) {
         case DeviceInput::Source::Key:
             if (static_cast<engine::Key>(code) == engine::Key::Escape) {
-                SetText("Learn/Status", "Nothing learned");
+                SetText("Learn/Status", Words("devices.learn.nothing", "Nothing learned"));
                 learnPad = -1;
                 cancelledFrame = engine::Time::frameCount;
                 return;
             }
             input->settings.BindKey(learnPad, static_cast<engine::Key>(code));
-            SetText("Learn/Status",
-                    pad + " plays on key " + std::string(DeviceSettings::KeyName(static_cast<engine::Key>(code))));
+            SetText("Learn/Status", LocalizedString::Sentence(
+                                        "devices.learn.key", "{0} plays on key {1}",
+                                        {pad, std::string(DeviceSettings::KeyName(static_cast<engine::Key>(code)))}));
             break;
         case DeviceInput::Source::Gamepad:
             input->settings.BindButton(learnPad, code);
-            SetText("Learn/Status", pad + " plays on gamepad button " + std::to_string(code));
+            SetText("Learn/Status", LocalizedString::Sentence("devices.learn.button", "{0} plays on gamepad button {1}",
+                                                              {pad, std::to_string(code)}));
             break;
         case DeviceInput::Source::Midi:
             input->settings.midiMap.Set(code, learnPad);
-            SetText("Learn/Status", pad + " plays on MIDI note " + std::to_string(code));
+            SetText("Learn/Status", LocalizedString::Sentence("devices.learn.note", "{0} plays on MIDI note {1}",
+                                                              {pad, std::to_string(code)}));
             break;
     }
     learnPad = -1;
@@ -177,14 +200,18 @@ void DevicesPage::Update() {
     ScheduleClicks(now);
     if (!run.Advance(now)) return;
     if (!run.result) {
-        SetText("Calibrate/Result", "Too few taps in time: try again");
+        SetText("Calibrate/Result", Words("devices.calibrate.too_few", "Too few taps in time: try again"));
         return;
     }
     input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), run.result->offsetMs);
     input->SaveSettings();
-    SetText("Calibrate/Result",
-            "offset " + Ms(run.result->offsetMs) + ", spread " + Ms(run.result->spreadMs) +
-                (run.result->ignored ? ", " + std::to_string(run.result->ignored) + " taps ignored" : ""));
+    std::string result = LocalizedString::Sentence("devices.calibrate.result", "offset {0}, spread {1}",
+                                                   {Ms(run.result->offsetMs), Ms(run.result->spreadMs)});
+    if (run.result->ignored) {
+        result += LocalizedString::Sentence("devices.calibrate.ignored", ", {0} taps ignored",
+                                            {std::to_string(run.result->ignored)});
+    }
+    SetText("Calibrate/Result", result);
     Refresh();
 }
 

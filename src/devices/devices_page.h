@@ -43,6 +43,9 @@ public:
     // The object names of the page's buttons and labels (made by DevicesScene).
     static std::string LearnButtonName(int pad) { return "Learn" + std::to_string(pad); }
     static std::string BindingLabelName(int pad) { return "Binding" + std::to_string(pad); }
+    // The pad's caption in the game's language, and the id it is looked up by.
+    static std::string PadCaptionId(int pad) { return "devices.pad." + std::to_string(pad); }
+    static std::string PadCaption(int pad);
 
     // What a pad is played by, for its line on the page.
     static std::string BindingText(const DeviceSettings& settings, int pad);

@@ -8,6 +8,7 @@
 #include "src/core/constants.h"
 #include "src/input/current_save_game.h"
 #include "src/input/name_digit.h"
+#include "src/localization/localized_string.h"
 
 std::vector<std::string> UIAudioBackgroundButton::SplitBeforeCapitals(std::string_view name) {
     std::vector<std::string> parts;
@@ -45,7 +46,8 @@ void UIAudioBackgroundButton::Awake() {
     if (engine::Text* label = text.Get()) {
         std::string lower = GetAudioName();
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        label->text = lower;
+        // A button without a song has nothing to look up.
+        label->text = lower.empty() ? lower : LocalizedString("song.name." + std::to_string(levelNumber), lower).Text();
         baseTextColor = label->color;
     }
     SetActiveClick(false);

@@ -126,7 +126,8 @@ void UIDrumButton::PressButton() {
 float UIDrumButton::JudgedNoteY(const NoteObject& note) const {
     const float now = note.transform()->position().y;
     GameManager* manager = GameManager::LiveInstance();
-    if ((!hitTime && inputOffset == 0.0) || !note.drum || !manager || !manager->midiPlayer) return now;
+    const bool drawnAsJudged = !hitTime && inputOffset == 0.0 && NotesController::visualOffset == 0.0;
+    if (drawnAsJudged || !note.drum || !manager || !manager->midiPlayer) return now;
     // The note's fall as the notes controller moves it, read at the tap's own moment.
     const Drum& drum = *note.drum;
     const double moment = hitTime.value_or(manager->midiPlayer->tmpVisualTime) - inputOffset;

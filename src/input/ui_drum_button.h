@@ -110,7 +110,8 @@ protected:
 
 private:
     void LogJudgement(int index, float distance);
-    // The height of a note at the moment the tap is judged for (see hitTime and inputOffset).
+    // The height of a note at the moment the tap is judged for (see hitTime and inputOffset); it
+    // ignores the visual offset, which only moves the drawing.
     float JudgedNoteY(const NoteObject& note) const;
     NotesController* Notes();
 

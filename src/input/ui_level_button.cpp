@@ -22,7 +22,6 @@ void UILevelButton::Awake() {
             break;
         }
     }
-    const bool known = levelNumber >= 1 && levelNumber <= Constants::GameModel::LEVEL_COUNT;
     if (engine::Text* text = levelText.Get()) {
         text->text = std::to_string(levelNumber) + ". " + LocalizedString::LevelName(levelNumber);
         baseTextColor = text->color;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class LocalizedString {
 public:
@@ -14,6 +15,9 @@ public:
     // The name of level 1 to 5 ("garage", "party", ...), through its id "level.name.<n>"; empty
     // for another number.
     static std::string LevelName(int level);
+    // The id's sentence with "{0}", "{1}"... replaced by `values` in order, so that a language can
+    // put a number or a name where its word order wants it.
+    static std::string Sentence(std::string id, std::string english, const std::vector<std::string>& values);
 
     const std::string& Text();
     // Replaces the kept text; a set before the first read is overwritten by that read.

@@ -30,7 +30,6 @@ namespace {
 constexpr double DEFAULT_BEATS_PER_MINUTE = 120.0;
 // Misses cannot end a practice loop.
 constexpr int NO_MISSES_LIMIT = 1000000;
-constexpr size_t CLICK_SOURCES = PracticeSession::BEATS_PER_BAR;
 
 MidiPlayer* Player() {
     GameManager* manager = GameManager::LiveInstance();

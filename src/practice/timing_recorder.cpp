@@ -109,6 +109,7 @@ void TimingRecorder::OnSummaryShown() {
     if (!popup) return;
     TimingSummaryPage* page = popup->gameObject()->GetComponent<TimingSummaryPage>();
     if (!page) page = TimingSummaryPage::AddTo(*popup);
-    const TimingHistory::Stage* stored = TimingHistory::Load().Find(stage);
+    const TimingHistory history = TimingHistory::Load();  // kept alive while its stage is read
+    const TimingHistory::Stage* stored = history.Find(stage);
     page->Fill(results, stored ? stored->bestAccuracy : AttemptOf(results).accuracy);
 }

@@ -27,10 +27,11 @@ constexpr float BEAT = 0.47f;
 std::string Art(const char* name) { return std::string("sprites/club/") + name; }
 
 // The fan turns from the start; a tap halts it where it is, the next sets it turning again.
+// Sized and hung so that its blades, at any angle, stay below the level and stage label.
 void BuildFan(GameObject* level) {
     Kit::Picture("FanMount", level, {0.0f, 4.35f, Kit::PROPS_Z}, Art("fan_mount"), {0.45f, 1.5f});
     GameObject* fan =
-        Kit::TappableProp("Fan", level, {0.0f, 2.9f, Kit::PROPS_Z - 0.5f}, Art("fan"), {2.0f, 2.0f}, {2.0f, 2.0f});
+        Kit::TappableProp("Fan", level, {0.0f, 2.75f, Kit::PROPS_Z - 0.5f}, Art("fan"), {1.8f, 1.8f}, {2.0f, 2.0f});
     auto spin = std::make_shared<AnimationClip>("FanSpin", engine::WrapMode::Loop);
     // A third of a turn between keys, so every step turns the short way round.
     spin->AddRotation("", {{0.0f, {0, 0, 0}}, {0.2f, {0, 0, -120}}, {0.4f, {0, 0, -240}}, {0.6f, {0, 0, -360}}});

@@ -31,7 +31,8 @@ constexpr glm::vec2 MASK_SIZE{1.35f, 1.8f};
 std::string Art(const char* name) { return std::string("sprites/techno/") + name; }
 
 GameObject* MaskButton(const char* name, GameObject* level, float x, GUIModel::GuiActions action) {
-    GameObject* mask = UIBuilders::ButtonObject(name, level, {x, 2.75f, Kit::PROPS_Z}, nullptr, MASK_SIZE);
+    // Low enough to stay clear of the settings and pause buttons in the top corners of a 16:9 view.
+    GameObject* mask = UIBuilders::ButtonObject(name, level, {x, 2.6f, Kit::PROPS_Z}, nullptr, MASK_SIZE);
     mask->AddComponent<UIButtonClick>()->buttonClickAction = action;
     return mask;
 }

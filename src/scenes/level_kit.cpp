@@ -165,14 +165,16 @@ std::vector<std::shared_ptr<AnimationClip>> PadHitClips() {
 struct Judgement {
     const char* name;
     const char* text;
+    const char* textId;
     Color color;
     Color burst;
 };
 
-const Judgement JUDGEMENTS[4] = {{"Miss", "MISS", Color::FromHex(0xc9c0e6), RED.WithAlpha(0.55f)},
-                                 {"Good", "GOOD", Color::WHITE, PURPLE.WithAlpha(0.75f)},
-                                 {"Brilliant", "BRILLIANT", CYAN, Color::FromHex(0x1a4aa8).WithAlpha(0.85f)},
-                                 {"Perfect", "PERFECT!", YELLOW, MAGENTA.WithAlpha(0.85f)}};
+const Judgement JUDGEMENTS[4] = {
+    {"Miss", "MISS", "judge.miss", Color::FromHex(0xc9c0e6), RED.WithAlpha(0.55f)},
+    {"Good", "GOOD", "judge.good", Color::WHITE, PURPLE.WithAlpha(0.75f)},
+    {"Brilliant", "BRILLIANT", "judge.brilliant", CYAN, Color::FromHex(0x1a4aa8).WithAlpha(0.85f)},
+    {"Perfect", "PERFECT!", "judge.perfect", YELLOW, MAGENTA.WithAlpha(0.85f)}};
 
 // The four judgement displays of a pad; the pad moves their parent to the judgement height. Every
 // other pad across the kit shows its judgements a little higher, so the texts of neighbouring
@@ -186,8 +188,8 @@ void BuildHitText(GameObject* pad, int index) {
     const glm::vec3 base{0.0f, (slot % 2 == 0) ? 0.0f : 0.55f, 0.0f};
     for (const Judgement& judgement : JUDGEMENTS) {
         GameObject* display = Picture(judgement.name, hitText, base, "judge_burst", {1.9f, 0.86f}, judgement.burst);
-        engine::Text* label =
-            UB::Label("Label", display, {0.0f, 0.02f, -0.01f}, judgement.text, 0.36f, judgement.color);
+        engine::Text* label = UB::Label("Label", display, {0.0f, 0.02f, -0.01f}, {judgement.text, judgement.textId},
+                                        0.36f, judgement.color);
         label->gameObject()->GetComponent<engine::Outline>()->effectColor = INK;
 
         auto pop = std::make_shared<AnimationClip>("Pop");
@@ -279,11 +281,12 @@ void BuildKit(const LevelKit::Venue& venue, const LevelKit::PadClips& padClips) 
 void BuildScoreDisplay() {
     GameObject* gui = GameObject::Create("ScoreGUI");
     gui->transform.localPosition = {0.0f, 0.0f, HUD_Z};
-    engine::Text* score = UB::Label("Score", gui, {-7.2f, 4.45f, 0.0f}, "SCORE ", 0.4f, YELLOW, TextAnchor::MiddleLeft);
+    engine::Text* score =
+        UB::Label("Score", gui, {-7.2f, 4.45f, 0.0f}, {"SCORE ", "hud.score"}, 0.4f, YELLOW, TextAnchor::MiddleLeft);
     Picture("Plate", score->gameObject(), {1.55f, 0.0f, 0.1f}, "hud_plate", {3.6f, 0.8f});
     UB::PlaceOnScreen(score->gameObject(), HorizontalEdge::TOP, VerticalEdge::LEFT, 0.35f, 1.75f);
     engine::Text* misses =
-        UB::Label("Misses", gui, {7.0f, 4.45f, 0.0f}, "MISSES ", 0.4f, CYAN, TextAnchor::MiddleRight);
+        UB::Label("Misses", gui, {7.0f, 4.45f, 0.0f}, {"MISSES ", "hud.misses"}, 0.4f, CYAN, TextAnchor::MiddleRight);
     Picture("Plate", misses->gameObject(), {-1.35f, 0.0f, 0.1f}, "hud_plate", {3.2f, 0.8f});
     UB::PlaceOnScreen(misses->gameObject(), HorizontalEdge::TOP, VerticalEdge::RIGHT, 0.35f, 1.75f);
     gui->AddComponent<ScoreController>();
@@ -294,7 +297,7 @@ void BuildScoreDisplay() {
 // and the snare drum's lanes, where no venue hangs a prop.
 constexpr glm::vec3 COMBO_PLACE{-5.0f, 0.0f, 0.0f};
 
-void ComboBadge(GameObject* combo, const char* name, const char* text, Color color) {
+void ComboBadge(GameObject* combo, const char* name, const UB::Words& text, Color color) {
     GameObject* badge = Picture(name, combo, COMBO_PLACE, "combo_badge", {1.5f, 1.5f}, color);
     UB::Label("Label", badge, {0.0f, 0.03f, -0.01f}, text, 0.62f, color);
     auto pop = std::make_shared<AnimationClip>("Pop");
@@ -307,13 +310,13 @@ void ComboBadge(GameObject* combo, const char* name, const char* text, Color col
 
 void BuildComboDisplay() {
     GameObject* combo = GameObject::Create("Combo");
-    ComboBadge(combo, "ComboX2", "x2", CYAN);
-    ComboBadge(combo, "ComboX3", "x3", MAGENTA);
-    ComboBadge(combo, "ComboX5", "x5", YELLOW);
+    ComboBadge(combo, "ComboX2", {"x2", "hud.combo.x2"}, CYAN);
+    ComboBadge(combo, "ComboX3", {"x3", "hud.combo.x3"}, MAGENTA);
+    ComboBadge(combo, "ComboX5", {"x5", "hud.combo.x5"}, YELLOW);
 
     GameObject* warning =
         Picture("MissCombo", combo, COMBO_PLACE + glm::vec3(0.0f, -1.05f, 0.0f), "miss_warning", {3.6f, 1.03f});
-    UB::Label("Label", warning, {0.25f, 0.03f, -0.01f}, "MISS STREAK x3", 0.36f, Color::WHITE);
+    UB::Label("Label", warning, {0.25f, 0.03f, -0.01f}, {"MISS STREAK x3", "hud.miss_streak"}, 0.36f, Color::WHITE);
     auto flash = std::make_shared<AnimationClip>("Warn");
     flash->AddScale("", {{0.0f, {0.6f, 0.6f, 1}}, {0.1f, {1.1f, 1.1f, 1}}, {0.2f, {1, 1, 1}}})
         .AddColor("", {{0.0f, Color::WHITE}, {0.9f, Color::WHITE}, {1.3f, CLEAR_WHITE}})
@@ -326,17 +329,19 @@ void BuildComboDisplay() {
 
 // --- 5. the stage chooser and pause popup ------------------------------------------------------------
 
-engine::Text* Title(GameObject* canvas, const std::string& name, const std::string& text, Color color, float y) {
+engine::Text* Title(GameObject* canvas, const std::string& name, const UB::Words& text, Color color, float y) {
     engine::Text* title = UB::Label(name, canvas, {0.0f, y, 0.0f}, text, 0.62f, color);
     title->gameObject()->GetComponent<engine::Outline>()->effectColor = INK;
     return title;
 }
 
-void BuildChooseStagePart(GameObject* panel, const std::string& levelTitle) {
+void BuildChooseStagePart(GameObject* panel, const UB::Words& levelTitle) {
     GameObject* part = GameObject::Create("ChooseStagePart", panel);
     GameObject* canvas = GameObject::Create("Canvas", part);
-    Title(canvas, "Title", "CHOOSE A STAGE", YELLOW, 3.0f);
-    Title(canvas, "TitleDemo", "PICK A STAGE TO WATCH", CYAN, 3.0f)->gameObject()->SetActive(false);
+    Title(canvas, "Title", {"CHOOSE A STAGE", "stages.title"}, YELLOW, 3.0f);
+    Title(canvas, "TitleDemo", {"PICK A STAGE TO WATCH", "stages.title_demo"}, CYAN, 3.0f)
+        ->gameObject()
+        ->SetActive(false);
     UB::Label("Level", canvas, {0.0f, 2.3f, 0.0f}, levelTitle, 0.34f, CYAN);
 
     GameObject* stages = GameObject::Create("Stages", part);
@@ -346,45 +351,53 @@ void BuildChooseStagePart(GameObject* panel, const std::string& levelTitle) {
 
     UIBonusesButton* bonuses = UB::BonusesButton(part, {0.0f, -1.9f, -5.0f});
     bonuses->gameObject()->name = "UIBonusesButton";
-    UB::Label("Caption", bonuses->gameObject(), {0.0f, -1.05f, -0.01f}, "WATCH A VIDEO FOR THIS BONUS", 0.26f, YELLOW);
+    UB::Label("Caption", bonuses->gameObject(), {0.0f, -1.05f, -0.01f},
+              {"WATCH A VIDEO FOR THIS BONUS", "stages.bonus"}, 0.26f, YELLOW);
 
-    UB::ActionButton("UIMainMenuButton", part, {-4.2f, -2.95f, -1.0f}, Action::MainMenu, "MENU", false, {2.6f, 0.8f});
-    UIButtonClick* demo =
-        UB::ActionButton("UIDemoButton", part, {4.2f, -2.95f, -1.0f}, Action::Demo, "DEMO", false, {2.6f, 0.8f});
+    UB::ActionButton("UIMainMenuButton", part, {-4.2f, -2.95f, -1.0f}, Action::MainMenu, {"MENU", "common.menu"}, false,
+                     {2.6f, 0.8f});
+    UIButtonClick* demo = UB::ActionButton("UIDemoButton", part, {4.2f, -2.95f, -1.0f}, Action::Demo,
+                                           {"DEMO", "stages.demo"}, false, {2.6f, 0.8f});
     // Kept where it is laid out, in the panel's corner.
     demo->gameObject()->AddComponent<ScreenRelativePosition>();
-    UB::ActionButton("UICancelDemoButton", part, {4.2f, -2.95f, -1.0f}, Action::DemoBack, "CANCEL", true, {2.6f, 0.8f})
+    UB::ActionButton("UICancelDemoButton", part, {4.2f, -2.95f, -1.0f}, Action::DemoBack, {"CANCEL", "common.cancel"},
+                     true, {2.6f, 0.8f})
         ->gameObject()
         ->SetActive(false);
-    UB::ActionButton("UIBackToPauseButton", part, {-4.6f, 3.0f, -1.0f}, Action::ChoosePopupBack, "BACK", false,
-                     {2.0f, 0.7f});
+    UB::ActionButton("UIBackToPauseButton", part, {-4.6f, 3.0f, -1.0f}, Action::ChoosePopupBack,
+                     {"BACK", "common.back"}, false, {2.0f, 0.7f});
 }
 
 void BuildUnPausePart(GameObject* panel) {
     GameObject* part = GameObject::Create("UnPausePart", panel);
     GameObject* canvas = GameObject::Create("Canvas", part);
-    Title(canvas, "Title", "PAUSED", YELLOW, 2.9f);
-    UB::ActionButton("UIResumeButton", part, {0.0f, 1.35f, -1.0f}, Action::Play, "RESUME", true, MENU_BUTTON);
-    UB::ActionButton("UIRepeatButton", part, {0.0f, 0.15f, -1.0f}, Action::RepeatLevel, "REPEAT", false, MENU_BUTTON);
-    UB::ActionButton("UIStagesButton", part, {0.0f, -1.05f, -1.0f}, Action::ShowStages, "STAGES", false, MENU_BUTTON);
-    UB::ActionButton("UIMenuButton", part, {0.0f, -2.25f, -1.0f}, Action::MainMenu, "MENU", false, MENU_BUTTON);
+    Title(canvas, "Title", {"PAUSED", "pause.title"}, YELLOW, 2.9f);
+    UB::ActionButton("UIResumeButton", part, {0.0f, 1.35f, -1.0f}, Action::Play, {"RESUME", "pause.resume"}, true,
+                     MENU_BUTTON);
+    UB::ActionButton("UIRepeatButton", part, {0.0f, 0.15f, -1.0f}, Action::RepeatLevel, {"REPEAT", "pause.repeat"},
+                     false, MENU_BUTTON);
+    UB::ActionButton("UIStagesButton", part, {0.0f, -1.05f, -1.0f}, Action::ShowStages, {"STAGES", "pause.stages"},
+                     false, MENU_BUTTON);
+    UB::ActionButton("UIMenuButton", part, {0.0f, -2.25f, -1.0f}, Action::MainMenu, {"MENU", "common.menu"}, false,
+                     MENU_BUTTON);
     part->SetActive(false);
 }
 
 void BuildFreePlayPart(GameObject* panel) {
     GameObject* part = GameObject::Create("FreePlayPart", panel);
     GameObject* canvas = GameObject::Create("Canvas", part);
-    Title(canvas, "Title", "FREE PLAY", YELLOW, 3.0f);
+    Title(canvas, "Title", {"FREE PLAY", "menu.free_play"}, YELLOW, 3.0f);
     for (int level = 1; level <= Constants::GameModel::LEVEL_COUNT; ++level) {
         UB::AudioBackgroundButton(part, level, {-2.2f, 2.0f - 1.15f * static_cast<float>(level - 1), -1.0f});
     }
-    UB::ActionButton("UIPlayAudioButton", part, {3.6f, 0.4f, -1.0f}, Action::PlayAudio, "PLAY", true, {3.0f, 0.9f});
-    UB::ActionButton("UIBackFromAudioButton", part, {3.6f, -1.0f, -1.0f}, Action::BackFromAudio, "MENU", false,
+    UB::ActionButton("UIPlayAudioButton", part, {3.6f, 0.4f, -1.0f}, Action::PlayAudio, {"PLAY", "freeplay.play"}, true,
                      {3.0f, 0.9f});
+    UB::ActionButton("UIBackFromAudioButton", part, {3.6f, -1.0f, -1.0f}, Action::BackFromAudio,
+                     {"MENU", "common.menu"}, false, {3.0f, 0.9f});
     part->SetActive(false);
 }
 
-void BuildChooseStagePausePopup(const std::string& levelTitle) {
+void BuildChooseStagePausePopup(const UB::Words& levelTitle) {
     const UB::PopupFrame frame = UB::MakePopupFrame("ChooseStagePausePopup", nullptr, CHOOSER_PANEL);
     GameObject* panel = frame.root->Find("FullScreenPopup");
     BuildChooseStagePart(panel, levelTitle);
@@ -406,14 +419,20 @@ void BuildChooseStagePausePopup(const std::string& levelTitle) {
 struct SummaryRow {
     const char* name;
     const char* caption;
+    const char* captionId;
     Color color;
 };
 
 // In the order the popup's layout stacks them, top to bottom.
-const SummaryRow SUMMARY_ROWS[9] = {
-    {"Score", "SCORE", YELLOW},       {"HighScore", "HIGH SCORE", YELLOW}, {"Perfect", "PERFECT", YELLOW},
-    {"Brilliant", "BRILLIANT", CYAN}, {"Good", "GOOD", Color::WHITE},      {"Miss", "MISS", RED},
-    {"Combo", "COMBO", MAGENTA},      {"Bonuses", "no miss bonus", CYAN},  {"LevelBonus", "LEVEL BONUS", YELLOW}};
+const SummaryRow SUMMARY_ROWS[9] = {{"Score", "SCORE", "summary.score", YELLOW},
+                                    {"HighScore", "HIGH SCORE", "scores.high_score", YELLOW},
+                                    {"Perfect", "PERFECT", "scores.perfect", YELLOW},
+                                    {"Brilliant", "BRILLIANT", "scores.brilliant", CYAN},
+                                    {"Good", "GOOD", "scores.good", Color::WHITE},
+                                    {"Miss", "MISS", "scores.miss", RED},
+                                    {"Combo", "COMBO", "scores.combo", MAGENTA},
+                                    {"Bonuses", "no miss bonus", "scores.no_miss_bonus", CYAN},
+                                    {"LevelBonus", "LEVEL BONUS", "scores.level_bonus", YELLOW}};
 
 void BuildSummaryRows(GameObject* normal) {
     GameObject* canvas = GameObject::Create("Canvas", normal);
@@ -421,8 +440,8 @@ void BuildSummaryRows(GameObject* normal) {
     canvas->transform.localScale = glm::vec3(CANVAS_SCALE);
     for (const SummaryRow& row : SUMMARY_ROWS) {
         // The row's own label is its caption; "Number" its value. Positions are canvas units.
-        engine::Text* caption = UB::Label(row.name, canvas, {-330.0f, 0.0f, 0.0f}, row.caption, 30.0f, Color::WHITE,
-                                          TextAnchor::MiddleLeft);
+        engine::Text* caption = UB::Label(row.name, canvas, {-330.0f, 0.0f, 0.0f}, {row.caption, row.captionId}, 30.0f,
+                                          Color::WHITE, TextAnchor::MiddleLeft);
         GameObject* object = caption->gameObject();
         UB::Label("Number", object, {660.0f, 0.0f, 0.0f}, "0", 32.0f, row.color, TextAnchor::MiddleRight);
         Picture("Bar", object, {330.0f, 0.0f, 10.0f}, "row_bar", {700.0f, 44.0f});
@@ -433,12 +452,12 @@ void BuildSummaryTitles(GameObject* normal) {
     GameObject* title = GameObject::Create("Title", normal);
     title->transform.localPosition = {0.0f, 3.75f, -0.5f};
     GameObject* passed = Picture("Passed", title, {0.0f, 0.0f, 0.0f}, "title_ribbon", {6.0f, 1.2f});
-    UB::Label("Label", passed, {0.0f, 0.1f, -0.01f}, "STAGE PASSED!", 0.55f, YELLOW)
+    UB::Label("Label", passed, {0.0f, 0.1f, -0.01f}, {"STAGE PASSED!", "summary.passed"}, 0.55f, YELLOW)
         ->gameObject()
         ->GetComponent<engine::Outline>()
         ->effectColor = INK;
     GameObject* failed = Picture("Failed", title, {0.0f, 0.0f, 0.0f}, "title_ribbon_failed", {6.0f, 1.2f});
-    UB::Label("Label", failed, {0.0f, 0.1f, -0.01f}, "STAGE FAILED", 0.55f, Color::WHITE);
+    UB::Label("Label", failed, {0.0f, 0.1f, -0.01f}, {"STAGE FAILED", "summary.failed"}, 0.55f, Color::WHITE);
     failed->SetActive(false);
 }
 
@@ -446,20 +465,24 @@ void BuildSummaryButtons(GameObject* normal) {
     // Stacked: a lost stage has no "Next"; "Repeat" then takes its place and "ChooseStage" moves up.
     GameObject* back = GameObject::Create("Back", normal);
     back->transform.localPosition = {4.3f, -0.3f, -1.0f};
-    UB::ActionButton("Next", back, {0.0f, 1.2f, 0.0f}, Action::NextStage, "NEXT", true, {3.2f, 0.9f});
-    UB::ActionButton("Repeat", back, {0.0f, 0.0f, 0.0f}, Action::RepeatLevel, "REPEAT", false, {3.2f, 0.9f});
-    UB::ActionButton("ChooseStage", back, {0.0f, -1.2f, 0.0f}, Action::BackToStages, "STAGES", false, {3.2f, 0.9f});
-    UB::ActionButton("UIMainMenuButton", normal, {4.3f, -3.25f, -1.0f}, Action::MainMenu, "MENU", false, {3.2f, 0.8f});
+    UB::ActionButton("Next", back, {0.0f, 1.2f, 0.0f}, Action::NextStage, {"NEXT", "summary.next"}, true, {3.2f, 0.9f});
+    UB::ActionButton("Repeat", back, {0.0f, 0.0f, 0.0f}, Action::RepeatLevel, {"REPEAT", "pause.repeat"}, false,
+                     {3.2f, 0.9f});
+    UB::ActionButton("ChooseStage", back, {0.0f, -1.2f, 0.0f}, Action::BackToStages, {"STAGES", "pause.stages"}, false,
+                     {3.2f, 0.9f});
+    UB::ActionButton("UIMainMenuButton", normal, {4.3f, -3.25f, -1.0f}, Action::MainMenu, {"MENU", "common.menu"},
+                     false, {3.2f, 0.8f});
 }
 
 void BuildCongratulation(GameObject* panel) {
     GameObject* part = GameObject::Create("EndEndGame", panel);
     part->transform.localPosition = {0.0f, 0.0f, -0.5f};
     Picture("Trophy", part, {0.0f, 1.1f, 0.0f}, "trophy", {2.6f, 2.8f});
-    Title(part, "Title", "YOU ROCKED EVERY STAGE!", YELLOW, 3.55f);
-    UB::Label("Text", part, {0.0f, -0.95f, 0.0f}, "Five venues, twenty-five stages: the tour is done.", 0.38f, CYAN);
-    UB::ActionButton("UIContinueButton", part, {0.0f, -2.6f, -0.5f}, Action::EndGameNext, "CONTINUE", true,
-                     {3.4f, 0.9f});
+    Title(part, "Title", {"YOU ROCKED EVERY STAGE!", "summary.tour_done.title"}, YELLOW, 3.55f);
+    UB::Label("Text", part, {0.0f, -0.95f, 0.0f},
+              {"Five venues, twenty-five stages: the tour is done.", "summary.tour_done.text"}, 0.38f, CYAN);
+    UB::ActionButton("UIContinueButton", part, {0.0f, -2.6f, -0.5f}, Action::EndGameNext,
+                     {"CONTINUE", "summary.continue"}, true, {3.4f, 0.9f});
     part->SetActive(false);
 }
 
@@ -608,7 +631,8 @@ void LevelKit::BuildObjects(const Venue& venue, std::shared_ptr<engine::AudioCli
     if (GameObject* label = settings->gameObject()->Find("InfoPanel")) {
         label->transform.localPosition.z = HUD_Z - SettingsPanel::DEPTH;
     }
-    BuildChooseStagePausePopup(venue.title);
+    // The venue's own level line stays when the language's file has no title for its level.
+    BuildChooseStagePausePopup({venue.title, engine::Log::Cat("level.title.", venue.level)});
     BuildEndGamePopup();
 
     LevelsController* controller = venue.addController ? venue.addController(level) : nullptr;

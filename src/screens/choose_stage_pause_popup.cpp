@@ -36,6 +36,7 @@
 #include "src/screens/info_popup.h"
 #include "src/screens/screen_relative_position.h"
 #include "src/screens/settings_panel.h"
+#include "src/localization/localized_string.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -326,7 +327,8 @@ void ChooseStagePausePopup::DemoStart() {
 // --- free play ---
 
 std::string ChooseStagePausePopup::LockedSongText(int levelNumber) {
-    return Log::Cat("Finish stage ", levelNumber, " to unlock this song");
+    return LocalizedString::Sentence("freeplay.locked", "Finish stage {0} to unlock this song",
+                                     {std::to_string(levelNumber)});
 }
 
 std::vector<UIAudioBackgroundButton*> ChooseStagePausePopup::SongButtons() const {

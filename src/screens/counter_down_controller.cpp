@@ -10,6 +10,7 @@
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
 #include "src/core/independent_time.h"
+#include "src/localization/localized_string.h"
 
 using engine::Log;
 
@@ -45,7 +46,8 @@ void CounterDownController::StarCounting(bool rescue) {
 }
 
 engine::Routine CounterDownController::CountingDown(int value) {
-    if (engine::Text* label = Label()) label->text = value >= 0 ? std::to_string(value) : GO_TEXT;
+    if (engine::Text* label = Label())
+        label->text = value >= 0 ? std::to_string(value) : LocalizedString("countdown.go", GO_TEXT).Text();
     const glm::vec3 from(1.0f), to(END_SCALE);
     transform()->localScale = from;
     float elapsed = 0.0f;

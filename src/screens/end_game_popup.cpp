@@ -18,6 +18,7 @@
 #include "src/scoring/score_controller.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/settings_panel.h"
+#include "src/localization/localized_string.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -142,7 +143,8 @@ void EndGamePopup::FillLabels(int score, int highScore, const StageObject& stage
     // The combo points collected, less what the misses of miss streaks cost on top of their plain price.
     SetText(combo, std::to_string(stage.Combo + stage.ComboMisses * Scores::MISS_POINTS() * 2));
     const std::array<int, 2> bonus = stage.GetBonuses();
-    SetText(bonusesName, bonus[1] == 1 ? "no miss bonus" : "perfect bonus");
+    SetText(bonusesName, bonus[1] == 1 ? LocalizedString("scores.no_miss_bonus", "no miss bonus").Text()
+                                       : LocalizedString("scores.perfect_bonus", "perfect bonus").Text());
     SetText(bonuses, std::to_string(bonus[0]));
     SetText(levelBonus, std::to_string(stage.LevelBonus));
 }

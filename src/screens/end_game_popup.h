@@ -1,9 +1,9 @@
-// EndGamePopup: the summary that closes every career stage, won or lost. It shows the score and
-// the saved high score, the hits of each kind with their worth, the combo points, the stage bonus
-// and the level bonus under a passed or failed title, plays the win or lose sound and, on a win,
-// lets the characters make their entrance. Its buttons go to the next stage, repeat the stage,
-// return to the stage chooser or to the main menu. When the last stage of the last level has been
-// won it opens first on a congratulation part ("EndEndGame").
+// EndGamePopup: the summary that closes every career stage, won or lost. Under a passed or failed
+// title it lists what the stage earned: score against the best kept, each kind of hit times its
+// points, combo points, and the bonuses of the stage and the level; it plays the win or lose
+// sound, and a won stage brings the characters on. From here the player moves on (NEXT), plays
+// the stage again, picks another stage or leaves for the menu. Winning the tour's very last stage
+// opens it on a congratulation part first ("EndEndGame").
 //
 // OnGameEnd is raised each time the summary is shown (the pads release the auto-player on it).
 // Paths below are relative to "FullScreenPopup":

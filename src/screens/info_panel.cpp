@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "src/core/game_controller.h"
+#include "src/localization/localized_string.h"
 
 using engine::Log;
 
@@ -44,7 +45,10 @@ void InfoPanel::Start() {
 void InfoPanel::RefreshLevel() {
     engine::Text* label = stageTxt();
     GameController* controller = GameController::Instance();
-    if (label && controller) label->text = baseStageTxt + std::to_string(controller->CurrentLvl());
+    if (!label || !controller) return;
+    // A player's own song is no level of the tour: the label says whose song it is instead.
+    label->text = controller->PlaysOwnSong() ? LocalizedString("songs.your_song", "YOUR SONG").Text()
+                                             : baseStageTxt + std::to_string(controller->CurrentLvl());
 }
 
 void InfoPanel::RefreshStage() {

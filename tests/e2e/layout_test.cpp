@@ -4,15 +4,14 @@
 // another. With DRUMFALL_SCREENSHOT_DIR set each screen is also saved there as a PNG, named after
 // the window size and the screen, to look at.
 //
-// Every level scene is walked too; while the level scenes are being rebuilt, a level screen on
-// LEVEL_SCREENS_NOT_YET_CHECKED has its faults printed without failing the test.
+// Every level scene is walked too: its stage chooser, a stage in play, the pause popup and the
+// summary.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -37,19 +36,6 @@ struct WindowSize {
 };
 
 const WindowSize SIZES[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2560, 1080}, {720, 1280}};
-
-// Screens of the level scenes ("level<N>_<screen>") not held to the check yet: levels 2 to 5 are
-// still plain stand-ins (no stage chooser, no art) while they are being rebuilt. Their screens are
-// walked where they exist and their faults printed, without failing the test. Take a level off
-// this list once its rebuilt scene passes at every size; the garage (level 1) passes today.
-const std::set<std::string> LEVEL_SCREENS_NOT_YET_CHECKED = {
-    "level2_stage_chooser", "level2_stage_in_play", "level2_pause", "level2_summary",
-    "level3_stage_chooser", "level3_stage_in_play", "level3_pause", "level3_summary",
-    "level4_stage_chooser", "level4_stage_in_play", "level4_pause", "level4_summary",
-    "level5_stage_chooser", "level5_stage_in_play", "level5_pause", "level5_summary",
-};
-
-bool NotYetChecked(const std::string& screen) { return LEVEL_SCREENS_NOT_YET_CHECKED.count(screen) != 0; }
 
 std::string SizeName(const WindowSize& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
@@ -97,12 +83,6 @@ protected:
         const bool empty = LayoutChecker::Collect(roots).empty();
         std::string all = empty ? "\n  nothing to check (no such screen in this scene)" : "";
         for (const std::string& fault : faults) all += "\n  " + fault;
-        if (NotYetChecked(screen)) {
-            if (!all.empty())
-                std::printf("[ not yet checked ] %s at %s:%s\n", screen.c_str(), SizeName(GetParam()).c_str(),
-                            all.c_str());
-            return;
-        }
         EXPECT_FALSE(empty) << screen << ": nothing to check";
         EXPECT_TRUE(faults.empty()) << screen << " at " << SizeName(GetParam()) << ":" << all;
     }
@@ -190,7 +170,6 @@ TEST_P(LayoutTest, EveryLevelsStageChooserPlayPauseAndSummaryFitTheWindow) {
         Open(std::string(Constants::ScenesNames::OfLevel(level)).c_str());
         driver.RunSeconds(1.0);
         CheckScreen(prefix + "stage_chooser", {RootOf<ChooseStagePausePopup>()});
-        if (!RootOf<ChooseStagePausePopup>() && NotYetChecked(prefix + "stage_chooser")) continue;  // a stand-in
 
         ScriptedPlayer::Create(ScriptedPlayer::Mode::Idle);
         Tap("Stage1");

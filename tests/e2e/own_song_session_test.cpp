@@ -15,6 +15,7 @@
 #include "engine/input/collider_2d.h"
 #include "engine/midi/midi_file.h"
 #include "engine/render/render_system.h"
+#include "src/screens/info_panel.h"
 #include "tests/support/session_screenshots.h"
 #include "engine/render/text.h"
 #include "engine/midi/midi_file_writer.h"
@@ -111,6 +112,7 @@ TEST_F(OwnSongSessionTest, APerfectPlayerHitsEveryNoteOfStage1AndOnlyTheSongsOwn
     PlayOwnSong(LevelsDifficulty::NORMAL);
     ASSERT_TRUE(player()->ownSong.has_value());
     EXPECT_EQ(player()->Source()->clip, player()->ownSong->clip) << "the song's own audio, not the garage's";
+    EXPECT_EQ(engine::FindObjectOfType<InfoPanel>()->stageTxt()->text, "YOUR SONG") << "not a level number";
     ScriptedPlayer::Create(ScriptedPlayer::Mode::Perfect);
     StartStage(1);
     ASSERT_TRUE(RunUntilSummary(SONG_SECONDS));

@@ -5,47 +5,17 @@
 // With DRUMFALL_SCREENSHOT_DIR set, the chooser, the panel and the practice in play are saved there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "engine/render/render_system.h"
 #include "engine/render/text.h"
 #include "src/practice/practice_panel.h"
 #include "src/practice/practice_session.h"
 #include "src/practice/practice_start.h"
-#include "tests/src/stages/garage_fixture.h"
+#include "tests/e2e/practice_fixture.h"
 
 namespace {
 
-class PracticeGarageTest : public GarageTest {
-protected:
-    void SetUp() override {
-        GarageTest::SetUp();
-        if (!ContentBuilt()) GTEST_SKIP() << "needs the generated content";
-        engine::Random::Seed(7);
-        PracticeStart::Begin(engine::Options{});
-    }
-    void TearDown() override {
-        if (PracticeStart* practice = PracticeStart::Instance()) engine::Destroy(practice->gameObject());
-        GarageTest::TearDown();
-    }
-    void Screenshot(const char* name) {
-        const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR");
-        if (!dir) return;
-        std::filesystem::create_directories(dir);
-        engine::Options options;
-        options.DefineEngineOptions();
-        auto system = std::make_unique<engine::RenderSystem>();
-        if (!system->Init(options, true)) return;
-        engine::RenderSystem* render = system.get();
-        engine::FrameLoop::AddSubsystem(std::move(system));
-        render->SetDrawing(true);
-        driver.Step();
-        render->SaveScreenshot(std::filesystem::path(dir) / (std::string(name) + ".png"));
-        engine::FrameLoop::RemoveSubsystem(render);
-    }
-    static std::string TextAt(const std::string& path) { return At(path)->GetComponent<engine::Text>()->text; }
-};
+class PracticeGarageTest : public PracticeFixture {};
 
 TEST_F(PracticeGarageTest, ThePanelSetsSpeedAndSectionAndStartLoopsTheStretchedBars) {
     OpenGarage(GameModes::FreePlay);

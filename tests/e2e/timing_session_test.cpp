@@ -5,51 +5,21 @@
 // With DRUMFALL_SCREENSHOT_DIR set, the timing page is saved there as timing_page.png.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "engine/render/render_system.h"
 #include "engine/render/text.h"
 #include "src/input/scripted_player.h"
 #include "src/practice/practice_start.h"
 #include "src/practice/timing_history.h"
 #include "src/practice/timing_recorder.h"
 #include "src/practice/timing_summary_page.h"
-#include "tests/src/stages/garage_fixture.h"
+#include "tests/e2e/practice_fixture.h"
 
 namespace {
 
 constexpr double STAGE1_SECONDS = 60.0;
 
-class TimingSessionTest : public GarageTest {
-protected:
-    void SetUp() override {
-        GarageTest::SetUp();
-        if (!ContentBuilt()) GTEST_SKIP() << "needs the generated content";
-        engine::Random::Seed(7);
-        PracticeStart::Begin(engine::Options{});
-    }
-    void TearDown() override {
-        if (PracticeStart* practice = PracticeStart::Instance()) engine::Destroy(practice->gameObject());
-        GarageTest::TearDown();
-    }
-    void Screenshot(const char* name) {
-        const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR");
-        if (!dir) return;
-        std::filesystem::create_directories(dir);
-        engine::Options options;
-        options.DefineEngineOptions();
-        auto system = std::make_unique<engine::RenderSystem>();
-        if (!system->Init(options, true)) return;
-        engine::RenderSystem* render = system.get();
-        engine::FrameLoop::AddSubsystem(std::move(system));
-        render->SetDrawing(true);
-        driver.Step();
-        render->SaveScreenshot(std::filesystem::path(dir) / (std::string(name) + ".png"));
-        engine::FrameLoop::RemoveSubsystem(render);
-    }
-    static std::string TextAt(const std::string& path) { return At(path)->GetComponent<engine::Text>()->text; }
-};
+class TimingSessionTest : public PracticeFixture {};
 
 TEST_F(TimingSessionTest, APerfectStageShowsItsTimingPageAndJoinsTheHistory) {
     OpenGarage();

@@ -70,7 +70,9 @@ TEST_P(EachVenueTest, APerfectPlayerWinsStage1AtEitherDifficultyAndStage2Unlocks
         }
         const auto& pads = Find<DrumsGUIManager>()->activeDrumList;
         const auto used = std::count(pads.begin(), pads.end(), true);
-        if (difficulty == LevelsDifficulty::NORMAL) EXPECT_EQ(used, 5) << "NORMAL charts leave one pad out";
+        if (difficulty == LevelsDifficulty::NORMAL) {
+            EXPECT_EQ(used, 5) << "NORMAL charts leave one pad out";
+        }
         ASSERT_TRUE(RunUntilSummary(Stage1Seconds(level)));
 
         EXPECT_EQ(ScoreController::misses, 0);

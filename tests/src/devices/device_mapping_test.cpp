@@ -93,7 +93,9 @@ TEST(MidiHitReaderTest, OnlyNoteOnsWithAVelocityStrikeAPad) {
         MidiHitReader reader;
         const auto hit = reader.Read(c.bytes, seconds += 1.0);
         EXPECT_EQ(hit ? hit->pad : -1, c.pad) << testing::PrintToString(c.bytes);
-        if (hit) EXPECT_EQ(hit->time, seconds);
+        if (hit) {
+            EXPECT_EQ(hit->time, seconds);
+        }
     }
 }
 

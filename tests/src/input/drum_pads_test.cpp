@@ -360,3 +360,56 @@ TEST_F(DrumPadsTest, AVibrationsChangeReachesEveryPadBeforeItsNextTap) {
 }
 
 }  // namespace
+
+TEST_F(DrumPadsTest, AVisualOffsetMovesOnlyTheDrawingNeverTheJudging) {
+    struct Case {
+        double offset;  // seconds before the note reaches its target
+        HitKind kind;
+    };
+    const Case cases[] = {{-0.05, HitKind::Perfect}, {-0.22, HitKind::Brilliant}, {-0.45, HitKind::Good}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HitKindName(c.kind));
+        float drawn[2] = {};
+        for (int withOffset = 0; withOffset < 2; ++withOffset) {
+            NotesController::visualOffset = withOffset ? 0.1 : 0.0;
+            OpenWithNotes({SNARE_KEY});
+            StartStage(5);
+            ASSERT_TRUE(RunUntilClock(REACH + c.offset));
+            drawn[withOffset] = Pad(SNARE)->QueuedNotes().at(0)->transform()->position().y;
+            driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
+            driver.Step();
+            EXPECT_EQ(Pad(SNARE)->hitController->hitKind, c.kind) << "judged as without the offset";
+            driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
+            ASSERT_TRUE(RunUntilClock(DUE + 0.1));
+        }
+        NotesController::visualOffset = 0.0;
+        // A note falls 6.5 units in 2 s: a tenth of a second behind is 0.325 units higher.
+        EXPECT_NEAR(drawn[1] - drawn[0], 0.325f, 0.01f);
+    }
+}
+
+TEST_F(DrumPadsTest, ANoteWaitsAsLongAsTheCalibratedInputOffsetForALateTap) {
+    // 0.17 s after the note reaches its target it has normally left play (0.145 s); a player whose
+    // taps come 0.04 s late by calibration still hits it then, and Perfect.
+    struct Case {
+        double inputOffset;
+        bool found;
+    };
+    for (const Case c : {Case{0.0, false}, Case{0.04, true}}) {
+        SCOPED_TRACE(c.inputOffset);
+        UIDrumButton::inputOffset = c.inputOffset;
+        OpenWithNotes({SNARE_KEY});
+        StartStage(5);
+        ASSERT_TRUE(RunUntilClock(REACH + 0.17));
+        EXPECT_EQ(Pad(SNARE)->QueuedNotes().size(), c.found ? 1u : 0u);
+        driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
+        driver.Step();
+        driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
+        if (c.found) {
+            EXPECT_EQ(Pad(SNARE)->hitController->hitKind, HitKind::Perfect);
+        }
+        ASSERT_TRUE(RunUntilClock(DUE + 0.2));
+        EXPECT_EQ(ScoreController::misses, c.found ? 0 : 2) << "the note's own miss, and the empty pad's";
+        UIDrumButton::inputOffset = 0.0;
+    }
+}

@@ -19,6 +19,7 @@
 #include "src/localization/resources_collection.h"
 #include "src/persistence/xml_record_reader.h"
 #include "src/persistence/xml_record_writer.h"
+#include "src/screens/choose_stage_pause_popup.h"
 #include "tests/support/engine_test.h"
 
 using engine::Log;
@@ -178,6 +179,17 @@ TEST_F(LocalizationTest, ALocalizedStringFallsBackToItsDefaultAndKeepsItsFirstAn
     EXPECT_EQ(LocalizedString::LevelName(2), "party") << "no id in this file: the built-in name";
 }
 
+TEST_F(LocalizationTest, ASentenceWithANumberPutsItWhereTheFileSaysOrKeepsTheEnglish) {
+    WriteStrings("English", {{"freeplay.locked", "{0}: finish that stage first"}});
+    EXPECT_EQ(ChooseStagePausePopup::LockedSongText(3), "3: finish that stage first");
+    WriteStrings("English", {{"freeplay.locked", "no number in this one"}});
+    ASSERT_TRUE(manager().LoadNewResources(SystemLanguage::English));
+    EXPECT_EQ(ChooseStagePausePopup::LockedSongText(3), "no number in this one");
+    WriteStrings("English", {});
+    ASSERT_TRUE(manager().LoadNewResources(SystemLanguage::English));
+    EXPECT_EQ(ChooseStagePausePopup::LockedSongText(4), "Finish stage 4 to unlock this song");
+}
+
 TEST_F(LocalizationTest, ASpriteComesFromTheLanguagesAtlasOrStaysAsTheSceneHasIt) {
     WriteFile("sprites/plain.svg", SQUARE_SVG);
     WriteFile("LocalizedResorces/Atlases/English/Buttons/play_words.svg", SQUARE_SVG);
@@ -206,7 +218,9 @@ TEST_F(LocalizationTest, ASpriteComesFromTheLanguagesAtlasOrStaysAsTheSceneHasIt
         ASSERT_TRUE(renderer->sprite);
         EXPECT_EQ(renderer->sprite->name().find("play_words") != std::string::npos, c.replaced);
         EXPECT_EQ(localized->currentSpriteAssigned, renderer->sprite);
-        if (*c.logged) EXPECT_EQ(Log::Count(LogLevel::Error, c.logged), 1);
+        if (*c.logged) {
+            EXPECT_EQ(Log::Count(LogLevel::Error, c.logged), 1);
+        }
     }
 }
 

@@ -269,7 +269,9 @@ TEST_F(VenueControllersTest, ShowsFollowTheEffectsSettingWhileSpotlightsAlwaysRo
         driver.RunSeconds(1.0);
         const Poses still = Snapshot();
         EXPECT_EQ(still.shows, atOpen.shows) << "effects off from the start: every show stands still";
-        if (!atOpen.spotlights.empty()) EXPECT_NE(still.spotlights, atOpen.spotlights) << "spotlights move anyway";
+        if (!atOpen.spotlights.empty()) {
+            EXPECT_NE(still.spotlights, atOpen.spotlights) << "spotlights move anyway";
+        }
 
         SetEffects(true);
         driver.RunSeconds(1.0);
