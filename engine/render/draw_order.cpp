@@ -7,7 +7,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/renderer.h"
-#include "engine/render/static_layer.h"
+#include "engine/render/layer_renderer.h"
 
 namespace engine {
 
@@ -48,14 +48,14 @@ static void ApplyClips(const GameObject& object, DrawItem& item) {
 
 namespace {
 
-// Adds the renderers of `object` and its subtree: to `items`, or, below an enabled static layer, to
+// Adds the renderers of `object` and its subtree: to `items`, or, below an enabled layer (StaticLayer, SoftLayer), to
 // that layer's members (the layer itself stands among the items).
 void CollectObject(GameObject& object, const glm::mat4& parentWorld, int& index, std::vector<DrawItem>& items,
                    std::vector<DrawItem>* layerMembers) {
     if (!object.activeInHierarchy() || object.IsDestroyQueued()) return;
     const glm::mat4 world = parentWorld * object.transform.localMatrix();
     const int hierarchyIndex = index++;
-    StaticLayer* layer = layerMembers ? nullptr : object.GetComponent<StaticLayer>();
+    LayerRenderer* layer = layerMembers ? nullptr : object.GetComponent<LayerRenderer>();
     if (layer && !layer->enabled()) layer = nullptr;
     std::vector<DrawItem> members;
     std::vector<DrawItem>* into = layer ? &members : layerMembers;
@@ -72,7 +72,7 @@ void CollectObject(GameObject& object, const glm::mat4& parentWorld, int& index,
     if (!layer) return;
     std::stable_sort(members.begin(), members.end(),
                      [](const DrawItem& a, const DrawItem& b) { return DrawOrder::DrawsBefore(a.key, b.key); });
-    std::vector<StaticLayer::Member> drawn;
+    std::vector<LayerRenderer::Member> drawn;
     drawn.reserve(members.size());
     for (const DrawItem& m : members) drawn.push_back({m.renderer, m.world});
     // The layer stands where its farthest member would.

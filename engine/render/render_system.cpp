@@ -1,7 +1,9 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/options.h"
@@ -17,6 +19,10 @@
 #include "engine/render/screen.h"
 
 namespace engine {
+
+static double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 bool RenderSystem::Init(const Options& options, bool headless) {
     screenshotPath_ = options.Get("screenshot");
@@ -73,9 +79,15 @@ bool RenderSystem::CreateWindowed() {
         return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    paced_ = false;
+    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        const std::string rasteriser = SoftwareRasteriser(renderer_);
+        if (!rasteriser.empty()) UseSoftwareRenderer(rasteriser);
+    }
     if (!renderer_) {
         Log::Warning(Log::Cat("renderer: no accelerated renderer (", SDL_GetError(), "), drawing in software"));
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        paced_ = true;
     }
     if (!renderer_) {
         Log::Error(Log::Cat("renderer: could not be created: ", SDL_GetError()));
@@ -85,7 +97,60 @@ bool RenderSystem::CreateWindowed() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(Log::Cat("renderer: ", info.name));
     textures_.SetRenderer(renderer_);
+    lastPresent_ = Seconds();
     return true;
+}
+
+std::string RenderSystem::SoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return {};
+    // The GL renderer leaves its context current: its driver names itself.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return {};
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(software) != std::string::npos) return text;
+    }
+    return {};
+}
+
+// OpenGL drawn by the CPU runs a shader program for every pixel of every sprite; SDL's own
+// software renderer copies opaque rows with memcpy and blends with tight loops, several times
+// cheaper on the same CPU, and puts its frame on the screen through the window system's shared
+// memory instead of through GL. When that cannot be had (a window system without a native
+// framebuffer), the GL renderer is made again.
+void RenderSystem::UseSoftwareRenderer(const std::string& rasteriser) {
+    SDL_DestroyRenderer(renderer_);
+    const char* previous = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    const std::string kept = previous ? previous : "";
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+        Log::Info(Log::Cat("renderer: OpenGL is drawn in software (", rasteriser, "): SDL's software renderer instead"));
+        paced_ = true;
+        return;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, previous ? kept.c_str() : nullptr);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+}
+
+void RenderSystem::WaitForRefresh() {
+    // Without vsync the frames come at the display's refresh rate all the same: a faster loop
+    // would draw pictures the screen never shows.
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const double period = 1.0 / hz;
+    const double due = lastPresent_ + period;
+    double now = Seconds();
+    if (now < due) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        now = Seconds();
+    }
+    // A frame that came late starts the count again rather than hurrying the next ones.
+    lastPresent_ = now - due < period ? due : now;
 }
 
 void RenderSystem::DestroyRenderer() {
@@ -171,6 +236,7 @@ void RenderSystem::Draw() {
     if (!surface_ && !screenshotPath_.empty())
         windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
     SDL_RenderPresent(renderer_);     // offscreen this only flushes the queued drawing into the surface
+    if (window_ && paced_) WaitForRefresh();
     textures_.EndFrame();
 }
 

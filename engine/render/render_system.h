@@ -1,6 +1,7 @@
 // RenderSystem: the subsystem that draws every frame (step 7). In a window it uses SDL's
-// accelerated renderer with vsync on the Window's SDL window (the software renderer if no
-// accelerated one starts); headless it draws with SDL's software renderer into an offscreen
+// accelerated renderer with vsync on the Window's SDL window, or SDL's software renderer paced to
+// the display's refresh when no accelerated one starts or the GL driver itself draws on the CPU
+// (Mesa's llvmpipe on a machine without a GPU); headless it draws with SDL's software renderer into an offscreen
 // surface, 1280 x 720 unless set otherwise. `--screenshot FILE.png` saves the last frame drawn when
 // the program ends. Each frame it clears to the main camera's background colour and draws the
 // renderers of the loaded scenes in draw order.
@@ -63,6 +64,10 @@ private:
     void UpdateSize();
     Image ReadBack();
     void SetClip(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax);
+    // The name of the GL driver when it rasterises on the CPU, empty otherwise.
+    static std::string SoftwareRasteriser(SDL_Renderer* renderer);
+    void UseSoftwareRenderer(const std::string& rasteriser);
+    void WaitForRefresh();
 
     static inline RenderSystem* current = nullptr;
     static inline bool halfResolution = false;
@@ -77,6 +82,8 @@ private:
     Image windowedFrame_;  // a windowed run keeps its last frame only when a screenshot is wanted
     int lastDrawCalls_ = 0;
     bool drawing_ = true;
+    bool paced_ = false;  // a window drawn without vsync waits for the refresh itself
+    double lastPresent_ = 0.0;  // seconds
 };
 
 }  // namespace engine

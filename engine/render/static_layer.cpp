@@ -25,17 +25,6 @@ struct Hasher {
 
 }  // namespace
 
-Bounds StaticLayer::bounds() const {
-    if (members_.empty()) return {glm::vec3(transform()->localToWorldMatrix()[3]), glm::vec3(0.0f)};
-    Bounds box = members_.front().renderer->bounds();
-    for (const Member& m : members_) {
-        const Bounds b = m.renderer->bounds();
-        box.Encapsulate(b.min());
-        box.Encapsulate(b.max());
-    }
-    return box;
-}
-
 uint64_t StaticLayer::Signature(const RenderContext& context, bool& cacheable) const {
     Hasher hash;
     const CameraView& view = context.view();

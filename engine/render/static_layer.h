@@ -15,22 +15,14 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/renderer.h"
+#include "engine/render/layer_renderer.h"
 
 namespace engine {
 
 class SpriteRenderer;
 
-class StaticLayer : public Renderer {
+class StaticLayer : public LayerRenderer {
 public:
-    // Sets the layer's members and where each draws; the render system calls it every frame.
-    struct Member {
-        Renderer* renderer;
-        glm::mat4 world;
-    };
-    void SetMembers(std::vector<Member> members) { members_ = std::move(members); }
-
-    Bounds bounds() const override;
     void Render(RenderContext& context, const glm::mat4& world) override;
 
     // How many times the layer has been drawn into its texture (tests, measurements).
@@ -40,7 +32,6 @@ private:
     uint64_t Signature(const RenderContext& context, bool& cacheable) const;
     void DrawMembers(RenderContext& context);
 
-    std::vector<Member> members_;
     uint64_t drawnSignature_ = 0;
     int64_t redraws_ = 0;
 };

@@ -99,6 +99,28 @@ const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, 
     return &entry;
 }
 
+const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, int height, const uint32_t* pixels) {
+    const CachedTexture* entry = Find(key);
+    if (!entry || entry->width != width || entry->height != height) {
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            entries_.erase(it);
+        }
+        if (!renderer_ || width < 1 || height < 1) return nullptr;
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        ++made_;
+        CachedTexture& made = entries_[key];
+        made = {texture, width, height, {0.0f, 0.0f}, frame_};
+        entry = &made;
+    }
+    SDL_UpdateTexture(entry->texture, nullptr, pixels, width * 4);
+    return entry;
+}
+
 void TextureCache::EndFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {

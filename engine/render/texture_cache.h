@@ -52,6 +52,10 @@ public:
     // made (its content is undefined until drawn). Null when the renderer cannot draw into textures.
     const CachedTexture* ForTarget(const std::string& key, int width, int height, bool& fresh);
 
+    // A texture under `key` holding `pixels` (ARGB, width x height), made again only when the
+    // size changes; for pictures made anew every frame.
+    const CachedTexture* ForPixels(const std::string& key, int width, int height, const uint32_t* pixels);
+
     // Called once per drawn frame: frees what has been idle too long.
     void EndFrame();
     void Clear();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/soft_layer.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/animation.h"
 #include "src/input/ui_button_click.h"
@@ -74,6 +75,8 @@ void BuildLasers() {
         Kit::Picture("Head", laser, {0.0f, -0.15f, -0.1f}, Art("laser_head"), {0.7f, 0.5f});
     }
     lasers->AddComponent<TechnoLaserController>();
+    // Soft rays: drawn at a fraction of the screen's resolution.
+    lasers->AddComponent<engine::SoftLayer>();
 }
 
 void BuildCrowd() {

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/outline.h"
 #include "engine/render/rect_transform.h"
+#include "engine/render/soft_layer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/animation.h"
 #include "src/audio/audio_manager.h"
@@ -102,6 +103,8 @@ void BuildLights(GameObject* root, float stretch) {
         SetColor(beam, LIGHT_TINTS[i].WithAlpha(LIGHT_ALPHA));
     }
     lights->AddComponent<MainMenuLightsController>();
+    // Soft cones: drawn at a fraction of the screen's resolution.
+    lights->AddComponent<engine::SoftLayer>();
 }
 
 // Eleven lasers fanning out from behind the title.
@@ -119,6 +122,7 @@ void BuildLasers(GameObject* root) {
         SetColor(ray, tints[static_cast<size_t>(i) % tints.size()].WithAlpha(0.5f));
     }
     lasers->AddComponent<MainMenuLasersController>();
+    lasers->AddComponent<engine::SoftLayer>();
 }
 
 // The crowd's two rows; its clip flashes the club's colours over them in time with a beat.

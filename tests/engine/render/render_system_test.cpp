@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/soft_layer.h"
 #include "engine/render/static_layer.h"
 #include "engine/resources/resources.h"
 #include "tests/engine/render/render_fixture.h"
@@ -223,3 +226,42 @@ TEST_F(RenderSystemTest, APortraitWindowDrawsTheFourToThreeViewBetweenBars) {
 }
 
 }  // namespace
+
+namespace {
+
+int ChannelGap(uint32_t a, uint32_t b) {
+    int gap = 0;
+    for (int shift : {0, 8, 16}) gap = std::max(gap, std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                                             static_cast<int>((b >> shift) & 0xff)));
+    return gap;
+}
+
+}  // namespace
+
+TEST_F(RenderSystemTest, ASoftLayerShowsItsTranslucentMembersAsDrawnDirectlyAndLeavesTheRestAlone) {
+    // Two see-through squares overlapping over a red one: colours blended over colours, the case
+    // where a layer drawn on a clear texture would come out darker if its coverage were counted twice.
+    RedSquareAt({0.0f, 0.0f, 5.0f}, 6.0f);
+    GameObject* group = GameObject::Create("Glow");
+    auto addSquare = [&](const char* color, glm::vec3 at, float alpha) {
+        GameObject* square = GameObject::Create("Square", group);
+        square->transform.localPosition = at;
+        auto* renderer = square->AddComponent<SpriteRenderer>();
+        renderer->sprite = Square(color, 2.0f);
+        renderer->color.a = alpha;
+    };
+    addSquare("#00ff00", {-0.5f, 0.0f, 0.0f}, 0.5f);
+    addSquare("#0000ff", {0.5f, 0.0f, -0.1f}, 0.4f);
+    driver.Step();
+    const Image direct = render->ReadFrame();
+
+    group->AddComponent<SoftLayer>();
+    driver.Step();
+    const Image soft = render->ReadFrame();
+    // Inside each part, away from the edges that the lower resolution softens.
+    const glm::ivec2 inside[] = {{640 - 90, 360}, {640, 360}, {640 + 90, 360}, {640, 360 - 40}};
+    for (const glm::ivec2 p : inside) EXPECT_LE(ChannelGap(Rgb(soft, p), Rgb(direct, p)), 6) << p.x << "," << p.y;
+    // Beyond the members the frame is exactly as before.
+    EXPECT_EQ(Rgb(soft, {640 + 200, 360}), Rgb(direct, {640 + 200, 360}));
+    EXPECT_EQ(Rgb(soft, {10, 10}), BACKGROUND);
+}
