@@ -78,7 +78,7 @@ void XmlRecordWriter::NilLeaf(std::string_view name) {
     out += " xsi:nil=\"true\" />";
 }
 
-void XmlRecordWriter::AppendEscaped(std::string_view text) {
+void XmlRecordWriter::AppendEscaped(std::string_view text, bool inAttribute) {
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -86,9 +86,12 @@ void XmlRecordWriter::AppendEscaped(std::string_view text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             default:
-                // Tab and line feed survive a read as they are; anything else below a space would
-                // be lost or refused, so it goes out as a character reference.
-                if (u < 0x20 && c != '\t' && c != '\n') {
+                // Tab and line feed survive a read of element text as they are, but a reader
+                // normalises white space inside attributes, so there they go out as references too;
+                // anything else below a space would be lost or refused, so it always does.
+                if (c == '"' && inAttribute) {
+                    out += "&quot;";
+                } else if (u < 0x20 && (inAttribute || (c != '\t' && c != '\n'))) {
                     char ref[8];
                     std::snprintf(ref, sizeof ref, "&#x%X;", u);
                     out += ref;
@@ -105,28 +108,6 @@ void XmlRecordWriter::Attribute(const char* name, const std::string& value) {
     out += ' ';
     out += name;
     out += "=\"";
-    AppendEscapedAttribute(value);
+    AppendEscaped(value, true);
     out += '"';
-}
-
-void XmlRecordWriter::AppendEscapedAttribute(std::string_view text) {
-    // A reader normalises white space inside attributes, so line ends and tabs go out as
-    // references to come back as they were.
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                if (u < 0x20) {
-                    char ref[8];
-                    std::snprintf(ref, sizeof ref, "&#x%X;", u);
-                    out += ref;
-                } else {
-                    out += c;
-                }
-        }
-    }
 }

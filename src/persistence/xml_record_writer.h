@@ -125,8 +125,8 @@ private:
     void NilLeaf(std::string_view name);
     void StartLine();
     void FinishPendingTag();
-    void AppendEscaped(std::string_view text);
-    void AppendEscapedAttribute(std::string_view text);
+    // Element text by default; attribute values also escape quotes, tabs and line ends.
+    void AppendEscaped(std::string_view text, bool inAttribute = false);
 
     std::string out;
     int depth = 0;
