@@ -30,6 +30,7 @@
 #include "src/songs/own_songs_chooser.h"
 #include "src/songs/song_importer.h"
 #include "tests/src/stages/garage_fixture.h"
+#include "tests/support/ogg_file.h"
 
 namespace fs = std::filesystem;
 using engine::midi::MidiEvent;
@@ -57,21 +58,6 @@ std::vector<std::uint8_t> DrumMidi() {
     }
     file.tracks.push_back(track);
     return engine::midi::MidiFileWriter::Write(file);
-}
-
-void WriteOgg(const fs::path& file, double seconds) {
-    SF_INFO info{};
-    info.samplerate = 48000;
-    info.channels = 1;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
-    std::vector<float> tone(static_cast<size_t>(seconds * 48000));
-    for (size_t k = 0; k < tone.size(); ++k) tone[k] = 0.2f * static_cast<float>(std::sin(k * 0.05));
-    for (size_t at = 0; at < tone.size(); at += 4096) {
-        sf_write_float(out, tone.data() + at, static_cast<sf_count_t>(std::min<size_t>(4096, tone.size() - at)));
-    }
-    sf_close(out);
 }
 
 class OwnSongSessionTest : public GarageTest {

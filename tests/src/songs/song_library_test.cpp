@@ -9,6 +9,7 @@
 #include "engine/midi/midi_file.h"
 #include "engine/midi/midi_file_writer.h"
 #include "src/songs/song_importer.h"
+#include "tests/support/ogg_file.h"
 
 namespace fs = std::filesystem;
 using engine::midi::MidiEvent;
@@ -25,22 +26,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // A quiet tone as OGG Vorbis, through libsndfile as a player's file would be.
-    static void WriteOgg(const fs::path& file, double seconds) {
-        SF_INFO info{};
-        info.samplerate = 48000;
-        info.channels = 1;
-        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-        SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
-        std::vector<float> tone(static_cast<size_t>(seconds * 48000));
-        for (size_t k = 0; k < tone.size(); ++k) tone[k] = 0.2f * static_cast<float>(std::sin(k * 0.05));
-        // The Vorbis encoder takes its input a block at a time.
-        for (size_t at = 0; at < tone.size(); at += 4096) {
-            sf_write_float(out, tone.data() + at, static_cast<sf_count_t>(std::min<size_t>(4096, tone.size() - at)));
-        }
-        sf_close(out);
-    }
     // A minute of drums at 120 bpm on channel 10: kick and snare on the beats, hi-hats between,
     // and a soft ghost snare before each beat.
     static std::vector<std::uint8_t> DrumMidi(bool drums = true) {
