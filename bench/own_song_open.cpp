@@ -96,11 +96,16 @@ void BM_ScanTwentySongs(benchmark::State& state) {
     state.counters["songs"] = static_cast<double>(listed);
 }
 
-void BM_ReadyAFourMinuteSong(benchmark::State& state) {
-    std::string error;
+// The first song of the prepared folder, loaded as the chooser loads one.
+std::optional<PlayableSong> FirstSong(std::string& error) {
     const SongLibrary library = SongLibrary::Scan(Folder());
     const CustomSong* found = PlayableSong::Find(library, "Song_0");
-    std::optional<PlayableSong> song = found ? PlayableSong::Load(*found, error) : std::nullopt;
+    return found ? PlayableSong::Load(*found, error) : std::nullopt;
+}
+
+void BM_ReadyAFourMinuteSong(benchmark::State& state) {
+    std::string error;
+    std::optional<PlayableSong> song = FirstSong(error);
     if (!song) {
         state.SkipWithError("the song could not be made");
         return;
@@ -115,9 +120,7 @@ void BM_ReadyAFourMinuteSong(benchmark::State& state) {
 
 void BM_WriteBothChartFiles(benchmark::State& state) {
     std::string error;
-    const SongLibrary library = SongLibrary::Scan(Folder());
-    const CustomSong* found = PlayableSong::Find(library, "Song_0");
-    std::optional<PlayableSong> song = found ? PlayableSong::Load(*found, error) : std::nullopt;
+    std::optional<PlayableSong> song = FirstSong(error);
     if (!song) {
         state.SkipWithError("the song could not be made");
         return;
