@@ -17,11 +17,13 @@ void SongsCommand::DefineOptions(engine::Options& options) {
                    "import an audio file, or a folder with an audio file and a MIDI drum chart, and exit");
 }
 
+std::filesystem::path SongsCommand::DataFolder(const engine::Options& options) {
+    return options.Has("data-dir") ? std::filesystem::path(options.Get("data-dir")) : engine::DefaultDataDirectory();
+}
+
 std::filesystem::path SongsCommand::SongsFolder(const engine::Options& options) {
     if (options.Has("songs")) return options.Get("songs");
-    const std::filesystem::path data = options.Has("data-dir") ? std::filesystem::path(options.Get("data-dir"))
-                                                               : engine::DefaultDataDirectory();
-    return data / "songs";
+    return DataFolder(options) / "songs";
 }
 
 std::optional<int> SongsCommand::RunIfAsked(const engine::Options& options) {

@@ -12,6 +12,7 @@ class SongsCommand {
 public:
     static void DefineOptions(engine::Options& options);
     static std::filesystem::path SongsFolder(const engine::Options& options);
+    static std::filesystem::path DataFolder(const engine::Options& options);
     // The exit status when the command line asked for an import, nothing when it did not.
     static std::optional<int> RunIfAsked(const engine::Options& options);
 };
