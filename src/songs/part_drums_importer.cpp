@@ -58,9 +58,6 @@ public:
             if (open[lane]) spans[lane].push_back({*open[lane], UINT64_MAX});
         }
     }
-    bool Any() const {
-        return std::any_of(spans.begin(), spans.end(), [](const auto& s) { return !s.empty(); });
-    }
     // `lane` 0 yellow, 1 blue, 2 green.
     bool Tom(size_t lane, std::uint64_t tick) const {
         for (const auto& [on, off] : spans[lane]) {
@@ -114,8 +111,8 @@ std::optional<DrumLanes::Parts> PartDrumsImporter::Import(std::span<const std::u
     for (const MidiEvent& event : *track) {
         for (std::uint8_t base : BASE_KEYS) fiveLane = fiveLane || (event.IsNoteOn() && event.data1 == base + 5);
     }
-    // Tom markers in the file make it a pro-drums chart even when song.ini says nothing.
-    const bool pro = options.proDrums.value_or(true) || markers.Any();
+    // Without a word from song.ini the gems read as pro drums: cymbals unless a marker says tom.
+    const bool pro = options.proDrums.value_or(true);
 
     std::uint64_t lastTick = 0;
     for (const MidiEvent& event : *track) {
