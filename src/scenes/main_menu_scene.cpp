@@ -6,6 +6,7 @@
 // Depths (everything draws at sorting order 0, so depth layers it): backdrop 10, light beams 8,
 // lasers 7, title 5, crowd 3 with the smoke between its two rows, the menu at 0, the popups at
 // -50, the settings panel at -80 and the fader at -95.
+#include "src/songs/songs_scene.h"
 #include "src/scenes/main_menu_scene.h"
 
 #include <algorithm>
@@ -180,6 +181,7 @@ void BuildMainPart(GameObject* canvas) {
                {"CAREER", "menu.career"}, 0.06f, 0.5f);
     MenuButton("FreePlayButton", part, {0.0f, 0.05f, 0.0f}, "sprites/menu/button_cyan", {4.6f, 1.28f}, Action::FreePlay,
                {"FREE PLAY", "menu.free_play"}, 0.06f, 0.5f);
+    SongsScene::MakeButton(part, {4.0f, 0.05f, 0.0f});
 
     const float y = -1.6f;
     const float step = 1.6f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/songs/chart_tempo.h"
+#include "src/songs/song_ini.h"
 
 namespace {
 
@@ -68,14 +69,25 @@ std::map<std::string, std::vector<Line>> Sections(std::string_view text) {
     return sections;
 }
 
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return value;
+}
+
 double SongValue(const std::vector<Line>& song, std::string_view key, double fallback) {
     for (const Line& line : song) {
         if (line.key != key) continue;
-        std::string_view value = line.value;
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        if (auto v = Parse<double>(value); v && std::isfinite(*v)) return *v;
+        if (auto v = Parse<double>(Unquoted(line.value)); v && std::isfinite(*v)) return *v;
     }
     return fallback;
+}
+
+// A text field of [Song], cleaned as song.ini's are.
+std::string SongText(const std::vector<Line>& song, std::string_view key) {
+    for (const Line& line : song) {
+        if (line.key == key) return SongIni::Clean(Unquoted(line.value));
+    }
+    return {};
 }
 
 struct Note {
@@ -86,23 +98,28 @@ struct Note {
 }  // namespace
 
 std::optional<DrumLanes::Parts> ChartFileImporter::Import(std::string_view text, const Options& options,
-                                                          std::string& error) {
+                                                          std::string& error, Fields* fields) {
     if (text.size() > MAX_BYTES) {
-        error = "notes.chart is larger than 8 MB";
+        error = "it is larger than 8 MB";
         return std::nullopt;
     }
     const auto sections = Sections(text);
     const auto song = sections.find("Song");
     if (song == sections.end()) {
-        error = "notes.chart has no [Song] section";
+        error = "it has no [Song] section";
         return std::nullopt;
     }
     const double resolution = SongValue(song->second, "Resolution", 192);
     if (resolution < 1 || resolution > MAX_RESOLUTION) {
-        error = "notes.chart gives an unusable Resolution";
+        error = "its Resolution is not a usable number of ticks";
         return std::nullopt;
     }
     const double offset = std::clamp(SongValue(song->second, "Offset", 0), -10.0, 10.0) + options.offsetSeconds;
+    if (fields) {
+        const auto& s = song->second;
+        *fields = {SongText(s, "Name"), SongText(s, "Artist"), SongText(s, "Album"),
+                   SongText(s, "Charter"), SongText(s, "Genre"), SongText(s, "Year")};
+    }
 
     ChartTempo tempo(static_cast<std::uint32_t>(resolution));
     if (const auto sync = sections.find("SyncTrack"); sync != sections.end()) {
@@ -138,7 +155,7 @@ std::optional<DrumLanes::Parts> ChartFileImporter::Import(std::string_view text,
             const auto lane = Parse<int>(words[1]);
             if (!lane) continue;
             if (++total > MAX_NOTES) {
-                error = "notes.chart holds more than 200000 drum notes";
+                error = "it holds more than 200000 drum notes";
                 return std::nullopt;
             }
             notes[part].push_back({*tick, *lane});

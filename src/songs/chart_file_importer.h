@@ -22,6 +22,12 @@ public:
         bool fiveLane = false;     // from song.ini; a note on lane 5 says so too
     };
 
+    // What [Song] says of the song (a folder without song.ini names its song here).
+    struct Fields {
+        std::string name, artist, album, charter, genre, year;
+    };
+
     // Nothing and `error` when the text is not a chart; empty parts when it has no drum section.
-    static std::optional<DrumLanes::Parts> Import(std::string_view text, const Options& options, std::string& error);
+    static std::optional<DrumLanes::Parts> Import(std::string_view text, const Options& options, std::string& error,
+                                                 Fields* fields = nullptr);
 };

@@ -81,20 +81,20 @@ int VelocityOf(std::uint8_t velocity) {
 std::optional<DrumLanes::Parts> PartDrumsImporter::Import(std::span<const std::uint8_t> bytes,
                                                           const Options& options, std::string& error) {
     if (bytes.size() > MAX_BYTES) {
-        error = "notes.mid is larger than 4 MB";
+        error = "it is larger than 4 MB";
         return std::nullopt;
     }
     engine::midi::MidiError midiError;
     const std::optional<MidiFile> file = MidiFile::Parse(bytes, midiError);
     if (!file) {
-        error = "notes.mid cannot be read: " + midiError.ToString();
+        error = "it cannot be read: " + midiError.ToString();
         return std::nullopt;
     }
     DrumLanes::Parts parts;
     const MidiTrack* track = DrumTrack(*file);
     if (!track) return parts;
     if (file->IsSmpte()) {
-        error = "notes.mid counts time in SMPTE frames, which drum charts never do";
+        error = "it counts time in SMPTE frames, which drum charts never do";
         return std::nullopt;
     }
 

@@ -28,7 +28,10 @@ std::string Clean(std::string text) {
 namespace {
 
 void ApplyIni(SongInfo& info, const SongIni& ini) {
-    if (!ini.name.empty()) info.title = ini.name;
+    if (!ini.name.empty()) {
+        info.title = ini.name;
+        info.titleFromFolder = false;
+    }
     if (!ini.artist.empty()) info.artist = ini.artist;
     info.album = ini.album;
     info.genre = ini.genre;
@@ -69,7 +72,10 @@ SongInfo SongInfo::ReadXml(const std::filesystem::path& folder, std::string& war
     }
     // Any root element will do: only the fields matter.
     const pugi::xml_node root = doc.document_element();
-    if (auto v = Clean(root.child_value("Title")); !v.empty()) info.title = v;
+    if (auto v = Clean(root.child_value("Title")); !v.empty()) {
+        info.title = v;
+        info.titleFromFolder = false;
+    }
     info.artist = Clean(root.child_value("Artist"));
     if (pugi::xml_node n = root.child("OffsetMs")) {
         const double v = n.text().as_double(0);

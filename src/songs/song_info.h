@@ -23,6 +23,7 @@ public:
     int diffDrums = -1;         // the charter's rating of the drum part, -1 when none is given
     std::optional<bool> proDrums;
     bool fiveLane = false;
+    bool titleFromFolder = true;  // neither file named the song
 
     // Defaults come from the folder's name; `warning` is set when a file exists but is damaged.
     static SongInfo Read(const std::filesystem::path& folder, std::string& warning);

@@ -24,7 +24,9 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::string CleanText(std::string_view text) {
+}  // namespace
+
+std::string SongIni::Clean(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
         if (c >= 0x20 && c != 0x7F) out.push_back(static_cast<char>(c));
@@ -36,6 +38,8 @@ std::string CleanText(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 std::optional<double> Number(std::string_view text) {
     double value = 0;
@@ -52,12 +56,12 @@ std::optional<bool> Flag(std::string_view text) {
 }
 
 void Apply(SongIni& ini, const std::string& key, std::string_view value) {
-    if (key == "name" || key == "title") ini.name = CleanText(value);
-    else if (key == "artist") ini.artist = CleanText(value);
-    else if (key == "album") ini.album = CleanText(value);
-    else if (key == "genre") ini.genre = CleanText(value);
-    else if (key == "year") ini.year = CleanText(value);
-    else if (key == "charter" || (key == "frets" && ini.charter.empty())) ini.charter = CleanText(value);
+    if (key == "name" || key == "title") ini.name = SongIni::Clean(value);
+    else if (key == "artist") ini.artist = SongIni::Clean(value);
+    else if (key == "album") ini.album = SongIni::Clean(value);
+    else if (key == "genre") ini.genre = SongIni::Clean(value);
+    else if (key == "year") ini.year = SongIni::Clean(value);
+    else if (key == "charter" || (key == "frets" && ini.charter.empty())) ini.charter = SongIni::Clean(value);
     else if (key == "song_length") ini.songLengthMs = Number(value);
     else if (key == "preview_start_time") ini.previewStartMs = Number(value);
     else if (key == "delay") ini.delayMs = Number(value);

@@ -66,8 +66,10 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& file, std::ui
     return bytes;
 }
 
-// The drum parts of a community chart file; empty parts when it holds none.
-std::optional<DrumLanes::Parts> ReadParts(const CustomSong& song, std::string& error) {
+// The drum parts of a community chart file; empty parts when it holds none. A notes.chart also
+// names its song in `fields`.
+std::optional<DrumLanes::Parts> ReadParts(const CustomSong& song, std::string& error,
+                                          ChartFileImporter::Fields* fields = nullptr) {
     const double offset = song.info.offsetMs / 1000.0;
     if (song.format == SongFormat::PartDrums) {
         const auto bytes = ReadBytes(song.Chart(), PartDrumsImporter::MAX_BYTES, error);
@@ -77,7 +79,7 @@ std::optional<DrumLanes::Parts> ReadParts(const CustomSong& song, std::string& e
     const auto bytes = ReadBytes(song.Chart(), ChartFileImporter::MAX_BYTES, error);
     if (!bytes) return std::nullopt;
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return ChartFileImporter::Import(text, {offset, song.info.fiveLane}, error);
+    return ChartFileImporter::Import(text, {offset, song.info.fiveLane}, error, fields);
 }
 
 const FolderFile* FirstMidi(const SongFolder& listing) {
@@ -86,6 +88,19 @@ const FolderFile* FirstMidi(const SongFolder& listing) {
         if (ext == ".mid" || ext == ".midi") return &file;
     }
     return nullptr;
+}
+
+// A notes.chart's own names fill what song.ini left unsaid.
+void ApplyChartFields(SongInfo& info, const ChartFileImporter::Fields& fields) {
+    if (info.titleFromFolder && !fields.name.empty()) {
+        info.title = fields.name;
+        info.titleFromFolder = false;
+    }
+    for (auto [to, from] : {std::pair{&info.artist, &fields.artist}, std::pair{&info.album, &fields.album},
+                            std::pair{&info.charter, &fields.charter}, std::pair{&info.genre, &fields.genre},
+                            std::pair{&info.year, &fields.year}}) {
+        if (to->empty()) *to = *from;
+    }
 }
 
 bool HasNotes(const DrumLanes::Parts& parts) {
@@ -266,11 +281,13 @@ SongLibrary::Examined SongLibrary::Examine(const SongFolder& listing) {
             if (!file) continue;
             song.format = file == notesMid ? SongFormat::PartDrums : SongFormat::ChartFile;
             song.chartFile = file->name;
-            std::optional<DrumLanes::Parts> parts = ReadParts(song, error);
+            ChartFileImporter::Fields fields;
+            std::optional<DrumLanes::Parts> parts = ReadParts(song, error, &fields);
             if (!parts) {
                 result.reason = song.chartFile + ": " + error;
                 return result;
             }
+            if (song.format == SongFormat::ChartFile) ApplyChartFields(song.info, fields);
             if (!HasNotes(*parts)) continue;
             if (!DrumLanes::Build(*parts, error)) {
                 result.reason = song.chartFile + ": " + error;

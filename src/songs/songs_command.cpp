@@ -1,8 +1,10 @@
 #include "src/songs/songs_command.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/resources/preferences.h"
+#include "src/songs/song_cache.h"
 #include "src/songs/song_importer.h"
 #include "src/songs/song_info.h"
 
@@ -13,6 +15,9 @@ void SongsCommand::DefineOptions(engine::Options& options) {
                    "--difficulty and --mode career|demo",
                    {[](std::string_view name) { return !name.empty() && name.size() <= SongInfo::MAX_TEXT; },
                     "the name of a song in the songs folder"});
+    options.Define("list-songs", false, "",
+                   "print your songs as tab-separated lines (title, artist, album, length in seconds, difficulties, "
+                   "format, folder) and exit");
     options.Define("import", true, "PATH",
                    "import an audio file, or a folder with an audio file and a MIDI drum chart, and exit");
 }
@@ -26,7 +31,38 @@ std::filesystem::path SongsCommand::SongsFolder(const engine::Options& options) 
     return DataFolder(options) / "songs";
 }
 
+int SongsCommand::ListSongs(const engine::Options& options) {
+    const std::filesystem::path folder = SongsFolder(options);
+    const SongLibrary library = SongLibrary::Scan(folder, SongCache::FileFor(DataFolder(options), folder));
+    for (const std::string& line : ListLines(library)) std::printf("%s\n", line.c_str());
+    for (const SkippedSong& skipped : library.skipped) {
+        std::fprintf(stderr, "skipped %s: %s\n", skipped.folder.c_str(), skipped.reason.c_str());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+std::vector<std::string> SongsCommand::ListLines(const SongLibrary& library) {
+    // A tab or line break inside a field would split it: they become spaces.
+    auto field = [](std::string text) {
+        for (char& c : text) {
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        }
+        return text;
+    };
+    std::vector<std::string> lines;
+    for (const CustomSong& song : library.songs) {
+        const SongInfo& info = song.info;
+        lines.push_back(field(info.title) + '\t' + field(info.artist) + '\t' + field(info.album) + '\t' +
+                        std::to_string(static_cast<long>(std::lround(info.lengthSeconds))) + '\t' +
+                        song.difficulties + '\t' + CustomSong::FormatName(song.format) + '\t' +
+                        field(song.folder.string()));
+    }
+    return lines;
+}
+
 std::optional<int> SongsCommand::RunIfAsked(const engine::Options& options) {
+    if (options.Has("list-songs")) return ListSongs(options);
     if (!options.Has("import")) return std::nullopt;
     const SongImporter::Result result = SongImporter::Import(
         options.Get("import"), SongsFolder(options), [](const std::string& line) {

@@ -1,0 +1,263 @@
+#include "src/songs/songs_page.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+#include "engine/resources/preferences.h"
+#include "src/core/game_controller.h"
+#include "src/core/game_manager.h"
+#include "src/scenes/ui_builders.h"
+#include "src/songs/custom_song_player.h"
+#include "src/songs/custom_song_scores.h"
+#include "src/songs/song_scanner.h"
+
+using engine::GameObject;
+using engine::Key;
+using engine::Log;
+using UB = UIBuilders;
+
+namespace {
+
+constexpr engine::Color GREY{0.55f, 0.55f, 0.6f, 1.0f};
+constexpr size_t TITLE_CHARS = 48;
+constexpr size_t LINE_CHARS = 64;
+constexpr std::uintmax_t MAX_ART_BYTES = 8u * 1024u * 1024u;
+constexpr float ART_SIZE = 4.2f;
+
+std::string Fit(const std::string& text, size_t chars) {
+    if (text.size() <= chars) return text;
+    size_t cut = chars - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+std::string Clock(double seconds) {
+    const long total = std::lround(std::max(0.0, seconds));
+    return Log::Cat(total / 60, ":", total % 60 < 10 ? "0" : "", total % 60);
+}
+
+std::map<std::string, long long> ReadPlayed() {
+    std::map<std::string, long long> played;
+    std::istringstream in(engine::Preferences::GetString(SongsPage::PLAYED_KEY));
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.rfind('\t');
+        if (tab == std::string::npos) continue;
+        try {
+            played[line.substr(0, tab)] = std::stoll(line.substr(tab + 1));
+        } catch (...) {
+            // A damaged line is dropped; the others still order the list.
+        }
+    }
+    return played;
+}
+
+}  // namespace
+
+SongsPage::SongsPage() = default;
+SongsPage::~SongsPage() = default;
+
+void SongsPage::Start() {
+    GameObject* page = gameObject();
+    UB::Label("Title", page, {0.0f, 4.4f, 0.0f}, {"YOUR SONGS", "songs.your_songs"}, 0.5f, UB::YELLOW);
+    searchLabel = UB::Label("Search", page, {-8.0f, 3.65f, 0.0f}, "", 0.3f, UB::CYAN, engine::TextAnchor::MiddleLeft);
+    statusLabel = UB::Label("Status", page, {-8.0f, -4.45f, 0.0f}, "", 0.24f, GREY, engine::TextAnchor::MiddleLeft);
+    for (int k = 0; k < ROWS; ++k) {
+        const float y = 2.85f - 0.9f * static_cast<float>(k);
+        titles.push_back(UB::Label(Log::Cat("Row", k, "Title"), page, {-8.0f, y + 0.17f, 0.0f}, "", 0.32f, UB::TEXT,
+                                   engine::TextAnchor::MiddleLeft));
+        lines.push_back(UB::Label(Log::Cat("Row", k, "Line"), page, {-8.0f, y - 0.2f, 0.0f}, "", 0.22f, UB::CYAN,
+                                  engine::TextAnchor::MiddleLeft));
+    }
+    GameObject* picture = GameObject::Create("AlbumArt", page);
+    picture->transform.localPosition = {5.6f, 0.6f, 0.0f};
+    art = picture->AddComponent<engine::SpriteRenderer>();
+    played = ReadPlayed();
+    for (const CustomSongScores::Entry& entry : CustomSongScores::Load()) {
+        int& score = best[entry.song];
+        score = std::max(score, entry.score);
+    }
+    scanner = std::make_unique<SongScanner>(CustomSongPlayer::SongsFolder(), CustomSongPlayer::CacheFile());
+    scanner->Start();
+    Refresh();
+}
+
+void SongsPage::OnDestroy() { scanner.reset(); }
+
+void SongsPage::Update() {
+    if (scanner && scanner->Poll(library)) Refresh();
+    HandleKeys();
+    TakeArt();
+    if (statusLabel) {
+        const bool scanning = scanner && !scanner->Done();
+        statusLabel->text = Log::Cat(library.songs.size(), " songs", library.skipped.empty() ? "" : Log::Cat(", ", library.skipped.size(), " folders skipped"),
+                                     scanning ? Log::Cat("  -  scanning (", scanner->Visited(), " folders)") : "",
+                                     "   TAB order: ", SongList::OrderName(order), "   ENTER play   ESC back");
+    }
+}
+
+void SongsPage::HandleKeys() {
+    using engine::Input;
+    for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Z); ++k) {
+        if (Input::GetKeyDown(static_cast<Key>(k))) Type(static_cast<char>('a' + k - static_cast<int>(Key::A)));
+    }
+    for (int k = static_cast<int>(Key::Num0); k <= static_cast<int>(Key::Num9); ++k) {
+        if (Input::GetKeyDown(static_cast<Key>(k))) Type(static_cast<char>('0' + k - static_cast<int>(Key::Num0)));
+    }
+    if (Input::GetKeyDown(Key::Space)) Type(' ');
+    if (Input::GetKeyDown(Key::Backspace)) Erase();
+    if (Input::GetKeyDown(Key::Tab)) NextOrder();
+    if (Input::GetKeyDown(Key::Up)) Move(-1);
+    if (Input::GetKeyDown(Key::Down)) Move(1);
+    if (Input::GetKeyDown(Key::Return)) PlaySelected();
+    if (Input::GetKeyDown(Key::Escape)) {
+        if (!search.empty()) {
+            search.clear();
+            Refresh();
+        } else if (GameManager* manager = GameManager::Instance()) {
+            manager->LoadMainMenu();
+        }
+    }
+}
+
+void SongsPage::Type(char c) {
+    if (search.size() >= 40) return;
+    search.push_back(c);
+    selected = 0;
+    Refresh();
+}
+
+void SongsPage::Erase() {
+    if (search.empty()) return;
+    search.pop_back();
+    Refresh();
+}
+
+void SongsPage::Move(int rows) {
+    const int count = static_cast<int>(shown.size());
+    if (count == 0) return;
+    selected = std::clamp(selected + rows, 0, count - 1);
+    Paint();
+}
+
+void SongsPage::NextOrder() {
+    order = SongList::Next(order);
+    Refresh();
+}
+
+void SongsPage::Refresh() {
+    // The chosen song stays chosen when the list around it changes.
+    const std::string chosen = selected < static_cast<int>(shown.size()) && shown[static_cast<size_t>(selected)] < library.songs.size()
+                                   ? library.songs[shown[static_cast<size_t>(selected)]].folder.string()
+                                   : std::string();
+    shown = SongList::Matching(library, search, order, played);
+    selected = 0;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        if (library.songs[shown[k]].folder.string() == chosen) selected = static_cast<int>(k);
+    }
+    Paint();
+}
+
+std::string SongsPage::Details(const CustomSong& song) const {
+    const SongInfo& info = song.info;
+    std::string line = info.artist;
+    for (const std::string& part : {info.album, Clock(info.lengthSeconds), info.charter}) {
+        if (part.empty()) continue;
+        line += line.empty() ? "" : "  -  ";
+        line += part;
+    }
+    if (info.diffDrums >= 0) line += Log::Cat("  -  drums ", info.diffDrums);
+    line += Log::Cat("  -  ", song.difficulties);
+    if (auto it = best.find(song.folder.filename().string()); it != best.end() && it->second > 0)
+        line += Log::Cat("  -  best ", it->second);
+    return line;
+}
+
+void SongsPage::Paint() {
+    if (searchLabel) searchLabel->text = Log::Cat("SEARCH: ", search, "_");
+    // Playable songs first, the skipped folders after them.
+    const int total = static_cast<int>(shown.size() + library.skipped.size());
+    const int first = std::clamp(selected - ROWS / 2, 0, std::max(0, total - ROWS));
+    if (shown.empty()) ShowArt(nullptr);
+    for (int row = 0; row < ROWS; ++row) {
+        const int entry = first + row;
+        engine::Text* title = titles[static_cast<size_t>(row)];
+        engine::Text* line = lines[static_cast<size_t>(row)];
+        if (entry >= total) {
+            title->text = line->text = "";
+            continue;
+        }
+        if (entry < static_cast<int>(shown.size())) {
+            const CustomSong& song = library.songs[shown[static_cast<size_t>(entry)]];
+            title->text = Fit((entry == selected ? "> " : "  ") + song.info.title, TITLE_CHARS);
+            title->color = entry == selected ? UB::YELLOW : UB::TEXT;
+            line->text = Fit("  " + Details(song), LINE_CHARS);
+            line->color = UB::CYAN;
+            if (entry == selected) ShowArt(&song);
+        } else {
+            const SkippedSong& skipped = library.skipped[static_cast<size_t>(entry) - shown.size()];
+            title->text = Fit("  " + skipped.folder.filename().string(), TITLE_CHARS);
+            title->color = GREY;
+            line->text = Fit("  cannot be played: " + skipped.reason, LINE_CHARS);
+            line->color = GREY;
+        }
+    }
+}
+
+void SongsPage::ShowArt(const CustomSong* song) {
+    const std::filesystem::path file = song && !song->art.empty() ? song->folder / song->art : std::filesystem::path();
+    if (file == artFile) return;
+    artFile = file;
+    if (art) art->sprite = nullptr;
+    if (file.empty()) return;
+    artLoading = std::async(std::launch::async, [file]() -> std::optional<engine::Image> {
+        std::error_code ec;
+        if (std::filesystem::file_size(file, ec) > MAX_ART_BYTES || ec) return std::nullopt;
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return engine::Image::DecodePng(bytes, file.c_str());
+    });
+}
+
+void SongsPage::TakeArt() {
+    if (!artLoading.valid() || artLoading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::optional<engine::Image> image = artLoading.get();
+    if (!art || !image || image->width <= 0 || image->height <= 0) return;
+    const float aspect = static_cast<float>(image->width) / static_cast<float>(image->height);
+    art->sprite = engine::Sprite::FromImage("album:" + artFile.string(), std::move(*image));
+    art->size = aspect >= 1.0f ? glm::vec2(ART_SIZE, ART_SIZE / aspect) : glm::vec2(ART_SIZE * aspect, ART_SIZE);
+}
+
+bool SongsPage::PlaySelected() {
+    if (selected >= static_cast<int>(shown.size())) return false;
+    const CustomSong& song = library.songs[shown[static_cast<size_t>(selected)]];
+    std::string error;
+    std::optional<PlayableSong> playable = PlayableSong::Load(song, error);
+    if (!playable || !CustomSongPlayer::Play(*playable, error)) {
+        Log::Warning(Log::Cat("song ", song.folder.string(), ": ", error));
+        if (statusLabel) statusLabel->text = Fit(Log::Cat(song.info.title, " cannot be played: ", error), 90);
+        return false;
+    }
+    // Remembered for the recently-played order.
+    long long latest = 0;
+    for (const auto& [name, at] : played) latest = std::max(latest, at);
+    played[playable->Id()] = latest + 1;
+    std::string stored;
+    for (const auto& [name, at] : played) stored += Log::Cat(name, "\t", at, "\n");
+    engine::Preferences::SetString(PLAYED_KEY, stored);
+    engine::Preferences::Save();
+    GameController* controller = GameController::Instance();
+    controller->SetGameMode(GameModes::Career);
+    controller->SetCurrentStage(1);
+    GameManager::Instance()->LoadLevel();
+    return true;
+}

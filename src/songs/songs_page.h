@@ -1,0 +1,73 @@
+// SongsPage: the library screen, reached from the main menu's SONGS button. It lists the player's
+// songs as the worker thread finds them (title and artist, then album, length, charter, the
+// charter's rating and the best result), folders that cannot be played in grey with their reason,
+// shows the chosen song's album picture, and plays its stages. Keys only, handled here: letters, digits and space type the
+// search; Backspace takes a letter back; Tab changes the order (title, artist, length, recently
+// played); Up and Down choose; Enter plays; Escape clears the search, then goes back to the menu.
+#pragma once
+
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "src/songs/song_library.h"
+#include "src/songs/song_list.h"
+
+#include "engine/render/image.h"
+
+namespace engine {
+class SpriteRenderer;
+class Text;
+}
+class SongScanner;
+
+class SongsPage : public engine::Component {
+public:
+    static constexpr int ROWS = 8;
+    static constexpr const char* PLAYED_KEY = "SongsLastPlayed";
+
+    SongsPage();
+    ~SongsPage() override;
+
+    SongLibrary library;
+    std::string search;
+    SongOrder order = SongOrder::Title;
+    int selected = 0;             // index into shown
+    std::vector<size_t> shown;    // songs matching the search, in order
+
+    // Types `c` into the search.
+    void Type(char c);
+    void Erase();
+    void Move(int rows);
+    void NextOrder();
+    // Plays the chosen song; false (and a logged reason) when it cannot be.
+    bool PlaySelected();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+    void Paint();
+    void HandleKeys();
+    std::string Details(const CustomSong& song) const;
+    // The chosen song's album picture, decoded away from the game thread.
+    void ShowArt(const CustomSong* song);
+    void TakeArt();
+
+    std::unique_ptr<SongScanner> scanner;
+    std::map<std::string, long long> played;
+    std::map<std::string, int> best;  // best stage score by song folder name
+    std::vector<engine::Text*> titles, lines;
+    engine::Text* searchLabel = nullptr;
+    engine::Text* statusLabel = nullptr;
+    engine::SpriteRenderer* art = nullptr;
+    std::filesystem::path artFile;  // the picture shown or being decoded
+    std::future<std::optional<engine::Image>> artLoading;
+};
