@@ -69,7 +69,8 @@ void DrumStemPlayer::OnComboChanged() {
 
 void DrumStemPlayer::LateUpdate() {
     if (!song || !drumSource) return;
-    if (drumSource->clip && song->clip != backing.lock()) Untie();
+    // The song source given another song's audio: these drums are not its drums.
+    if (drumSource->clip && song->clip && song->clip != backing.lock()) Untie();
     // A restarted stage counts from zero again without announcing it.
     lastMisses = std::min(lastMisses, ScoreController::misses);
     lastCombo = std::min(lastCombo, ScoreController::combo);

@@ -19,7 +19,7 @@ public:
     static constexpr float MISS_GAIN = 0.1f;
 
     // Plays `drums` with `song` while `song` plays `backing` (null drums: no drum stem); made on
-    // `song`'s object. Once `song` is given another clip the stem is let go.
+    // `song`'s object. Once `song` is given another song's clip the stem is let go.
     static DrumStemPlayer* Attach(engine::AudioSource* song, const std::shared_ptr<engine::AudioClip>& backing,
                                   std::shared_ptr<engine::AudioClip> drums);
     static void Detach(engine::AudioSource* song);

@@ -70,7 +70,9 @@ const FolderFile* SongFolder::Find(const std::string& lowerName) const {
 void SongFolder::Walk(const fs::path& root, int maxDepth, const std::function<bool(const SongFolder&)>& found) {
     std::function<bool(const fs::path&, int)> visit = [&](const fs::path& folder, int depth) {
         const SongFolder listing = List(folder);
-        if (depth > 0 && listing.HoldsSong()) return found(listing);
+        // A folder with nothing of a song in it and no folders below is still shown, so the player
+        // learns why it is not played.
+        if (depth > 0 && (listing.HoldsSong() || listing.subfolders.empty())) return found(listing);
         if (depth >= maxDepth) return true;
         for (const std::string& sub : listing.subfolders) {
             if (!sub.empty() && sub.front() == '.') continue;  // hidden folders are not the player's songs

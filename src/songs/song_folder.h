@@ -31,7 +31,8 @@ public:
     const FolderFile* Find(const std::string& lowerName) const;
 
     // Calls `found` for every song folder below `root` (not below a song folder), in name order,
-    // down to `maxDepth` levels; stops early when `found` returns false.
+    // down to `maxDepth` levels; stops early when `found` returns false. A folder with no folders
+    // inside counts as a song folder even when it holds nothing of one.
     static void Walk(const std::filesystem::path& root, int maxDepth, const std::function<bool(const SongFolder&)>& found);
 };
 

@@ -258,7 +258,7 @@ SongLibrary::Examined SongLibrary::Examine(const SongFolder& listing) {
     song.audioFile = mix != audio.end() ? *mix : audio.front();
     double seconds = 0;
     if (std::string why = CheckAudio(song.Audio(), &seconds); !why.empty()) {
-        result.reason = song.audioFile + ": " + why;
+        result.reason = why;
         return result;
     }
     std::string warning;
