@@ -1,23 +1,55 @@
 #include "src/practice/replay_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* MAGIC = "drumfall-replay";
-constexpr int VERSION = 1;
+constexpr int VERSION = 2;
+constexpr int FIRST_VERSION = 1;  // no recorded moment
 constexpr std::uintmax_t MAX_BYTES = 16u * 1024u * 1024u;
 
 bool SafeDevice(const std::string& device) {
     if (device.empty() || device.size() > 32) return false;
     return std::all_of(device.begin(), device.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+}
+
+// A name WriteInto makes: the stamp (digits and dashes) and ".replay".
+bool OwnName(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    return file.extension() == ".replay" && !stem.empty() &&
+           std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) || c == '-'; });
+}
+
+// The moment a replay was written, from its header; for a file of the first version, which has
+// none, the file's own modification time. Nothing when the file is not a replay at all.
+std::optional<long long> RecordedAt(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic, stageLine, word;
+    int version = 0;
+    if (!(in >> magic >> version) || magic != MAGIC) return std::nullopt;
+    if (version == VERSION) {
+        long long recorded = 0;
+        std::getline(in, stageLine);
+        std::getline(in, stageLine);
+        if (in >> word >> recorded && word == "recorded") return recorded;
+        return std::nullopt;
+    }
+    if (version != FIRST_VERSION) return std::nullopt;
+    std::error_code ec;
+    const auto written = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
 }
 
 }  // namespace
@@ -27,6 +59,7 @@ std::string ReplayFile::ToText() const {
     out.precision(17);
     out << MAGIC << ' ' << VERSION << '\n';
     out << "stage " << level << ' ' << stage << ' ' << (hard ? "hard" : "normal") << ' ' << mode << ' ' << seed << '\n';
+    out << "recorded " << recorded << '\n';
     for (const Input& input : inputs) {
         out << (input.press ? "press " : "release ") << input.time << ' ' << input.pad << ' ' << input.device;
         if (input.at) out << ' ' << *input.at;
@@ -43,7 +76,7 @@ std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::str
         error = "not a replay file";
         return std::nullopt;
     }
-    if (version != VERSION) {
+    if (version != VERSION && version != FIRST_VERSION) {
         error = "replay version " + std::to_string(version) + " is not known";
         return std::nullopt;
     }
@@ -60,6 +93,14 @@ std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::str
     std::string rest;
     std::getline(in, rest);  // the end of the stage line
     int line = 2;
+    if (version == VERSION) {
+        ++line;
+        if (!(in >> word >> replay.recorded) || word != "recorded" || replay.recorded < 0) {
+            error = "the replay's recorded line is damaged";
+            return std::nullopt;
+        }
+        std::getline(in, rest);
+    }
     for (std::string text; std::getline(in, text);) {
         ++line;
         if (text.empty()) continue;
@@ -101,6 +142,12 @@ std::optional<ReplayFile> ReplayFile::Read(const fs::path& file, std::string& er
 }
 
 std::optional<fs::path> ReplayFile::WriteInto(const fs::path& dataDir, const std::string& stamp) const {
+    if (recorded == 0) {
+        ReplayFile stamped = *this;
+        stamped.recorded = std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count();
+        return stamped.WriteInto(dataDir, stamp);
+    }
     const fs::path folder = dataDir / FOLDER;
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -121,12 +168,24 @@ std::optional<fs::path> ReplayFile::WriteInto(const fs::path& dataDir, const std
         fs::remove(tmp, ec);
         return std::nullopt;
     }
-    // Names begin with a sortable time stamp, so the oldest come first.
-    std::vector<fs::path> replays;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".replay") replays.push_back(entry.path());
-    }
-    std::sort(replays.begin(), replays.end());
-    for (size_t k = 0; k + KEEP < replays.size(); ++k) fs::remove(replays[k], ec);
+    Prune(folder, file);
     return file;
+}
+
+void ReplayFile::Prune(const fs::path& folder, const fs::path& keep) {
+    struct Kept {
+        long long recorded;
+        fs::path file;
+    };
+    std::vector<Kept> own;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec) || !OwnName(entry.path()) || entry.path() == keep) continue;
+        if (auto at = RecordedAt(entry.path())) own.push_back({*at, entry.path()});
+    }
+    // The one just written counts among the kept, as the newest.
+    if (own.size() + 1 <= KEEP) return;
+    std::sort(own.begin(), own.end(),
+              [](const Kept& a, const Kept& b) { return std::tie(a.recorded, a.file) < std::tie(b.recorded, b.file); });
+    for (size_t k = 0; k + KEEP < own.size() + 1; ++k) fs::remove(own[k].file, ec);
 }
