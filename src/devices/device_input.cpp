@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -33,7 +34,7 @@ void DeviceInput::Begin(const engine::Options& options) {
     auto file = std::make_unique<MidiFileInput>();
     std::string error;
     if (!file->Load(options.Get("input-midi"), error)) {
-        Log::Error(Log::Cat("--input-midi: ", error));
+        engine::RunStatus::Fail(Log::Cat("--input-midi: ", error));
         if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
         return;
     }
