@@ -54,6 +54,9 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
         // Accepted, but the run cannot deliver: its output path is a folder.
         {"--frames 3 --screenshot " + folder, 1, "screenshot could not be written"},
         {"--frames 3 --record " + folder, 1, "cannot record to"},
+        // A full disk: every write fails.
+        {"--frames 3 --screenshot /dev/full", 1, "screenshot could not be written to /dev/full"},
+        {"--level 1 --frames 120 --events /dev/full", 1, "the events log could not be written to /dev/full"},
         // Accepted as values, but what they name cannot be used: nothing the run was asked for runs.
         {"--frames 30 --replay " + damagedReplay, 1, "--replay: the replay's stage line is damaged"},
         {"--frames 30 --input-midi " + notMidi, 1, "--input-midi:"},
