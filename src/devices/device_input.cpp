@@ -88,12 +88,14 @@ void DeviceInput::ApplyKeys() {
 
 void DeviceInput::OnEnable() {
     sceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene& scene) { OnSceneLoaded(scene); });
-    // The key observer is installed once for the run (observers cannot be taken out again).
-    static bool observing = false;
-    if (!observing) {
-        observing = true;
-        engine::Input::keyObservers.emplace_back(&DeviceInput::ObserveKey);
+    // One key observer for the run, found by its function: whoever emptied the list since (a new
+    // run in the same process) gets it back, and it is never there twice.
+    using Fn = void (*)(const engine::InputEvent&);
+    for (const auto& observer : engine::Input::keyObservers) {
+        const Fn* target = observer.target<Fn>();
+        if (target && *target == &DeviceInput::ObserveKey) return;
     }
+    engine::Input::keyObservers.emplace_back(static_cast<Fn>(&DeviceInput::ObserveKey));
 }
 
 void DeviceInput::OnDisable() {
