@@ -1,13 +1,19 @@
 #include "src/practice/replay_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <tuple>
+
+#include "engine/core/options.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +23,49 @@ constexpr const char* MAGIC = "drumfall-replay";
 constexpr int VERSION = 2;
 constexpr int FIRST_VERSION = 1;  // no recorded moment
 constexpr std::uintmax_t MAX_BYTES = 16u * 1024u * 1024u;
+
+// The chart clock reads one second before the stage's first position while a stage starts, and
+// never lower: no tap can come earlier than that.
+constexpr double EARLIEST_TAP = -1.0;
+constexpr const char* CHECKSUM = "checksum ";
+
+// FNV-1a, 64 bits: enough to catch a changed digit or a cut line, cheap for a 16 MB file.
+std::string Checksum(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+// Splits off the last line, "checksum <hex>", and checks it against everything before it.
+std::optional<std::string_view> CheckedBody(std::string_view text, std::string& error) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    const size_t lineStart = text.rfind('\n') == std::string_view::npos ? 0 : text.rfind('\n') + 1;
+    const std::string_view last = text.substr(lineStart);
+    if (!last.starts_with(CHECKSUM)) {
+        error = "the replay is cut short (it has no checksum line)";
+        return std::nullopt;
+    }
+    const std::string_view body = text.substr(0, lineStart);
+    if (last.substr(std::string_view(CHECKSUM).size()) != Checksum(body)) {
+        error = "the replay is damaged (its checksum does not match)";
+        return std::nullopt;
+    }
+    return body;
+}
+
+// A seed as the command line takes it: a whole number from 0 to 2^63-1, no sign.
+bool ReadSeed(const std::string& text, unsigned long long& seed) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) return false;
+    const std::optional<long long> value = engine::Options::ParseWhole(text);
+    if (!value || *value < 0) return false;
+    seed = static_cast<unsigned long long>(*value);
+    return true;
+}
 
 bool SafeDevice(const std::string& device) {
     if (device.empty() || device.size() > 32) return false;
@@ -65,14 +114,15 @@ std::string ReplayFile::ToText() const {
         if (input.at) out << ' ' << *input.at;
         out << '\n';
     }
-    return out.str();
+    const std::string body = out.str();
+    return body + CHECKSUM + Checksum(body) + '\n';
 }
 
 std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::string& error) {
-    std::istringstream in(text);
+    std::istringstream head(text);
     std::string magic;
     int version = 0;
-    if (!(in >> magic >> version) || magic != MAGIC) {
+    if (!(head >> magic >> version) || magic != MAGIC) {
         error = "not a replay file";
         return std::nullopt;
     }
@@ -80,9 +130,15 @@ std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::str
         error = "replay version " + std::to_string(version) + " is not known";
         return std::nullopt;
     }
+    // Files of the first version carry no checksum; they are read as they are.
+    std::optional<std::string_view> body = std::string_view(text);
+    if (version == VERSION && !(body = CheckedBody(text, error))) return std::nullopt;
+    std::istringstream in{std::string(*body)};
+    in >> magic >> version;
     ReplayFile replay;
-    std::string word, difficulty;
-    if (!(in >> word >> replay.level >> replay.stage >> difficulty >> replay.mode >> replay.seed) || word != "stage" ||
+    std::string word, difficulty, seed;
+    if (!(in >> word >> replay.level >> replay.stage >> difficulty >> replay.mode >> seed) || word != "stage" ||
+        !ReadSeed(seed, replay.seed) ||
         replay.level < 0 || replay.level > 5 || replay.stage < 1 || replay.stage > 5 ||
         (difficulty != "hard" && difficulty != "normal") ||
         (replay.mode != "career" && replay.mode != "freeplay" && replay.mode != "practice")) {
@@ -110,12 +166,18 @@ std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::str
         const bool read = static_cast<bool>(fields >> word >> input.time >> input.pad >> input.device);
         if (read && fields >> at) input.at = at;
         const bool atValid = !input.at || (std::isfinite(*input.at) && *input.at >= -10);
-        if (!read || (word != "press" && word != "release") || !std::isfinite(input.time) || input.time < -10 ||
+        if (!read || (word != "press" && word != "release") || !std::isfinite(input.time) || input.time < EARLIEST_TAP ||
             input.pad < 0 || input.pad > 5 || !SafeDevice(input.device) || !atValid || !(fields >> std::ws).eof()) {
             error = "line " + std::to_string(line) + " of the replay is damaged";
             return std::nullopt;
         }
         input.press = word == "press";
+        // Playback walks the inputs in order and waits for each one's time: one out of order
+        // would hold back every input after it.
+        if (!replay.inputs.empty() && input.time < replay.inputs.back().time) {
+            error = "line " + std::to_string(line) + " of the replay is out of time order";
+            return std::nullopt;
+        }
         if (replay.inputs.size() >= MAX_EVENTS) {
             error = "the replay holds too many inputs";
             return std::nullopt;

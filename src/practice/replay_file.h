@@ -3,7 +3,10 @@
 // played (level, stage, difficulty, mode, the random seed), then one line per press or release
 // with its time on the song's clock, its pad, the device it came from and, for a device that tells
 // when the strike happened (a drum kit), that moment too. Reading is strict about
-// the header and bounded in size; a line that does not parse ends the reading with an error.
+// the header and bounded in size; a line that does not parse ends the reading with an error. The
+// last line is a checksum of all the others, so a file changed or cut anywhere is refused, and
+// the inputs must come in time order (playback follows them in order). Files of the first
+// version, which had no checksum, are still read.
 // The header also holds the moment the file was written, in seconds since 1970 (UTC): the files
 // kept are the newest by that moment, whatever their names say or the local clock did since.
 #pragma once

@@ -50,11 +50,42 @@ TEST(ReplayFileTest, DamagedFilesAreRefusedWithTheReason) {
         {header + "press 1.0 1 ../x\n", "line 3 of the replay is damaged"},
         {header + "tap 1.0 1 touch\n", "line 3 of the replay is damaged"},
         {header + "press 1.0 1 kit 2.0 extra\n", "line 3 of the replay is damaged"},
+        {header + "press 2.0 1 touch\npress 1.5 2 touch\n", "line 4 of the replay is out of time order"},
+        {header + "press -1.5 1 touch\n", "line 3 of the replay is damaged"},
+        {"drumfall-replay 1\nstage 1 2 normal career -7\n", "the replay's stage line is damaged"},
+        {"drumfall-replay 1\nstage 1 2 normal career 9223372036854775808\n", "the replay's stage line is damaged"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(ReplayFile::FromText(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// A file written now carries a checksum of everything above it: one changed digit anywhere, or a
+// file cut short, is refused instead of playing other inputs.
+TEST(ReplayFileTest, AChangedOrCutFileFailsItsChecksum) {
+    ReplayFile replay;
+    replay.recorded = 1'800'000'000;
+    for (int k = 0; k < 40; ++k) replay.inputs.push_back({1.0 + k * 0.25, k % 6, true, "touch", std::nullopt});
+    const std::string text = replay.ToText();
+    std::string error;
+    ASSERT_TRUE(ReplayFile::FromText(text, error)) << error;
+    std::string changed = text;
+    const size_t digit = changed.find("6.25");
+    ASSERT_NE(digit, std::string::npos);
+    changed[digit] = '7';
+    const std::string cut = text.substr(0, text.size() / 2);
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {changed, "the replay is damaged (its checksum does not match)"},
+        {cut, "the replay is cut short (it has no checksum line)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ReplayFile::FromText(c.text, error));
+        EXPECT_EQ(error, c.error);
     }
 }
 
