@@ -93,8 +93,10 @@ void Options::DefineEngineOptions() {
     Define("seconds", true, "S", "stop after S seconds of game time", Number(0.0, MAX_SECONDS));
     Define("seed", true, "N", "seed of the random generator (a fixed seed repeats a run exactly)",
            WholeNumber(0, INT64_MAX));
+    // An empty folder name would put the saves in the working folder, wherever that is.
     Define("data-dir", true, "DIR",
-           "where the preferences store lives (default $XDG_DATA_HOME/" + AppIdentity::Current().folder + ")");
+           "where the preferences store lives (default $XDG_DATA_HOME/" + AppIdentity::Current().folder + ")",
+           {[](std::string_view value) { return !value.empty(); }, "the name of a folder"});
     Define("scene", true, "NAME", "start in this scene");
     Define("get-pref", true, "KEY", "print the text stored under KEY and exit (1 when absent)");
     Define("screenshot", true, "FILE.png", "save the last frame drawn as a PNG", OutputFile());
