@@ -43,20 +43,26 @@ double ChartTempo::Seconds(std::uint64_t tick) const {
     return change.seconds + static_cast<double>(tick - change.tick) * change.micros / 1e6 / ppq;
 }
 
-std::vector<double> ChartTempo::Bars(std::uint64_t lastTick) const {
+std::vector<std::uint64_t> ChartTempo::BarTicks(std::uint64_t lastTick) const {
     std::vector<Signature> sorted = signatures;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Signature& a, const Signature& b) { return a.tick < b.tick; });
-    std::vector<double> bars;
+    std::vector<std::uint64_t> bars;
     std::uint64_t barTicks = 4ull * ppq;
     size_t next = 0;
     std::uint64_t tick = 0;
     while (tick <= lastTick && bars.size() < MAX_BARS) {
         while (next < sorted.size() && sorted[next].tick <= tick) barTicks = sorted[next++].barTicks;
-        bars.push_back(Seconds(tick));
+        bars.push_back(tick);
         // A signature that falls inside a bar starts a new bar at its own tick.
         std::uint64_t end = tick + barTicks;
         if (next < sorted.size() && sorted[next].tick < end) end = sorted[next].tick;
         tick = end;
     }
+    return bars;
+}
+
+std::vector<double> ChartTempo::Bars(std::uint64_t lastTick) const {
+    std::vector<double> bars;
+    for (std::uint64_t tick : BarTicks(lastTick)) bars.push_back(Seconds(tick));
     return bars;
 }

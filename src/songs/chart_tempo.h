@@ -19,7 +19,8 @@ public:
     void AddSignature(std::uint64_t tick, std::uint32_t numerator, std::uint32_t denominatorPower);
 
     double Seconds(std::uint64_t tick) const;
-    // Bar lines up to `lastTick`, in seconds (4/4 until the first signature).
+    // Bar lines up to `lastTick` (4/4 until the first signature), in ticks and in seconds.
+    std::vector<std::uint64_t> BarTicks(std::uint64_t lastTick) const;
     std::vector<double> Bars(std::uint64_t lastTick) const;
 
 private:
