@@ -29,7 +29,8 @@ std::string Lower(std::string_view text) {
 std::string SongIni::Clean(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
-        if (c >= 0x20 && c != 0x7F) out.push_back(static_cast<char>(c));
+        if (c == '\t') out.push_back(' ');
+        else if (c >= 0x20 && c != 0x7F) out.push_back(static_cast<char>(c));
     }
     if (out.size() > SongInfo::MAX_TEXT) {
         size_t cut = SongInfo::MAX_TEXT;

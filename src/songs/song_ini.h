@@ -23,7 +23,7 @@ public:
     std::optional<int> diffDrums;  // -1 (no drum part) .. 6
 
     static SongIni Parse(std::string_view text);
-    // A text value as it is kept: no control characters, at most SongInfo::MAX_TEXT bytes, never
+    // A text value as it is kept: tabs as spaces, no other control characters, at most SongInfo::MAX_TEXT bytes, never
     // cut inside a UTF-8 sequence.
     static std::string Clean(std::string_view text);
     // Nothing when the folder has no song.ini; `warning` is set when it exists but cannot be used.

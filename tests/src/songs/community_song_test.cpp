@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "src/songs/song_library.h"
 #include "tests/support/community_song.h"
 #include "tests/support/ogg_file.h"
+#include "tests/support/wav_file.h"
 
 namespace fs = std::filesystem;
 
@@ -247,4 +249,43 @@ TEST_F(CommunitySongTest, ReadOnlyLibraryIsListedPlayedAndNeverWritten) {
     const SongLibrary changed = SongLibrary::Scan(root / "songs", cache);
     ASSERT_EQ(changed.songs.size(), 2u);
     EXPECT_EQ(changed.songs[1].info.title, "Renamed");
+}
+
+// A guitar game's folder: its notes.mid has no drum part, its audio comes as stems. The drums are
+// charted from the drum stem, once, into the data folder.
+TEST_F(CommunitySongTest, AFolderWithoutADrumPartIsChartedFromItsDrumStemIntoTheDataFolder) {
+    const fs::path folder = Song("Guitar Song");
+    WriteBytes(folder / "notes.mid", PartDrumsMidi(false));
+    std::ofstream(folder / "song.ini") << "[song]\nname = Guitar Song\n";
+    // A kick on every beat and a snare between, at 120 bpm, for a minute and a half.
+    std::vector<int16_t> drums(48000 * 90, 0);
+    for (size_t beat = 2; beat < 178; ++beat) {
+        const size_t at = beat * 24000;
+        const double hz = beat % 2 ? 1800.0 : 90.0;
+        for (size_t k = 0; k < 2400; ++k)
+            drums[at + k] = static_cast<int16_t>(20000 * std::sin(2 * M_PI * hz * k / 48000) * std::exp(-double(k) / 400));
+    }
+    WriteMonoWav(folder / "drums.wav", drums);
+    WriteMonoWav(folder / "song.wav", std::vector<int16_t>(48000 * 90, 0));
+    const auto before = fs::last_write_time(folder);
+
+    SongLibrary::SetGeneratedChartsFolder(root / "data" / "charts");
+    const SongLibrary::Examined examined = SongLibrary::Examine(folder);
+    ASSERT_TRUE(examined.song) << examined.reason;
+    EXPECT_EQ(examined.song->format, SongFormat::Automatic);
+    EXPECT_EQ(examined.song->DrumStems(), std::vector<std::string>{"drums.wav"});
+    std::string error;
+    const auto charts = SongLibrary::LoadCharts(*examined.song, error);
+    ASSERT_TRUE(charts) << error;
+    EXPECT_GT(charts->hard.hits.size(), 50u);
+    EXPECT_EQ(charts->hard.Check(ChartDifficulty::Hard), "");
+    // Kept in the data folder, never beside the song; the next load reads it back unchanged.
+    std::vector<fs::path> kept;
+    for (auto& entry : fs::directory_iterator(root / "data" / "charts")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::last_write_time(folder), before);
+    EXPECT_FALSE(fs::exists(folder / "drums.mid"));
+    const auto again = SongLibrary::LoadCharts(*examined.song, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->hard.hits.size(), charts->hard.hits.size());
 }
