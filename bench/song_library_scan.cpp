@@ -1,9 +1,11 @@
 // The player's library at size: SONGS community song folders (half notes.mid with PART DRUMS,
-// half notes.chart, each with song.ini and a short OGG), kept below a pack folder as players keep
-// them. Measured, on one core each: the first scan (every folder read and both charts built), a
-// start with the cache in the data folder (the time until every song is listed), the bytes a
-// listed song takes, and the longest time the game thread spends taking the worker's results in
-// one frame while a first scan runs. The folder is made once and removed when the program ends.
+// half notes.chart, each with song.ini and a short OGG), kept in pack folders as players keep
+// them. Measured: the first scan (every folder read and both charts built), a start with the
+// cache in the data folder (the time until every song is listed), the bytes a listed song takes,
+// and, while a first scan runs on the worker, the longest frame of the library screen's own work
+// on the game thread (taking the worker's songs and rebuilding the sorted list, as SongsPage
+// does). Run it pinned to one core (taskset -c N) for the one-core figures. The folder is made
+// once and removed when the program ends.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "engine/midi/midi_file_writer.h"
 #include "src/songs/song_cache.h"
 #include "src/songs/song_library.h"
+#include "src/songs/song_list.h"
 #include "src/songs/song_scanner.h"
 
 namespace fs = std::filesystem;
@@ -129,14 +132,16 @@ const Library& TheLibrary() {
 void BM_FirstScanTenThousandSongs(benchmark::State& state) {
     const Library& lib = TheLibrary();
     size_t listed = 0;
+    double seconds = 0;
     for (auto _ : state) {
         fs::remove(lib.Cache());
+        const auto start = std::chrono::steady_clock::now();
         SongLibrary library = SongLibrary::Scan(lib.songs, lib.Cache());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         listed = library.songs.size();
     }
     state.counters["songs"] = static_cast<double>(listed);
-    state.counters["ms_a_song"] = benchmark::Counter(static_cast<double>(SONGS) * state.iterations() * 1e-3,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_a_song"] = seconds * 1e3 / (static_cast<double>(SONGS) * static_cast<double>(state.iterations()));
 }
 
 // A start with the cache: the time until the worker has handed every song to the game thread.
@@ -175,25 +180,35 @@ void BM_BytesOfAListedSong(benchmark::State& state) {
     state.counters["bytes_a_song"] = bytes;
 }
 
-// The game thread polls once a frame while the worker makes the first scan; the longest poll is
-// what the scan adds to a frame.
-void BM_GameThreadShareWhileScanning(benchmark::State& state) {
+// The library screen's game-thread work while the worker makes the first scan: each 16 ms frame
+// takes what the worker found, and four times a second the sorted list is rebuilt.
+void BM_LibraryScreenFrameWhileScanning(benchmark::State& state) {
     const Library& lib = TheLibrary();
     double longest = 0;
+    long frames = 0;
     for (auto _ : state) {
         fs::remove(lib.Cache());
         SongLibrary library;
         SongScanner scanner(lib.songs, lib.Cache());
         scanner.Start();
+        auto lastList = std::chrono::steady_clock::now();
+        bool pending = false;
         while (!scanner.Done()) {
             const auto start = std::chrono::steady_clock::now();
-            scanner.Poll(library);
+            pending = scanner.Poll(library) || pending;
+            if (pending && start - lastList >= std::chrono::milliseconds(250)) {
+                benchmark::DoNotOptimize(SongList::Matching(library, "", SongOrder::Title, {}));
+                lastList = start;
+                pending = false;
+            }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             longest = std::max(longest, ms);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            ++frames;
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(16));
         }
     }
-    state.counters["longest_poll_ms"] = longest;
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["frames"] = static_cast<double>(frames);
 }
 
 }  // namespace
@@ -201,5 +216,5 @@ void BM_GameThreadShareWhileScanning(benchmark::State& state) {
 BENCHMARK(BM_FirstScanTenThousandSongs)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_CachedStartListsEverySong)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BytesOfAListedSong)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GameThreadShareWhileScanning)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LibraryScreenFrameWhileScanning)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -1,11 +1,13 @@
-// DrumLanes: how the lanes of a community drum chart land on the game's six pads, and the step
-// every such chart shares once its notes are read: HARD from the chart's Expert part, NORMAL from
-// its Hard part (or Expert thinned when it has none), both cut into stages at the same places.
+// DrumLanes: where the gems of a community drum chart land on the game's six pads, and the step
+// every such chart goes through once its notes are read: its Expert part is played at HARD and its
+// Hard part at NORMAL, both cut into stages at the same places. Without Expert the hardest part
+// there is plays at HARD; without Hard beside Expert, NORMAL is HARD thinned.
 //
-// Four lanes (kick, red, yellow, blue, green; yellow, blue and green are cymbals or toms):
-// kick -> kick, red -> snare, yellow cymbal -> hi-hat, any tom -> tom, green cymbal -> crash,
-// blue cymbal (the ride) -> computer pad. Five lanes (kick, red, yellow, blue, orange, green):
-// yellow -> hi-hat, orange -> crash, blue and green -> tom.
+// A four-lane kit has a pedal, a red pad and three coloured lanes, each either a cymbal or a tom.
+// The pedal and the red pad are our kick and snare; every tom goes to our one tom pad; the three
+// cymbals are told apart by where they sit on a kit: the yellow one is the hi-hat, the green one
+// the crash, and the blue one, the ride, takes the computer pad, the only pad left. A five-lane
+// kit's lanes are fixed: yellow is the hi-hat, orange the crash, blue and green are toms.
 #pragma once
 
 #include <array>

@@ -19,6 +19,9 @@ DrumStemPlayer* DrumStemPlayer::Attach(engine::AudioSource* song, const std::sha
         player->drumSource->playOnAwake = false;
     }
     player->drumSource->Stop();
+    // The song source holds the backing from now on, so a source given anything else (another
+    // song, or nothing once the song is forgotten) lets the drums go.
+    song->clip = backing;
     player->backing = backing;
     player->drumSource->clip = std::move(drums);
     player->drumSource->Follow(player->drumSource->clip ? song : nullptr);
@@ -69,8 +72,7 @@ void DrumStemPlayer::OnComboChanged() {
 
 void DrumStemPlayer::LateUpdate() {
     if (!song || !drumSource) return;
-    // The song source given another song's audio: these drums are not its drums.
-    if (drumSource->clip && song->clip && song->clip != backing.lock()) Untie();
+    if (drumSource->clip && song->clip != backing.lock()) Untie();
     // A restarted stage counts from zero again without announcing it.
     lastMisses = std::min(lastMisses, ScoreController::misses);
     lastCombo = std::min(lastCombo, ScoreController::combo);

@@ -18,8 +18,8 @@ class DrumStemPlayer : public engine::Component {
 public:
     static constexpr float MISS_GAIN = 0.1f;
 
-    // Plays `drums` with `song` while `song` plays `backing` (null drums: no drum stem); made on
-    // `song`'s object. Once `song` is given another song's clip the stem is let go.
+    // Gives `song` the `backing` clip and plays `drums` with it (null: no drum stem); made on
+    // `song`'s object. Once `song` holds another clip, or none, the stem is let go.
     static DrumStemPlayer* Attach(engine::AudioSource* song, const std::shared_ptr<engine::AudioClip>& backing,
                                   std::shared_ptr<engine::AudioClip> drums);
     static void Detach(engine::AudioSource* song);

@@ -24,34 +24,47 @@ std::vector<size_t> SongList::Matching(const SongLibrary& library, const std::st
     std::vector<std::string> words;
     std::istringstream in(LowerName(search));
     for (std::string word; in >> word;) words.push_back(word);
-    std::vector<size_t> shown;
-    for (size_t k = 0; k < library.songs.size(); ++k) {
-        const SongInfo& info = library.songs[k].info;
-        const std::string text = LowerName(info.title + '\n' + info.artist + '\n' + info.album + '\n' + info.charter);
-        if (std::all_of(words.begin(), words.end(), [&](const std::string& w) { return text.find(w) != std::string::npos; }))
-            shown.push_back(k);
-    }
-    auto title = [&](size_t k) { return LowerName(library.songs[k].info.title); };
-    auto last = [&](size_t k) {
-        const auto it = played.find(library.songs[k].folder.filename().string());
-        return it == played.end() ? 0LL : it->second;
+    // Each song's keys are made once, so sorting thousands compares ready strings.
+    struct Keys {
+        size_t index;
+        std::string title, second;
+        double length = 0;
+        long long last = 0;
     };
-    std::stable_sort(shown.begin(), shown.end(), [&](size_t a, size_t b) {
-        const SongInfo& x = library.songs[a].info;
-        const SongInfo& y = library.songs[b].info;
+    std::vector<Keys> shown;
+    for (size_t k = 0; k < library.songs.size(); ++k) {
+        const CustomSong& song = library.songs[k];
+        const SongInfo& info = song.info;
+        if (!words.empty()) {
+            const std::string text = LowerName(info.title + '\n' + info.artist + '\n' + info.album + '\n' + info.charter);
+            const auto holds = [&](const std::string& w) { return text.find(w) != std::string::npos; };
+            if (!std::all_of(words.begin(), words.end(), holds)) continue;
+        }
+        Keys keys{k, LowerName(info.title), order == SongOrder::Artist ? LowerName(info.artist) : std::string(),
+                  info.lengthSeconds, 0};
+        if (order == SongOrder::RecentlyPlayed) {
+            const auto it = played.find(song.folder.filename().string());
+            keys.last = it == played.end() ? 0 : it->second;
+        }
+        shown.push_back(std::move(keys));
+    }
+    std::stable_sort(shown.begin(), shown.end(), [order](const Keys& a, const Keys& b) {
         switch (order) {
             case SongOrder::Artist:
-                if (LowerName(x.artist) != LowerName(y.artist)) return LowerName(x.artist) < LowerName(y.artist);
+                if (a.second != b.second) return a.second < b.second;
                 break;
             case SongOrder::Length:
-                if (x.lengthSeconds != y.lengthSeconds) return x.lengthSeconds < y.lengthSeconds;
+                if (a.length != b.length) return a.length < b.length;
                 break;
             case SongOrder::RecentlyPlayed:
-                if (last(a) != last(b)) return last(a) > last(b);
+                if (a.last != b.last) return a.last > b.last;
                 break;
             case SongOrder::Title: break;
         }
-        return title(a) < title(b);
+        return a.title < b.title;
     });
-    return shown;
+    std::vector<size_t> indices;
+    indices.reserve(shown.size());
+    for (const Keys& keys : shown) indices.push_back(keys.index);
+    return indices;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -94,7 +95,10 @@ void SongsPage::Start() {
 void SongsPage::OnDestroy() { scanner.reset(); }
 
 void SongsPage::Update() {
-    if (scanner && scanner->Poll(library)) Refresh();
+    // While a long scan hands songs over every frame, the list is redrawn a few times a second.
+    if (scanner && scanner->Poll(library)) pendingRefresh = true;
+    const double now = engine::Time::realtimeSinceStartup;
+    if (pendingRefresh && (now - lastRefresh >= REFRESH_SECONDS || (scanner && scanner->Done()))) Refresh();
     HandleKeys();
     TakeArt();
     if (statusLabel) {
@@ -155,6 +159,8 @@ void SongsPage::NextOrder() {
 }
 
 void SongsPage::Refresh() {
+    pendingRefresh = false;
+    lastRefresh = engine::Time::realtimeSinceStartup;
     // The chosen song stays chosen when the list around it changes.
     const std::string chosen = selected < static_cast<int>(shown.size()) && shown[static_cast<size_t>(selected)] < library.songs.size()
                                    ? library.songs[shown[static_cast<size_t>(selected)]].folder.string()

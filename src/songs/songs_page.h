@@ -29,6 +29,7 @@ class SongsPage : public engine::Component {
 public:
     static constexpr int ROWS = 8;
     static constexpr const char* PLAYED_KEY = "SongsLastPlayed";
+    static constexpr double REFRESH_SECONDS = 0.25;
 
     SongsPage();
     ~SongsPage() override;
@@ -62,6 +63,8 @@ private:
     void TakeArt();
 
     std::unique_ptr<SongScanner> scanner;
+    bool pendingRefresh = false;
+    double lastRefresh = -1.0;
     std::map<std::string, long long> played;
     std::map<std::string, int> best;  // best stage score by song folder name
     std::vector<engine::Text*> titles, lines;

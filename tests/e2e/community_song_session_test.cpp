@@ -98,7 +98,7 @@ TEST_F(CommunitySongSessionTest, TheLibraryScreenFindsASongAsItIsTypedAndEnterPl
     SongsPage* page = Find<SongsPage>();
     ASSERT_NE(page, nullptr);
     // The scan runs on its own thread, in real time, while the frames run as fast as they can.
-    for (int k = 0; k < 1000 && page->library.songs.size() + page->library.skipped.size() < 2; ++k) {
+    for (int k = 0; k < 1000 && page->shown.size() + page->library.skipped.size() < 2; ++k) {
         driver.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
