@@ -21,6 +21,7 @@
 #include "src/songs/custom_song_player.h"
 #include "src/songs/custom_song_scores.h"
 #include "src/songs/song_scanner.h"
+#include "src/songs/stem_mix.h"
 
 using engine::GameObject;
 using engine::Key;
@@ -101,7 +102,12 @@ void SongsPage::Update() {
     if (pendingRefresh && (now - lastRefresh >= REFRESH_SECONDS || (scanner && scanner->Done()))) Refresh();
     HandleKeys();
     TakeArt();
-    if (statusLabel) {
+    FinishPlaying();
+    if (statusLabel && loading.valid()) {
+        statusLabel->text = Fit(Log::Cat("loading ", loadingTitle, " ..."), 90);
+    } else if (statusLabel && !failure.empty()) {
+        statusLabel->text = failure;
+    } else if (statusLabel) {
         const bool scanning = scanner && !scanner->Done();
         statusLabel->text = Log::Cat(library.songs.size(), " songs", library.skipped.empty() ? "" : Log::Cat(", ", library.skipped.size(), " folders skipped"),
                                      scanning ? Log::Cat("  -  scanning (", scanner->Visited(), " folders)") : "",
@@ -147,6 +153,7 @@ void SongsPage::Erase() {
 }
 
 void SongsPage::Move(int rows) {
+    failure.clear();
     const int count = static_cast<int>(shown.size());
     if (count == 0) return;
     selected = std::clamp(selected + rows, 0, count - 1);
@@ -243,27 +250,48 @@ void SongsPage::TakeArt() {
     art->size = aspect >= 1.0f ? glm::vec2(ART_SIZE, ART_SIZE / aspect) : glm::vec2(ART_SIZE * aspect, ART_SIZE);
 }
 
-bool SongsPage::PlaySelected() {
-    if (selected >= static_cast<int>(shown.size())) return false;
-    const CustomSong& song = library.songs[shown[static_cast<size_t>(selected)]];
-    std::string error;
-    std::optional<PlayableSong> playable = PlayableSong::Load(song, error);
-    if (!playable || !CustomSongPlayer::Play(*playable, error)) {
-        Log::Warning(Log::Cat("song ", song.folder.string(), ": ", error));
-        if (statusLabel) statusLabel->text = Fit(Log::Cat(song.info.title, " cannot be played: ", error), 90);
-        return false;
+void SongsPage::PlaySelected() {
+    if (loading.valid() || selected >= static_cast<int>(shown.size())) return;
+    const CustomSong song = library.songs[shown[static_cast<size_t>(selected)]];
+    loadingTitle = song.info.title;
+    // Both charts (an automatic one may have to be made) and the stems are read on a worker, so
+    // the screen keeps drawing meanwhile.
+    loading = std::async(std::launch::async, [song] {
+        Loaded loaded;
+        loaded.song = PlayableSong::Load(song, loaded.error);
+        if (loaded.song) loaded.mix = StemMix::Load(song);
+        return loaded;
+    });
+}
+
+void SongsPage::FinishPlaying() {
+    if (!loading.valid() || loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Loaded loaded = loading.get();
+    std::string error = loaded.error;
+    if (loaded.song && loaded.mix.backing) {
+        CustomSongPlayer::Keep(loaded.song->song.folder, std::move(loaded.mix));
+        if (CustomSongPlayer::Play(*loaded.song, error)) {
+            Played(loaded.song->Id());
+            GameController* controller = GameController::Instance();
+            controller->SetGameMode(GameModes::Career);
+            controller->SetCurrentStage(1);
+            GameManager::Instance()->LoadLevel();
+            return;
+        }
+    } else if (loaded.song) {
+        error = "its audio cannot be decoded";
     }
+    Log::Warning(Log::Cat("song ", loadingTitle, ": ", error));
+    failure = Fit(Log::Cat(loadingTitle, " cannot be played: ", error), 90);
+}
+
+void SongsPage::Played(const std::string& id) {
     // Remembered for the recently-played order.
     long long latest = 0;
     for (const auto& [name, at] : played) latest = std::max(latest, at);
-    played[playable->Id()] = latest + 1;
+    played[id] = latest + 1;
     std::string stored;
     for (const auto& [name, at] : played) stored += Log::Cat(name, "\t", at, "\n");
     engine::Preferences::SetString(PLAYED_KEY, stored);
     engine::Preferences::Save();
-    GameController* controller = GameController::Instance();
-    controller->SetGameMode(GameModes::Career);
-    controller->SetCurrentStage(1);
-    GameManager::Instance()->LoadLevel();
-    return true;
 }

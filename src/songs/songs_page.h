@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "src/songs/playable_song.h"
 #include "src/songs/song_library.h"
 #include "src/songs/song_list.h"
+#include "src/songs/stem_mix.h"
 
 #include "engine/render/image.h"
 
@@ -45,8 +47,10 @@ public:
     void Erase();
     void Move(int rows);
     void NextOrder();
-    // Plays the chosen song; false (and a logged reason) when it cannot be.
-    bool PlaySelected();
+    // Loads the chosen song away from the game thread and plays it once it is in; a song that
+    // cannot be played says why in the status line.
+    void PlaySelected();
+    bool Loading() const { return loading.valid(); }
 
 protected:
     void Start() override;
@@ -61,6 +65,8 @@ private:
     // The chosen song's album picture, decoded away from the game thread.
     void ShowArt(const CustomSong* song);
     void TakeArt();
+    void FinishPlaying();
+    void Played(const std::string& id);
 
     std::unique_ptr<SongScanner> scanner;
     bool pendingRefresh = false;
@@ -73,4 +79,12 @@ private:
     engine::SpriteRenderer* art = nullptr;
     std::filesystem::path artFile;  // the picture shown or being decoded
     std::future<std::optional<engine::Image>> artLoading;
+    struct Loaded {
+        std::optional<PlayableSong> song;
+        StemMix mix;
+        std::string error;
+    };
+    std::future<Loaded> loading;
+    std::string loadingTitle;
+    std::string failure;  // why the last song chosen cannot be played
 };

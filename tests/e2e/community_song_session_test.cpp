@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override {
         CustomSongPlayer::Forget();
+        CustomSongPlayer::SetDataFolder({});
         GarageTest::TearDown();
     }
     void Press(engine::Key key) {
@@ -113,7 +114,11 @@ TEST_F(CommunitySongSessionTest, TheLibraryScreenFindsASongAsItIsTypedAndEnterPl
     EXPECT_EQ(page->search, "ste");
 
     Press(engine::Key::Return);
-    driver.Step(2);
+    for (int k = 0; k < 1000 && page && page->Loading(); ++k) {
+        driver.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    driver.Step(3);
     EXPECT_EQ(ActiveScene(), Constants::ScenesNames::LEVEL_1);
     ASSERT_TRUE(player()->ownSong.has_value());
     EXPECT_EQ(player()->ownSong->title, "Stem Song - Band");

@@ -34,6 +34,7 @@ protected:
         fs::create_directories(root / "data");
     }
     void TearDown() override {
+        SongLibrary::SetGeneratedChartsFolder({});
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
         for (auto& entry : fs::recursive_directory_iterator(root)) {
             std::error_code ec;
