@@ -107,9 +107,9 @@ bool HasNotes(const DrumLanes::Parts& parts) {
     return std::any_of(parts.hits.begin(), parts.hits.end(), [](const auto& hits) { return !hits.empty(); });
 }
 
-// The file an automatic chart of `song` is kept in: named after the folder and the charted audio's
-// size and time, so a changed song is charted again.
-fs::path GeneratedChartFile(const CustomSong& song, const fs::path& audio) {
+// The file an automatic chart is kept in: named after the charted audio's path, size and time, so
+// a changed song is charted again.
+fs::path GeneratedChartFile(const fs::path& audio) {
     std::error_code ec;
     const auto size = fs::file_size(audio, ec);
     const auto modified = fs::last_write_time(audio, ec).time_since_epoch().count();
@@ -118,7 +118,6 @@ fs::path GeneratedChartFile(const CustomSong& song, const fs::path& audio) {
         hash = (hash ^ c) * 1099511628211ull;
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.mid", static_cast<unsigned long long>(hash));
-    (void)song;
     return SongLibrary::GeneratedChartsFolder() / name;
 }
 
@@ -127,7 +126,7 @@ std::optional<std::vector<std::uint8_t>> AutomaticChart(const CustomSong& song, 
     const std::vector<std::string> drums = song.DrumStems();
     const fs::path audio = song.folder / (drums.empty() ? song.audioFile : drums.front());
     const bool keep = !SongLibrary::GeneratedChartsFolder().empty();
-    const fs::path kept = keep ? GeneratedChartFile(song, audio) : fs::path();
+    const fs::path kept = keep ? GeneratedChartFile(audio) : fs::path();
     std::error_code ec;
     if (keep && fs::is_regular_file(kept, ec)) {
         if (auto bytes = ReadBytes(kept, DrumMidiImporter::MAX_BYTES, error)) return bytes;
@@ -332,15 +331,6 @@ SongLibrary SongLibrary::Scan(const fs::path& folder, const fs::path& cacheFile)
     if (!cacheFile.empty()) next.Save(cacheFile, folder);
     library.Sort();
     return library;
-}
-
-std::vector<fs::path> SongLibrary::SongFolders(const fs::path& root) {
-    std::vector<fs::path> folders;
-    SongFolder::Walk(root, MAX_DEPTH, [&](const SongFolder& listing) {
-        folders.push_back(listing.path);
-        return folders.size() < MAX_SONGS;
-    });
-    return folders;
 }
 
 void SongLibrary::Sort() {

@@ -56,11 +56,9 @@ public:
 
     // --songs DIR when given, else the songs folder inside the data folder.
     static std::filesystem::path DefaultFolder(const std::filesystem::path& dataDir);
-    // Every song folder below `folder`, nothing read from them, nothing cached. `cacheFile`, when
-    // given, is read first and written after, so unchanged folders are not read again.
+    // Every song folder below `folder`, read on the calling thread. `cacheFile`, when given, is
+    // read first and written after, so unchanged folders are not read again.
     static SongLibrary Scan(const std::filesystem::path& folder, const std::filesystem::path& cacheFile = {});
-    // The folders below `root` that hold a song (an audio file, a chart or a song.ini), in name order.
-    static std::vector<std::filesystem::path> SongFolders(const std::filesystem::path& root);
 
     struct Examined {
         std::optional<CustomSong> song;
