@@ -233,7 +233,7 @@ void OwnSongsChooser::Choose(int song) {
     std::string error;
     std::optional<PlayableSong> loaded = PlayableSong::Load(library.songs[static_cast<size_t>(song)], error);
     if (!loaded) {
-        Log::Warning(Log::Cat("song ", library.songs[static_cast<size_t>(song)].folder.string(), ": ", error));
+        Refuse(song, error);
         return;
     }
     for (UIAudioBackgroundButton* other : GameSongs()) other->SetIsActive(false);
@@ -245,6 +245,17 @@ void OwnSongsChooser::Choose(int song) {
         if (MidiPlayer* player = Player()) player->StopSimple();
     }
     StartLoading(preview->song.audio);
+    Paint();
+}
+
+void OwnSongsChooser::Refuse(int song, const std::string& why) {
+    const std::filesystem::path folder = library.songs[static_cast<size_t>(song)].folder;
+    Log::Warning(Log::Cat("song ", folder.string(), ": ", why));
+    // From now on its row says why, as a folder skipped by the scan does, instead of doing nothing.
+    library.songs.erase(library.songs.begin() + song);
+    library.skipped.push_back({folder, why});
+    chosen = -1;
+    preview.reset();
     Paint();
 }
 
@@ -298,7 +309,7 @@ void OwnSongsChooser::PlayChosen() {
     FinishLoading();  // waits for the audio when it is still loading
     std::string error;
     if (!CustomSongPlayer::Play(*preview, error)) {
-        Log::Warning(Log::Cat("song ", preview->Id(), ": ", error));
+        Refuse(chosen, error);
         return;
     }
     // The level opens again in career mode, where the stages are judged and scored; its chart

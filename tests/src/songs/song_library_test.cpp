@@ -10,6 +10,7 @@
 #include "engine/midi/midi_file_writer.h"
 #include "src/songs/song_importer.h"
 #include "tests/support/ogg_file.h"
+#include "tests/support/wav_file.h"
 
 namespace fs = std::filesystem;
 using engine::midi::MidiEvent;
@@ -44,6 +45,20 @@ protected:
         }
         file.tracks.push_back(track);
         return engine::midi::MidiFileWriter::Write(file);
+    }
+    // A 48 kHz mono 16-bit WAV of `seconds` of silence, the samples left as a hole in the file.
+    static void WriteLongSilentWav(const fs::path& file, std::uint32_t seconds) {
+        WriteMonoWav(file, {});
+        const std::uint32_t data = seconds * 48000u * 2u;
+        {
+            std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            const std::uint32_t riff = 36 + data;
+            out.seekp(4);
+            out.write(reinterpret_cast<const char*>(&riff), 4);
+            out.seekp(40);
+            out.write(reinterpret_cast<const char*>(&data), 4);
+        }
+        fs::resize_file(file, 44u + data);
     }
     static void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -103,6 +118,7 @@ TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
         {"cut-midi", "cannot be read"},
         {"no-audio", "no audio file"},
         {"no-chart", "no drum chart"},
+        {"too-long", "longer than 15 minutes"},
     };
     for (const Case& c : cases) fs::create_directories(songs / c.folder);
     WriteBytes(songs / "broken-audio" / "song.ogg", {'O', 'g', 'g', 'S', 0, 1, 2, 3});
@@ -113,6 +129,9 @@ TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
     WriteBytes(songs / "cut-midi" / "drums.mid", cut);
     WriteBytes(songs / "no-audio" / "drums.mid", DrumMidi());
     WriteOgg(songs / "no-chart" / "song.ogg", 5);
+    // A WAV whose header and size say 17 minutes (sparse: nothing is written but the header).
+    WriteLongSilentWav(songs / "too-long" / "song.wav", 17 * 60);
+    WriteBytes(songs / "too-long" / "drums.mid", DrumMidi());
     const auto before = fs::last_write_time(songs / "cut-midi" / "drums.mid");
 
     const SongLibrary library = SongLibrary::Scan(songs);
