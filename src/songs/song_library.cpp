@@ -69,7 +69,8 @@ SongLibrary SongLibrary::Scan(const fs::path& folder) {
     std::error_code ec;
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_directory(ec)) folders.push_back(entry.path());
+        // Hidden folders (an import's work folder among them) are not songs.
+        if (entry.is_directory(ec) && !entry.path().filename().string().starts_with('.')) folders.push_back(entry.path());
         if (folders.size() >= MAX_SONGS) break;
     }
     std::sort(folders.begin(), folders.end());
