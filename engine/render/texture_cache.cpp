@@ -1,5 +1,8 @@
 #include "engine/render/texture_cache.h"
 
+#include <pixman.h>
+
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -29,11 +32,47 @@ std::pair<int, int> OpaqueRows(const Image& image) {
     return {bestTop, bestBottom};
 }
 
+// A pixman picture of `image`, its colours multiplied by their alpha as pixman expects.
+pixman_image_t* Picture(const Image& image) {
+    pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width, image.height, nullptr, 0);
+    if (!picture) return nullptr;
+    auto* bytes = reinterpret_cast<uint8_t*>(pixman_image_get_data(picture));
+    const int stride = pixman_image_get_stride(picture);
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* from = image.pixels.data() + static_cast<size_t>(y) * image.width;
+        auto* to = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = from[x];
+            const uint32_t a = p >> 24;
+            if (a == 255 || a == 0) {
+                to[x] = a == 0 ? 0u : p;
+                continue;
+            }
+            auto channel = [a](uint32_t c) { return (c * a + 127u) / 255u; };
+            to[x] = (a << 24) | (channel((p >> 16) & 0xffu) << 16) | (channel((p >> 8) & 0xffu) << 8) |
+                    channel(p & 0xffu);
+        }
+    }
+    return picture;
+}
+
 }  // namespace
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
     Clear();
     renderer_ = renderer;
+    pictures_ = false;
+}
+
+void TextureCache::UseCanvasPictures() {
+    Clear();
+    renderer_ = nullptr;
+    pictures_ = true;
+}
+
+void TextureCache::Free(const CachedTexture& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.picture) pixman_image_unref(entry.picture);
 }
 
 const CachedTexture* TextureCache::Find(const std::string& key) {
@@ -44,7 +83,20 @@ const CachedTexture* TextureCache::Find(const std::string& key) {
 }
 
 const CachedTexture* TextureCache::Insert(const std::string& key, const Image& image, glm::vec2 offset) {
-    if (!renderer_ || image.empty()) return nullptr;
+    if (image.empty()) return nullptr;
+    if (pictures_) {
+        pixman_image_t* picture = Picture(image);
+        if (!picture) {
+            Log::Warning(Log::Cat("picture ", image.width, "x", image.height, " could not be made"));
+            return nullptr;
+        }
+        ++made_;
+        CachedTexture& entry = entries_[key];
+        entry = {nullptr, picture, image.width, image.height, offset, frame_};
+        std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
+        return &entry;
+    }
+    if (!renderer_) return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture) {
@@ -56,7 +108,7 @@ const CachedTexture* TextureCache::Insert(const std::string& key, const Image& i
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++made_;
     CachedTexture& entry = entries_[key];
-    entry = {texture, image.width, image.height, offset, frame_};
+    entry = {texture, nullptr, image.width, image.height, offset, frame_};
     std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
     return &entry;
 }
@@ -83,7 +135,7 @@ const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, 
     fresh = false;
     if (const CachedTexture* hit = Find(key); hit && hit->width == width && hit->height == height) return hit;
     if (auto it = entries_.find(key); it != entries_.end()) {
-        SDL_DestroyTexture(it->second.texture);
+        Free(it->second);
         entries_.erase(it);
     }
     if (!renderer_ || width < 1 || height < 1) return nullptr;
@@ -94,7 +146,7 @@ const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, 
     ++made_;
     fresh = true;
     CachedTexture& entry = entries_[key];
-    entry = {texture, width, height, {0.0f, 0.0f}, frame_};
+    entry = {texture, nullptr, width, height, {0.0f, 0.0f}, frame_};
     entry.opaqueBottom = height;
     return &entry;
 }
@@ -103,7 +155,7 @@ const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, 
     const CachedTexture* entry = Find(key);
     if (!entry || entry->width != width || entry->height != height) {
         if (auto it = entries_.find(key); it != entries_.end()) {
-            SDL_DestroyTexture(it->second.texture);
+            Free(it->second);
             entries_.erase(it);
         }
         if (!renderer_ || width < 1 || height < 1) return nullptr;
@@ -114,7 +166,7 @@ const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, 
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++made_;
         CachedTexture& made = entries_[key];
-        made = {texture, width, height, {0.0f, 0.0f}, frame_};
+        made = {texture, nullptr, width, height, {0.0f, 0.0f}, frame_};
         entry = &made;
     }
     SDL_UpdateTexture(entry->texture, nullptr, pixels, width * 4);
@@ -125,13 +177,13 @@ void TextureCache::EndFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {
         if (frame_ - item.second.lastUsedFrame <= IDLE_FRAMES) return false;
-        SDL_DestroyTexture(item.second.texture);
+        Free(item.second);
         return true;
     });
 }
 
 void TextureCache::Clear() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : entries_) Free(entry);
     entries_.clear();
 }
 
