@@ -32,28 +32,18 @@ std::pair<int, int> OpaqueRows(const Image& image) {
     return {bestTop, bestBottom};
 }
 
-// A pixman picture of `image`, its colours multiplied by their alpha as pixman expects.
-pixman_image_t* Picture(const Image& image) {
-    pixman_image_t* picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width, image.height, nullptr, 0);
-    if (!picture) return nullptr;
-    auto* bytes = reinterpret_cast<uint8_t*>(pixman_image_get_data(picture));
-    const int stride = pixman_image_get_stride(picture);
-    for (int y = 0; y < image.height; ++y) {
-        const uint32_t* from = image.pixels.data() + static_cast<size_t>(y) * image.width;
-        auto* to = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = from[x];
-            const uint32_t a = p >> 24;
-            if (a == 255 || a == 0) {
-                to[x] = a == 0 ? 0u : p;
-                continue;
-            }
-            auto channel = [a](uint32_t c) { return (c * a + 127u) / 255u; };
-            to[x] = (a << 24) | (channel((p >> 16) & 0xffu) << 16) | (channel((p >> 8) & 0xffu) << 8) |
-                    channel(p & 0xffu);
+// Multiplies each colour by its alpha, in place, as pixman expects.
+void Premultiply(Image& image) {
+    for (uint32_t& p : image.pixels) {
+        const uint32_t a = p >> 24;
+        if (a == 255) continue;
+        if (a == 0) {
+            p = 0;
+            continue;
         }
+        auto channel = [a](uint32_t c) { return (c * a + 127u) / 255u; };
+        p = (a << 24) | (channel((p >> 16) & 0xffu) << 16) | (channel((p >> 8) & 0xffu) << 8) | channel(p & 0xffu);
     }
-    return picture;
 }
 
 }  // namespace
@@ -82,18 +72,24 @@ const CachedTexture* TextureCache::Find(const std::string& key) {
     return &it->second;
 }
 
-const CachedTexture* TextureCache::Insert(const std::string& key, const Image& image, glm::vec2 offset) {
+const CachedTexture* TextureCache::Insert(const std::string& key, Image&& image, glm::vec2 offset,
+                                          bool premultiplied) {
     if (image.empty()) return nullptr;
     if (pictures_) {
-        pixman_image_t* picture = Picture(image);
-        if (!picture) {
-            Log::Warning(Log::Cat("picture ", image.width, "x", image.height, " could not be made"));
+        // The picture keeps the image's own pixels: no copy is made, however large the sprite.
+        if (!premultiplied) Premultiply(image);
+        CachedTexture& entry = entries_[key];
+        entry = {nullptr, nullptr, image.width, image.height, offset, frame_};
+        std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
+        entry.pixels = std::move(image.pixels);
+        entry.picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, entry.width, entry.height, entry.pixels.data(),
+                                                 entry.width * 4);
+        if (!entry.picture) {
+            Log::Warning(Log::Cat("picture ", entry.width, "x", entry.height, " could not be made"));
+            entries_.erase(key);
             return nullptr;
         }
         ++made_;
-        CachedTexture& entry = entries_[key];
-        entry = {nullptr, picture, image.width, image.height, offset, frame_};
-        std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
         return &entry;
     }
     if (!renderer_) return nullptr;
@@ -121,14 +117,16 @@ const CachedTexture* TextureCache::ForSprite(const Sprite& sprite, int width, in
     const std::string key =
         "sprite:" + std::to_string(sprite.id()) + ":" + std::to_string(width) + "x" + std::to_string(height);
     if (const CachedTexture* hit = Find(key)) return hit;
-    return Insert(key, sprite.Rasterize(width, height), {0.0f, 0.0f});
+    // Pictures for a canvas take cairo's premultiplied pixels as they are.
+    const bool premultiplied = pictures_ && sprite.isVector();
+    return Insert(key, sprite.Rasterize(width, height, premultiplied), {0.0f, 0.0f}, premultiplied);
 }
 
 const CachedTexture* TextureCache::ForKey(const std::string& key, const std::function<Image(glm::vec2& offset)>& make) {
     if (const CachedTexture* hit = Find(key)) return hit;
     glm::vec2 offset{0.0f};
     Image image = make(offset);
-    return Insert(key, image, offset);
+    return Insert(key, std::move(image), offset);
 }
 
 const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, int height, bool& fresh) {

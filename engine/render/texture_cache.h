@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
@@ -22,7 +23,7 @@ class Sprite;
 
 struct CachedTexture {
     SDL_Texture* texture = nullptr;   // drawn by an SDL renderer
-    pixman_image_t* picture = nullptr;  // drawn on a Canvas
+    pixman_image_t* picture = nullptr;  // drawn on a Canvas, over `pixels`
     int width = 0;  // pixels
     int height = 0;
     glm::vec2 offset{0.0f};  // free use by the maker (text layout keeps its anchor here)
@@ -31,6 +32,8 @@ struct CachedTexture {
     // over the frame without blending, which a software renderer does far faster.
     int opaqueTop = 0;
     int opaqueBottom = 0;
+
+    std::vector<uint32_t> pixels;  // a picture's premultiplied pixels
 
     CanvasPicture canvasPicture() const { return {picture, width, height, opaqueTop, opaqueBottom}; }
 };
@@ -74,7 +77,8 @@ public:
 
 private:
     const CachedTexture* Find(const std::string& key);
-    const CachedTexture* Insert(const std::string& key, const Image& image, glm::vec2 offset);
+    // `image` is given up to the cache; `premultiplied` says its colours are multiplied already.
+    const CachedTexture* Insert(const std::string& key, Image&& image, glm::vec2 offset, bool premultiplied = false);
     static void Free(const CachedTexture& entry);
 
     SDL_Renderer* renderer_ = nullptr;
