@@ -117,7 +117,7 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
         AutoCharter::Result made = AutoCharter::Chart(*mono, [&](double fraction) {
             say("import: charting " + std::to_string(static_cast<int>(std::lround(fraction * 100))) + " %");
         });
-        chartBytes = AutoCharter::ToGeneralMidi(made.chart, made.bpm);
+        chartBytes = AutoCharter::ToGeneralMidi(made.chart, made.beats);
         // Read back what was written, exactly as a player's own chart would be.
         hard = DrumMidiImporter::Import(chartBytes, 0.0, result.error);
         if (!hard) {

@@ -119,7 +119,9 @@ TEST(AutoCharterTest, TheWrittenChartReadsBackAsTheSameHits) {
     SongChart chart;
     for (int k = 0; k < 200; ++k) chart.hits.push_back({k % 3, 3.0 + k * 0.3, 90, false});
     for (int b = 0; b < 40; ++b) chart.bars.push_back(2.7 + b * 1.2);
-    const auto bytes = AutoCharter::ToGeneralMidi(chart, 200.0);
+    std::vector<double> beats;
+    for (int b = 0; b < 160; ++b) beats.push_back(2.7 + b * 0.3);
+    const auto bytes = AutoCharter::ToGeneralMidi(chart, beats);
     std::string error;
     const auto back = DrumMidiImporter::Import(bytes, 0.0, error);
     ASSERT_TRUE(back) << error;

@@ -1,0 +1,35 @@
+// DrumTranscriber: which drums sound at each onset. What an onset adds to the spectrum (the band
+// magnitudes just after it less those just before) is split into a few spectral shapes by
+// non-negative factorisation: shapes for kick, snare, hi-hat, tom and cymbal are seeded from how
+// such drums sound and then learned from the song itself, beside two shapes for pitched notes
+// (bass, chords, melody) that soak up whatever is not a drum. A drum is heard at an onset when its
+// shape carries a fair share of what the onset added and is loud for that drum in this song.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "src/songs/band_spectrogram.h"
+#include "src/songs/onset_finder.h"
+
+class DrumTranscriber {
+public:
+    enum Shape { KICK = 0, SNARE, HIHAT, TOM, CYMBAL, LOW_TONE, MID_TONE, SHAPES };
+    static constexpr int DRUMS = CYMBAL + 1;
+
+    struct Heard {
+        // 0 where the drum is not heard, else its loudness 0..1 relative to the song's loudest.
+        std::array<double, DRUMS> level{};
+        bool Any() const {
+            for (double v : level) if (v > 0) return true;
+            return false;
+        }
+    };
+
+    // One answer per onset, in the same order.
+    static std::vector<Heard> Transcribe(const BandSpectrogram& spectrogram, const std::vector<Onset>& onsets);
+
+    // What each onset adds, one row of BANDS magnitudes per onset.
+    static std::vector<std::array<float, BandSpectrogram::BANDS>> Rises(const BandSpectrogram& spectrogram,
+                                                                         const std::vector<Onset>& onsets);
+};
