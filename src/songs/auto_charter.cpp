@@ -35,6 +35,32 @@ double FrameOffset(const std::vector<Onset>& onsets, const BandSpectrogram& s) {
     return offsets.empty() ? static_cast<double>(s.Window()) / 2 / std::max(1, s.SampleRate()) : Median(offsets);
 }
 
+std::vector<double> AttackTimes(const std::vector<Onset>& onsets) {
+    std::vector<double> times;
+    for (const Onset& o : onsets) times.push_back(o.time);
+    return times;
+}
+
+// Kick and snare hits on the beats, by their loudness.
+double WeightOnBeats(const std::vector<double>& beats, const std::vector<ChartHit>& hits) {
+    double weight = 0;
+    for (const ChartHit& hit : hits) {
+        if (hit.pad != KICK && hit.pad != SNARE) continue;
+        const auto it = std::lower_bound(beats.begin(), beats.end(), hit.time - ON_BEAT);
+        if (it != beats.end() && std::abs(*it - hit.time) <= ON_BEAT) weight += hit.velocity;
+    }
+    return weight;
+}
+
+// A syncopated part can lead the tracker onto the off-beats; the kicks and snares say which of
+// the two is the beat.
+void PutBeatsOnTheBeat(std::vector<double>& beats, const std::vector<ChartHit>& hits) {
+    if (beats.size() < 2) return;
+    std::vector<double> between;
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i) between.push_back((beats[i] + beats[i + 1]) / 2);
+    if (WeightOnBeats(between, hits) > 1.5 * WeightOnBeats(beats, hits)) beats = std::move(between);
+}
+
 // The beat (0 to 3) that starts the bars: the one that the kicks and crashes lean on most and the
 // snares least.
 std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<ChartHit>& hits) {
@@ -71,7 +97,8 @@ std::optional<MonoAudio> AutoCharter::DecodeMono(const std::vector<std::uint8_t>
 }
 
 std::vector<float> AutoCharter::OnsetStrength(const MonoAudio& audio, const Progress& progress) {
-    return OnsetFinder::Strength(BandSpectrogram(audio, progress));
+    const BandSpectrogram spectrogram(audio, progress);
+    return OnsetFinder::Strength(spectrogram);
 }
 
 std::vector<Onset> AutoCharter::FindOnsets(const MonoAudio& audio, const Progress& progress) {
@@ -83,7 +110,8 @@ std::vector<double> AutoCharter::FindBeats(const MonoAudio& audio, double& bpm) 
     const BandSpectrogram spectrogram(audio);
     const std::vector<float> strength = OnsetFinder::Strength(spectrogram);
     const std::vector<Onset> onsets = OnsetFinder::Find(audio, spectrogram, strength);
-    BeatTracker::Grid grid = BeatTracker::Track(strength, spectrogram.FrameSeconds(), FrameOffset(onsets, spectrogram));
+    BeatTracker::Grid grid = BeatTracker::Track(strength, spectrogram.FrameSeconds(), FrameOffset(onsets, spectrogram),
+                                                AttackTimes(onsets));
     bpm = grid.bpm;
     return grid.beats;
 }
@@ -92,12 +120,16 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     Result result;
     // The spectrogram is most of the work; the rest is reported in one step.
     const BandSpectrogram spectrogram(audio, [&](double f) {
-        if (progress) progress(0.8 * f);
+        if (progress) progress(0.6 * f);
     });
+    BandSpectrogram hits = spectrogram;
+    hits.SuppressSustain();
+    if (progress) progress(0.8);
     const std::vector<float> strength = OnsetFinder::Strength(spectrogram);
     const std::vector<Onset> onsets = OnsetFinder::Find(audio, spectrogram, strength);
-    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(spectrogram, onsets);
-    BeatTracker::Grid grid = BeatTracker::Track(strength, spectrogram.FrameSeconds(), FrameOffset(onsets, spectrogram));
+    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(audio, hits, onsets);
+    BeatTracker::Grid grid = BeatTracker::Track(strength, spectrogram.FrameSeconds(), FrameOffset(onsets, spectrogram),
+                                                AttackTimes(onsets));
     result.bpm = grid.bpm;
     result.beats = std::move(grid.beats);
 
@@ -115,6 +147,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         }
     }
 
+    PutBeatsOnTheBeat(result.beats, result.chart.hits);
     if (result.beats.size() >= 4) {
         const std::size_t phase = DownbeatPhase(result.beats, result.chart.hits);
         for (std::size_t b = phase; b < result.beats.size(); b += 4) result.chart.bars.push_back(result.beats[b]);

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr double LOCAL_SECONDS = 8.0;   // span each local tempo is measured over
-constexpr double LOCAL_STEP = 2.0;
-constexpr double TIGHTNESS = 400.0;     // how hard the beat resists leaving the local tempo
+constexpr double LOCAL_SECONDS = 6.0;   // span each local tempo is measured over
+constexpr double LOCAL_STEP = 1.0;
+constexpr double TIGHTNESS = 30.0;      // how hard the beat resists leaving the local tempo
 constexpr int FIT_BEATS = 4;            // beats each side in the smoothing fit
 
 double Correlation(const std::vector<float>& x, std::size_t from, std::size_t to, double lag) {
@@ -56,7 +56,8 @@ double BeatTracker::Period(const std::vector<float>& x, std::size_t from, std::s
     return (lo + hi) / 2;
 }
 
-BeatTracker::Grid BeatTracker::Track(const std::vector<float>& raw, double frameSeconds, double frameOffset) {
+BeatTracker::Grid BeatTracker::Track(const std::vector<float>& raw, double frameSeconds, double frameOffset,
+                                     const std::vector<double>& attacks) {
     Grid grid;
     if (raw.empty() || frameSeconds <= 0) return grid;
     // Take out the slowly moving level, so only the peaks line up.
@@ -117,7 +118,7 @@ BeatTracker::Grid BeatTracker::Track(const std::vector<float>& raw, double frame
         long from = -1;
         for (long q = std::max(0L, lo); q <= hi && q >= 0; ++q) {
             const double gap = std::log((static_cast<double>(t) - static_cast<double>(q)) / p);
-            const double s = score[static_cast<std::size_t>(q)] - TIGHTNESS * gap * gap * 0.01;
+            const double s = score[static_cast<std::size_t>(q)] - TIGHTNESS * gap * gap;
             if (from < 0 || s > best) {
                 best = s;
                 from = q;
@@ -136,24 +137,32 @@ BeatTracker::Grid BeatTracker::Track(const std::vector<float>& raw, double frame
     for (long t = static_cast<long>(end); t >= 0; t = previous[static_cast<std::size_t>(t)]) frames.push_back(static_cast<double>(t));
     std::reverse(frames.begin(), frames.end());
 
+    std::vector<double> times;
+    for (double f : frames) {
+        double t = f * frameSeconds + frameOffset;
+        const auto it = std::lower_bound(attacks.begin(), attacks.end(), t - SNAP);
+        if (it != attacks.end() && std::abs(*it - t) <= SNAP) {
+            const auto next = std::next(it);
+            t = next != attacks.end() && std::abs(*next - t) < std::abs(*it - t) ? *next : *it;
+        }
+        times.push_back(t);
+    }
     // A straight line through each beat's neighbours puts it between frames and evens out the steps.
-    std::vector<double> smooth(frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (std::size_t i = 0; i < times.size(); ++i) {
         const std::size_t lo = i >= FIT_BEATS ? i - FIT_BEATS : 0;
-        const std::size_t hi = std::min(frames.size() - 1, i + FIT_BEATS);
+        const std::size_t hi = std::min(times.size() - 1, i + FIT_BEATS);
         double si = 0, sf = 0, sii = 0, sif = 0;
         const double count = static_cast<double>(hi - lo + 1);
         for (std::size_t j = lo; j <= hi; ++j) {
             const double u = static_cast<double>(j) - static_cast<double>(i);
             si += u;
-            sf += frames[j];
+            sf += times[j];
             sii += u * u;
-            sif += u * frames[j];
+            sif += u * times[j];
         }
         const double denominator = count * sii - si * si;
         const double slope = denominator > 0 ? (count * sif - si * sf) / denominator : 0;
-        smooth[i] = (sf - slope * si) / count;
+        grid.beats.push_back(std::max(0.0, (sf - slope * si) / count));
     }
-    for (double f : smooth) grid.beats.push_back(std::max(0.0, f * frameSeconds + frameOffset));
     return grid;
 }

@@ -18,8 +18,12 @@ public:
     };
 
     // `strength` has one value a frame of `frameSeconds`; `frameOffset` is the seconds to add to
-    // a frame's start to reach the attack its strength peak stands for.
-    static Grid Track(const std::vector<float>& strength, double frameSeconds, double frameOffset);
+    // a frame's start to reach the attack its strength peak stands for. A beat within SNAP of one of
+    // `attacks` (onset times, in order) is moved onto it before the smoothing, which then stands on
+    // sample-exact times rather than frames.
+    static Grid Track(const std::vector<float>& strength, double frameSeconds, double frameOffset,
+                      const std::vector<double>& attacks = {});
+    static constexpr double SNAP = 0.03;
 
     // The period in frames (fractional) that best lines `strength` up with itself, between the
     // two tempos, leaning towards `preferredBpm`.

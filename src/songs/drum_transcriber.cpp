@@ -2,38 +2,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "src/songs/real_fft.h"
 
 namespace {
 
 constexpr int B = BandSpectrogram::BANDS;
 constexpr int K = DrumTranscriber::SHAPES;
+constexpr double MAX_TONALITY = 0.45;
+// The share of an onset's rise a drum must carry to be heard: a hi-hat is quiet beside a kick
+// played with it, so it needs less.
+constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.15, 0.05, 0.2, 0.1};
+const double MIN_LEVEL = getenv("MINLEVEL") ? atof(getenv("MINLEVEL")) : 0.15;
+constexpr double MIN_STRUCK_SHARE = 0.5;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
-constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
+const int ROUNDS_LEARNED = getenv("LEARN") ? atoi(getenv("LEARN")) : 40;  // then shapes and activations together
 
 using Row = std::array<float, B>;
 
-double Bell(double hz, double centre, double octaves) {
-    const double d = std::log2(hz / centre) / octaves;
-    return std::exp(-0.5 * d * d);
+// Typical rise spectra of each kind of sound, in dB at these frequencies: a kick's low thump with
+// its beater click, a snare's body and wires, a hi-hat's air, a tom's lower ring, a cymbal's wide
+// wash, and the onset of pitched notes (bass, chords), which is strong low down and falls away high up.
+constexpr int POINTS = 12;
+constexpr double HZ[POINTS] = {43, 86, 172, 345, 600, 1000, 1700, 3000, 5000, 8000, 12000, 15000};
+constexpr double SHAPE_DB[DrumTranscriber::SHAPES][POINTS] = {
+    {117, 122, 111, 93, 85, 94, 107, 107, 103, 95, 81, 83},    // kick
+    {108, 113, 119, 107, 99, 105, 104, 105, 105, 100, 89, 78}, // snare
+    {60, 60, 62, 65, 70, 75, 82, 90, 96, 100, 102, 97},        // hi-hat
+    {80, 92, 113, 107, 97, 106, 102, 104, 110, 110, 97, 88},   // tom
+    {70, 72, 76, 84, 90, 96, 100, 102, 103, 103, 100, 96},     // cymbal
+    {115, 118, 115, 109, 106, 102, 104, 100, 94, 86, 70, 57},  // low pitched notes
+    {90, 100, 108, 109, 108, 104, 100, 92, 84, 76, 65, 55},    // chords and melody
+};
+
+double ShapeAt(int shape, double hz) {
+    const double x = std::log2(std::clamp(hz, HZ[0], HZ[POINTS - 1]));
+    int i = 0;
+    while (i + 2 < POINTS && std::log2(HZ[i + 1]) < x) ++i;
+    const double a = std::log2(HZ[i]), b = std::log2(HZ[i + 1]);
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    const double db = SHAPE_DB[shape][i] * (1 - t) + SHAPE_DB[shape][i + 1] * t;
+    return std::pow(10.0, (db - 120.0) / 20.0);
 }
 
 // How each kind of sound spreads over the bands, before the song refines it.
 std::array<Row, K> Seeds(const BandSpectrogram& s) {
     std::array<Row, K> w{};
-    for (int b = 0; b < B; ++b) {
-        const double hz = std::max(1.0, s.CentreHz(b));
-        const double width = std::sqrt(static_cast<double>(std::max(1, s.BinsIn(b))));
-        const double shape[K] = {
-            Bell(hz, 60, 0.6) + 0.08 * Bell(hz, 3500, 1.0),                      // kick
-            0.6 * Bell(hz, 220, 0.5) + 0.5 * Bell(hz, 3500, 1.4) / width * 3,    // snare
-            Bell(hz, 9000, 0.7) / width * 3,                                     // hi-hat
-            Bell(hz, 150, 0.6) + 0.05 * Bell(hz, 2500, 1.0),                     // tom
-            Bell(hz, 6000, 1.6) / width * 3,                                     // cymbal
-            Bell(hz, 110, 0.8) + 0.3 * Bell(hz, 300, 0.8),                        // low pitched notes
-            Bell(hz, 700, 1.0),                                                  // chords and melody
-        };
-        for (int k = 0; k < K; ++k) w[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = static_cast<float>(shape[k] + 1e-4);
-    }
+    for (int k = 0; k < K; ++k)
+        for (int b = 0; b < B; ++b)
+            w[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = static_cast<float>(ShapeAt(k, std::max(1.0, s.CentreHz(b))) + 1e-6);
     return w;
 }
 
@@ -51,6 +69,37 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 }  // namespace
+
+double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds) {
+    constexpr std::size_t N = 2048;
+    static thread_local RealFft fft(N);
+    static thread_local std::vector<float> hann, frame(N), after(N / 2 + 1), before(N / 2 + 1), rise(N / 2 + 1);
+    if (hann.empty()) {
+        hann.resize(N);
+        for (std::size_t k = 0; k < N; ++k) hann[k] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / N));
+    }
+    const auto at = static_cast<long>(std::lround(seconds * audio.sampleRate));
+    auto spectrum = [&](long start, std::vector<float>& out) {
+        for (std::size_t k = 0; k < N; ++k) {
+            const long i = start + static_cast<long>(k);
+            frame[k] = i >= 0 && i < static_cast<long>(audio.samples.size()) ? audio.samples[static_cast<std::size_t>(i)] * hann[k] : 0.0f;
+        }
+        fft.Power(frame.data(), out.data());
+    };
+    spectrum(at - audio.sampleRate / 1000, after);
+    spectrum(at - static_cast<long>(N), before);
+    for (std::size_t k = 0; k < rise.size(); ++k) rise[k] = std::max(0.0f, std::sqrt(after[k]) - std::sqrt(before[k]));
+    const double binHz = static_cast<double>(audio.sampleRate) / N;
+    const auto lo = static_cast<std::size_t>(150 / binHz), hi = std::min(rise.size() - 9, static_cast<std::size_t>(6000 / binHz));
+    double peaks = 0, total = 1e-12;
+    for (std::size_t k = lo; k < hi; ++k) {
+        total += rise[k];
+        float neighbours = 0;
+        for (std::size_t j = k - 8; j <= k + 8; ++j) if (j != k) neighbours += rise[j];
+        if (rise[k] > 4.0f * neighbours / 16 && rise[k] >= rise[k - 1] && rise[k] >= rise[k + 1]) peaks += rise[k] + rise[k - 1] + rise[k + 1];
+    }
+    return std::min(1.0, peaks / total);
+}
 
 std::vector<Row> DrumTranscriber::Rises(const BandSpectrogram& s, const std::vector<Onset>& onsets) {
     std::vector<Row> rises(onsets.size());
@@ -71,11 +120,21 @@ std::vector<Row> DrumTranscriber::Rises(const BandSpectrogram& s, const std::vec
     return rises;
 }
 
-std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const BandSpectrogram& s, const std::vector<Onset>& onsets) {
+std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio& audio, const BandSpectrogram& s,
+                                                                const std::vector<Onset>& onsets) {
     const std::size_t m = onsets.size();
     std::vector<Heard> heard(m);
     if (m == 0 || s.Frames() == 0) return heard;
     const std::vector<Row> v = Rises(s, onsets);
+    // Notes and chords are left out one by one, and a song whose onsets are nearly all tonal has
+    // no drum part to chart.
+    std::vector<bool> tonal(m);
+    std::size_t struck = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+        tonal[j] = Tonality(audio, onsets[j].time) > MAX_TONALITY;
+        struck += !tonal[j];
+    }
+    if (static_cast<double>(struck) < MIN_STRUCK_SHARE * static_cast<double>(m)) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
@@ -136,11 +195,12 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const BandSpectr
         loudest = std::max(loudest, typical[static_cast<std::size_t>(k)]);
     }
     for (std::size_t j = 0; j < m; ++j) {
+        if (tonal[j]) continue;
         double total = 1e-12;
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
-            if (a / total >= 0.2 && a >= 0.15 * typical[static_cast<std::size_t>(k)]) {
+            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVEL * typical[static_cast<std::size_t>(k)]) {
                 heard[j].level[static_cast<std::size_t>(k)] = std::clamp(a / typical[static_cast<std::size_t>(k)], 0.01, 1.0);
             }
         }

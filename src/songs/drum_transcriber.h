@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/songs/band_spectrogram.h"
+#include "src/songs/mono_audio.h"
 #include "src/songs/onset_finder.h"
 
 class DrumTranscriber {
@@ -27,7 +28,13 @@ public:
     };
 
     // One answer per onset, in the same order.
-    static std::vector<Heard> Transcribe(const BandSpectrogram& spectrogram, const std::vector<Onset>& onsets);
+    // `spectrogram` is the song's with its sustain taken out, so what an onset adds is its hit.
+    static std::vector<Heard> Transcribe(const MonoAudio& audio, const BandSpectrogram& spectrogram,
+                                         const std::vector<Onset>& onsets);
+
+    // How much of what an onset adds to the spectrum (150 Hz to 6 kHz, at fine resolution) sits in
+    // narrow peaks, 0..1: high for the partials of a note or chord, low for the noise of a drum.
+    static double Tonality(const MonoAudio& audio, double seconds);
 
     // What each onset adds, one row of BANDS magnitudes per onset.
     static std::vector<std::array<float, BandSpectrogram::BANDS>> Rises(const BandSpectrogram& spectrogram,

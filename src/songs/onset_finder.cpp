@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -13,7 +14,7 @@ std::vector<float> LogBands(const BandSpectrogram& s) {
     for (std::size_t f = 0; f < s.Frames(); ++f)
         for (int b = 0; b < BandSpectrogram::BANDS; ++b) mean += s.Power(f, b);
     mean = values ? mean / static_cast<double>(values) : 0.0;
-    const double scale = mean > 0 ? 1000.0 / mean : 0.0;
+    const double scale = mean > 0 ? (getenv("GAMMA") ? atof(getenv("GAMMA")) : 1000.0) / mean : 0.0;
     std::vector<float> out(values);
     for (std::size_t f = 0; f < s.Frames(); ++f)
         for (int b = 0; b < BandSpectrogram::BANDS; ++b)
@@ -44,14 +45,15 @@ std::vector<float> OnsetFinder::Strength(const BandSpectrogram& s) {
 }
 
 double OnsetFinder::Attack(const MonoAudio& audio, const BandSpectrogram& s, std::size_t frame, double& peak) {
-    // The strength peaks once the attack is inside the newer window: the attack lies between the
-    // start of the window two frames back and the end of this one's first half. Within that span it
-    // is where a short energy envelope (1 ms steps) rises most from one step to the next.
+    // In log terms a hit already stands out when it has just entered the newer window, under the
+    // window's faint edge, so the attack may lie anywhere from two hops before this frame's window
+    // to its end. Within that span it is where a short energy envelope (1 ms steps) rises most from
+    // one step to the next.
     const auto n = static_cast<long>(audio.samples.size());
     const long step = std::max<long>(1, audio.sampleRate / 1000);
     const long windowStart = static_cast<long>(frame) * s.Hop();
     const long from = std::clamp<long>(windowStart - 2L * s.Hop(), 0, n);
-    const long to = std::clamp<long>(windowStart + s.Window() / 2 + step, 0, n);
+    const long to = std::clamp<long>(windowStart + s.Window() + step, 0, n);
     auto energy = [&](long at) {
         double sum = 0;
         for (long k = at; k < std::min(n, at + step); ++k) {
@@ -71,6 +73,12 @@ double OnsetFinder::Attack(const MonoAudio& audio, const BandSpectrogram& s, std
         }
         before = now;
     }
+    // The largest rise is inside the attack; the attack itself starts where the envelope first
+    // leaves the level it had before, a twentieth of the way up to that rise.
+    double base = energy(bestAt);
+    for (long at = std::max(0L, bestAt - 10 * step); at < bestAt; at += step) base = std::min(base, energy(at));
+    const double target = base + 0.05 * (energy(bestAt) - base);
+    for (int back = 0; back < 10 && bestAt - step >= 0 && energy(bestAt - step) > target; ++back) bestAt -= step;
     peak = 0;
     for (long k = bestAt; k < std::min(n, bestAt + 10 * step); ++k) peak = std::max<double>(peak, std::abs(audio.samples[static_cast<std::size_t>(k)]));
     return static_cast<double>(bestAt) / audio.sampleRate;
@@ -89,7 +97,7 @@ std::vector<Onset> OnsetFinder::Find(const MonoAudio& audio, const BandSpectrogr
     std::nth_element(sorted.begin(), sorted.begin() + q, sorted.end());
     const float strong = sorted[static_cast<std::size_t>(q)];
     if (strong <= 0) return onsets;
-    const float delta = 0.12f * strong;
+    const float delta = static_cast<float>(getenv("DELTA") ? atof(getenv("DELTA")) : 0.3) * strong;
     const float silence = static_cast<float>(std::pow(10.0, SILENCE_DB / 20.0));
     const auto count = static_cast<long>(strength.size());
     // Running sum for the local mean.

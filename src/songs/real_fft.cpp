@@ -26,14 +26,20 @@ void RealFft::Power(const float* input, float* power) {
     // half-size transform is done in place, and the two interleaved spectra are pulled apart.
     const std::size_t half = n / 2;
     for (std::size_t k = 0; k < half; ++k) work[reversed[k]] = {input[2 * k], input[2 * k + 1]};
+    // Plain arithmetic rather than complex products: those check for infinities on every multiply.
     for (std::size_t len = 2; len <= half; len *= 2) {
         const std::size_t stride = n / len;  // twiddles of the half-size transform are every other one
+        const std::size_t span = len / 2;
         for (std::size_t start = 0; start < half; start += len) {
-            for (std::size_t j = 0; j < len / 2; ++j) {
-                const std::complex<float> t = twiddle[j * stride] * work[start + j + len / 2];
-                const std::complex<float> u = work[start + j];
-                work[start + j] = u + t;
-                work[start + j + len / 2] = u - t;
+            std::complex<float>* a = &work[start];
+            std::complex<float>* b = &work[start + span];
+            for (std::size_t j = 0; j < span; ++j) {
+                const float wr = twiddle[j * stride].real(), wi = twiddle[j * stride].imag();
+                const float br = b[j].real(), bi = b[j].imag();
+                const float tr = wr * br - wi * bi, ti = wr * bi + wi * br;
+                const float ar = a[j].real(), ai = a[j].imag();
+                a[j] = {ar + tr, ai + ti};
+                b[j] = {ar - tr, ai - ti};
             }
         }
     }
@@ -42,11 +48,12 @@ void RealFft::Power(const float* input, float* power) {
     power[0] = dc * dc;
     power[half] = nyquist * nyquist;
     for (std::size_t k = 1; k < half; ++k) {
-        const std::complex<float> a = work[k];
-        const std::complex<float> b = std::conj(work[half - k]);
-        const std::complex<float> even = 0.5f * (a + b);
-        const std::complex<float> odd = std::complex<float>(0, -0.5f) * (a - b);
-        const std::complex<float> bin = even + twiddle[k] * odd;
-        power[k] = std::norm(bin);
+        const float ar = work[k].real(), ai = work[k].imag();
+        const float br = work[half - k].real(), bi = -work[half - k].imag();
+        const float er = 0.5f * (ar + br), ei = 0.5f * (ai + bi);   // spectrum of the even samples
+        const float orr = 0.5f * (ai - bi), oi = -0.5f * (ar - br); // spectrum of the odd samples
+        const float wr = twiddle[k].real(), wi = twiddle[k].imag();
+        const float re = er + wr * orr - wi * oi, im = ei + wr * oi + wi * orr;
+        power[k] = re * re + im * im;
     }
 }
