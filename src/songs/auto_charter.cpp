@@ -122,12 +122,10 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     const BandSpectrogram spectrogram(audio, [&](double f) {
         if (progress) progress(0.6 * f);
     });
-    BandSpectrogram hits = spectrogram;
-    hits.SuppressSustain();
     if (progress) progress(0.8);
     const std::vector<float> strength = OnsetFinder::Strength(spectrogram);
     const std::vector<Onset> onsets = OnsetFinder::Find(audio, spectrogram, strength);
-    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(audio, hits, onsets);
+    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(audio, spectrogram, onsets);
     BeatTracker::Grid grid = BeatTracker::Track(strength, spectrogram.FrameSeconds(), FrameOffset(onsets, spectrogram),
                                                 AttackTimes(onsets));
     result.bpm = grid.bpm;

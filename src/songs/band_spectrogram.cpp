@@ -1,6 +1,7 @@
 #include "src/songs/band_spectrogram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "src/songs/real_fft.h"
@@ -59,25 +60,20 @@ std::size_t BandSpectrogram::FrameStartingAt(double seconds) const {
     return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(frames - 1)));
 }
 
-void BandSpectrogram::SuppressSustain() {
-    if (frames == 0) return;
-    // The median of every fourth frame across the span: as steady as the full median at a quarter of the cost.
-    const auto reach = static_cast<long>(std::lround(0.2 / FrameSeconds()));
+float BandSpectrogram::Sustain(std::size_t frame, int band) const {
+    if (frame >= frames) return 0.0f;
+    // Every fourth frame across the span: as steady as the full median at a quarter of the cost.
     constexpr long STRIDE = 4;
+    constexpr std::size_t MOST = 64;
+    const auto reach = static_cast<long>(std::lround(0.2 / FrameSeconds()));
     const auto n = static_cast<long>(frames);
-    std::vector<float> column(frames), around;
-    around.reserve(static_cast<std::size_t>(2 * reach / STRIDE + 2));
-    for (int b = 0; b < BANDS; ++b) {
-        for (std::size_t f = 0; f < frames; ++f) column[f] = power[f * BANDS + static_cast<std::size_t>(b)];
-        for (long f = 0; f < n; ++f) {
-            around.clear();
-            for (long g = f - reach; g <= f + reach; g += STRIDE) {
-                if (g >= 0 && g < n) around.push_back(column[static_cast<std::size_t>(g)]);
-            }
-            const auto middle = around.begin() + static_cast<long>(around.size() / 2);
-            std::nth_element(around.begin(), middle, around.end());
-            float& cell = power[static_cast<std::size_t>(f) * BANDS + static_cast<std::size_t>(b)];
-            cell = std::max(0.0f, column[static_cast<std::size_t>(f)] - *middle);
-        }
+    std::array<float, MOST> around{};
+    std::size_t count = 0;
+    for (long g = static_cast<long>(frame) - reach; g <= static_cast<long>(frame) + reach && count < MOST; g += STRIDE) {
+        if (g >= 0 && g < n) around[count++] = Power(static_cast<std::size_t>(g), band);
     }
+    if (count == 0) return 0.0f;
+    const auto middle = around.begin() + static_cast<long>(count / 2);
+    std::nth_element(around.begin(), middle, around.begin() + static_cast<long>(count));
+    return *middle;
 }

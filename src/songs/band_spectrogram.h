@@ -31,9 +31,9 @@ public:
     // The centre frequency of a band and how many transform bins it sums.
     double CentreHz(int band) const { return centres[static_cast<std::size_t>(band)]; }
     int BinsIn(int band) const { return widths[static_cast<std::size_t>(band)]; }
-    // Takes from every band what it holds steadily over the surrounding 0.4 s (its running median),
-    // so sustained notes and chords fade out of the picture and the short bursts of hits remain.
-    void SuppressSustain();
+    // What `band` holds steadily around `frame`: its median over the surrounding 0.4 s. Taken from
+    // the power, it leaves the short bursts of hits and not the sustained notes and chords.
+    float Sustain(std::size_t frame, int band) const;
     // The first frame whose window starts at or after `seconds`, clamped to the picture.
     std::size_t FrameStartingAt(double seconds) const;
 

@@ -70,19 +70,15 @@ double Percentile(std::vector<double> values, double p) {
 
 }  // namespace
 
-double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds) {
-    constexpr std::size_t N = 2048;
-    static thread_local RealFft fft(N);
-    static thread_local std::vector<float> hann, frame(N), after(N / 2 + 1), before(N / 2 + 1), rise(N / 2 + 1);
-    if (hann.empty()) {
-        hann.resize(N);
-        for (std::size_t k = 0; k < N; ++k) hann[k] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / N));
-    }
+double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
+    const std::size_t N = fft.Size();
+    std::vector<float> frame(N), after(N / 2 + 1), before(N / 2 + 1), rise(N / 2 + 1);
+    auto hann = [N](std::size_t k) { return static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / static_cast<double>(N))); };
     const auto at = static_cast<long>(std::lround(seconds * audio.sampleRate));
     auto spectrum = [&](long start, std::vector<float>& out) {
         for (std::size_t k = 0; k < N; ++k) {
             const long i = start + static_cast<long>(k);
-            frame[k] = i >= 0 && i < static_cast<long>(audio.samples.size()) ? audio.samples[static_cast<std::size_t>(i)] * hann[k] : 0.0f;
+            frame[k] = i >= 0 && i < static_cast<long>(audio.samples.size()) ? audio.samples[static_cast<std::size_t>(i)] * hann(k) : 0.0f;
         }
         fft.Power(frame.data(), out.data());
     };
@@ -113,7 +109,9 @@ std::vector<Row> DrumTranscriber::Rises(const BandSpectrogram& s, const std::vec
         for (int b = 0; b < B; ++b) {
             float now = 0;
             for (std::size_t f = after; f < std::min(s.Frames(), after + 3); ++f) now = std::max(now, s.Power(f, b));
-            const float was = beforeStart > 0 ? s.Power(before, b) : 0.0f;
+            const float steady = s.Sustain(after, b);
+            now = std::max(0.0f, now - steady);
+            const float was = beforeStart > 0 ? std::max(0.0f, s.Power(before, b) - steady) : 0.0f;
             rises[j][static_cast<std::size_t>(b)] = std::max(0.0f, std::sqrt(now) - std::sqrt(was));
         }
     }
@@ -130,8 +128,9 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     // no drum part to chart.
     std::vector<bool> tonal(m);
     std::size_t struck = 0;
+    RealFft fft(TONALITY_WINDOW);
     for (std::size_t j = 0; j < m; ++j) {
-        tonal[j] = Tonality(audio, onsets[j].time) > MAX_TONALITY;
+        tonal[j] = Tonality(audio, onsets[j].time, fft) > MAX_TONALITY;
         struck += !tonal[j];
     }
     if (static_cast<double>(struck) < MIN_STRUCK_SHARE * static_cast<double>(m)) return heard;

@@ -12,6 +12,7 @@
 #include "src/songs/band_spectrogram.h"
 #include "src/songs/mono_audio.h"
 #include "src/songs/onset_finder.h"
+#include "src/songs/real_fft.h"
 
 class DrumTranscriber {
 public:
@@ -28,15 +29,17 @@ public:
     };
 
     // One answer per onset, in the same order.
-    // `spectrogram` is the song's with its sustain taken out, so what an onset adds is its hit.
     static std::vector<Heard> Transcribe(const MonoAudio& audio, const BandSpectrogram& spectrogram,
                                          const std::vector<Onset>& onsets);
 
     // How much of what an onset adds to the spectrum (150 Hz to 6 kHz, at fine resolution) sits in
     // narrow peaks, 0..1: high for the partials of a note or chord, low for the noise of a drum.
-    static double Tonality(const MonoAudio& audio, double seconds);
+    // `fft` must be TONALITY_WINDOW long; it is only working space.
+    static constexpr std::size_t TONALITY_WINDOW = 2048;
+    static double Tonality(const MonoAudio& audio, double seconds, RealFft& fft);
 
-    // What each onset adds, one row of BANDS magnitudes per onset.
+    // What each onset adds, one row of BANDS magnitudes per onset, each band's sustain taken out
+    // so that what remains is the hit.
     static std::vector<std::array<float, BandSpectrogram::BANDS>> Rises(const BandSpectrogram& spectrogram,
                                                                          const std::vector<Onset>& onsets);
 };
