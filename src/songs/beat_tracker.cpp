@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr double LOCAL_SECONDS = 6.0;   // span each local tempo is measured over
+constexpr double LOCAL_SECONDS = 4.0;   // span each local tempo is measured over
 constexpr double LOCAL_STEP = 1.0;
 constexpr double TIGHTNESS = 30.0;      // how hard the beat resists leaving the local tempo
-constexpr int FIT_BEATS = 4;            // beats each side in the smoothing fit
+constexpr std::size_t FIT_BEATS = 3;    // beats on one side in the smoothing fit
 
 double Correlation(const std::vector<float>& x, std::size_t from, std::size_t to, double lag) {
     // Linear interpolation between whole lags, so a period can be scored at any fraction.
@@ -21,6 +21,39 @@ double Correlation(const std::vector<float>& x, std::size_t from, std::size_t to
     }
     const double n = static_cast<double>(to - from) - lag;
     return n > 0 ? sum / n : 0.0;
+}
+
+struct Line {
+    double at = 0;     // the line's value at the beat asked for
+    double error = 0;  // mean squared distance of the beats from the line
+};
+
+// The least-squares line through times[lo..hi] against their index, read at `at`.
+Line FitLine(const std::vector<double>& times, std::size_t lo, std::size_t hi, std::size_t at) {
+    Line line;
+    const double count = static_cast<double>(hi - lo + 1);
+    if (hi <= lo) {
+        line.at = times[at];
+        line.error = 1e9;  // a single beat says nothing about its neighbours
+        return line;
+    }
+    double si = 0, sf = 0, sii = 0, sif = 0;
+    for (std::size_t j = lo; j <= hi; ++j) {
+        const double u = static_cast<double>(j) - static_cast<double>(at);
+        si += u;
+        sf += times[j];
+        sii += u * u;
+        sif += u * times[j];
+    }
+    const double denominator = count * sii - si * si;
+    const double slope = denominator > 0 ? (count * sif - si * sf) / denominator : 0;
+    const double intercept = (sf - slope * si) / count;
+    for (std::size_t j = lo; j <= hi; ++j) {
+        const double d = times[j] - (intercept + slope * (static_cast<double>(j) - static_cast<double>(at)));
+        line.error += d * d / count;
+    }
+    line.at = intercept;
+    return line;
 }
 
 }  // namespace
@@ -147,22 +180,13 @@ BeatTracker::Grid BeatTracker::Track(const std::vector<float>& raw, double frame
         }
         times.push_back(t);
     }
-    // A straight line through each beat's neighbours puts it between frames and evens out the steps.
+    // A straight line through each beat and its neighbours on one side evens out a drummer's push
+    // and pull and the frame steps of beats that had no attack to stand on. Of the two sides, the
+    // one the line fits better wins, so a beat where the tempo changes keeps to its own side's tempo.
     for (std::size_t i = 0; i < times.size(); ++i) {
-        const std::size_t lo = i >= FIT_BEATS ? i - FIT_BEATS : 0;
-        const std::size_t hi = std::min(times.size() - 1, i + FIT_BEATS);
-        double si = 0, sf = 0, sii = 0, sif = 0;
-        const double count = static_cast<double>(hi - lo + 1);
-        for (std::size_t j = lo; j <= hi; ++j) {
-            const double u = static_cast<double>(j) - static_cast<double>(i);
-            si += u;
-            sf += times[j];
-            sii += u * u;
-            sif += u * times[j];
-        }
-        const double denominator = count * sii - si * si;
-        const double slope = denominator > 0 ? (count * sif - si * sf) / denominator : 0;
-        grid.beats.push_back(std::max(0.0, (sf - slope * si) / count));
+        const Line before = FitLine(times, i >= FIT_BEATS ? i - FIT_BEATS : 0, i, i);
+        const Line after = FitLine(times, i, std::min(times.size() - 1, i + FIT_BEATS), i);
+        grid.beats.push_back(std::max(0.0, before.error <= after.error ? before.at : after.at));
     }
     return grid;
 }
