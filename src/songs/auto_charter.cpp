@@ -154,6 +154,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         const auto it = std::lower_bound(result.chart.bars.begin(), result.chart.bars.end(), hit.time - ON_BEAT);
         hit.downbeat = it != result.chart.bars.end() && std::abs(*it - hit.time) <= ON_BEAT;
     }
+    result.heard = result.chart.hits;
     result.chart.Enforce(ChartDifficulty::Hard);
     if (progress) progress(1.0);
     return result;

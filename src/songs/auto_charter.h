@@ -23,6 +23,7 @@ public:
 
     struct Result {
         SongChart chart;     // HARD, density enforced
+        std::vector<ChartHit> heard;  // every drum hit heard, before the density rules
         double bpm = 0;
         std::vector<double> beats;
     };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "src/songs/real_fft.h"
 
@@ -14,10 +13,11 @@ constexpr double MAX_TONALITY = 0.45;
 // The share of an onset's rise a drum must carry to be heard: a hi-hat is quiet beside a kick
 // played with it, so it needs less.
 constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.15, 0.05, 0.2, 0.1};
-const double MIN_LEVEL = getenv("MINLEVEL") ? atof(getenv("MINLEVEL")) : 0.15;
+// and not far below that drum's usual loudness in the song, which keeps out what leaks across.
+constexpr double MIN_LEVEL = 0.25;
 constexpr double MIN_STRUCK_SHARE = 0.5;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
-const int ROUNDS_LEARNED = getenv("LEARN") ? atoi(getenv("LEARN")) : 40;  // then shapes and activations together
+constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
 using Row = std::array<float, B>;
 

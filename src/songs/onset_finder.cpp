@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -14,7 +13,7 @@ std::vector<float> LogBands(const BandSpectrogram& s) {
     for (std::size_t f = 0; f < s.Frames(); ++f)
         for (int b = 0; b < BandSpectrogram::BANDS; ++b) mean += s.Power(f, b);
     mean = values ? mean / static_cast<double>(values) : 0.0;
-    const double scale = mean > 0 ? (getenv("GAMMA") ? atof(getenv("GAMMA")) : 1000.0) / mean : 0.0;
+    const double scale = mean > 0 ? 1000.0 / mean : 0.0;
     std::vector<float> out(values);
     for (std::size_t f = 0; f < s.Frames(); ++f)
         for (int b = 0; b < BandSpectrogram::BANDS; ++b)
@@ -97,7 +96,7 @@ std::vector<Onset> OnsetFinder::Find(const MonoAudio& audio, const BandSpectrogr
     std::nth_element(sorted.begin(), sorted.begin() + q, sorted.end());
     const float strong = sorted[static_cast<std::size_t>(q)];
     if (strong <= 0) return onsets;
-    const float delta = static_cast<float>(getenv("DELTA") ? atof(getenv("DELTA")) : 0.3) * strong;
+    const float delta = 0.3f * strong;
     const float silence = static_cast<float>(std::pow(10.0, SILENCE_DB / 20.0));
     const auto count = static_cast<long>(strength.size());
     // Running sum for the local mean.
