@@ -186,12 +186,10 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     // A drum is heard where it carries a good share of the onset and is not far below that drum's
     // own usual loudness in the song; the pitched shapes are never charted.
     std::array<double, DRUMS> typical{};
-    double loudest = 1e-12;
     for (int k = 0; k < DRUMS; ++k) {
         std::vector<double> levels;
         for (std::size_t j = 0; j < m; ++j) levels.push_back(h[j][static_cast<std::size_t>(k)]);
         typical[static_cast<std::size_t>(k)] = Percentile(levels, 0.95);
-        loudest = std::max(loudest, typical[static_cast<std::size_t>(k)]);
     }
     for (std::size_t j = 0; j < m; ++j) {
         if (tonal[j]) continue;

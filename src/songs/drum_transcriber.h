@@ -20,12 +20,8 @@ public:
     static constexpr int DRUMS = CYMBAL + 1;
 
     struct Heard {
-        // 0 where the drum is not heard, else its loudness 0..1 relative to the song's loudest.
+        // 0 where the drum is not heard, else its loudness 0..1 against its usual loudness in the song.
         std::array<double, DRUMS> level{};
-        bool Any() const {
-            for (double v : level) if (v > 0) return true;
-            return false;
-        }
     };
 
     // One answer per onset, in the same order.
