@@ -110,15 +110,15 @@ std::string AudioTags::Clean(const std::string& text) {
         if (u >= 0x20 && u != 0x7F) out.push_back(c);
         else if (c == '\t' || c == '\n' || c == '\r') out.push_back(' ');
     }
-    const auto first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    out = out.substr(first, out.find_last_not_of(' ') - first + 1);
+    // Cut first and trim after, so that cleaning a clean text changes nothing.
     if (out.size() > MAX_TEXT) {
         std::size_t cut = MAX_TEXT;
         while (cut > 0 && (static_cast<unsigned char>(out[cut]) >> 6) == 2) --cut;  // not inside a character
         out.resize(cut);
     }
-    return out;
+    const auto first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
 AudioTags AudioTags::FromId3v2(std::span<const std::uint8_t> bytes) {
