@@ -8,6 +8,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/app/headless_driver.h"
+#include "engine/render/gpu_probe.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -53,6 +54,7 @@ bool Application::StartSubsystems(const Options& options, bool headlessRun) {
 }
 
 int Application::Run(int argc, const char* const* argv, const GameDescription& game) {
+    if (GpuProbe::RunIfProbe()) return 0;  // a throwaway copy that only names the GL driver
     AppIdentity::Set(game.app);
     Options options;
     options.DefineEngineOptions();

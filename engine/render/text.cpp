@@ -222,10 +222,10 @@ void Text::Render(RenderContext& context, const glm::mat4& world) {
             const glm::vec2 inset(static_cast<float>(outlinePx) * unitsPerPixel);
             Color tint = outline->effectColor;
             tint.a *= color.a;
-            context.DrawQuad(border->texture, world, lo - inset, hi + inset, tint);
+            context.DrawQuad(*border, world, lo - inset, hi + inset, tint);
         }
     }
-    context.DrawQuad(fill->texture, world, lo, hi, color);
+    context.DrawQuad(*fill, world, lo, hi, color);
 }
 
 }  // namespace engine

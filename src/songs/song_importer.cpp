@@ -15,7 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "src/songs/audio_tags.h"
 #include "src/songs/auto_charter.h"
+#include "src/songs/drum_stem.h"
 #include "src/songs/drum_midi_importer.h"
 #include "src/songs/song_info.h"
 #include "src/songs/song_library.h"
@@ -123,7 +125,9 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
     std::error_code ec;
     fs::path audio;
     std::optional<fs::path> midi;
+    std::vector<fs::path> stems;
     if (fs::is_directory(source, ec)) {
+        stems = DrumStem::Find(source);
         const auto found = SongLibrary::FindAudio(source);
         if (!found) {
             result.error = "no audio file (OGG, MP3, FLAC or WAV) in " + source.string();
@@ -163,18 +167,28 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
         }
         chartBytes = *bytes;
     } else {
-        say("import: decoding " + audio.filename().string());
-        const auto bytes = ReadFile(audio, MAX_AUDIO_BYTES, result.error);
-        if (!bytes) return result;
-        std::optional<MonoAudio> mono = AutoCharter::DecodeMono(*bytes, result.error);
+        std::optional<MonoAudio> mono;
+        if (!stems.empty()) {
+            say("import: charting the drum stem " + stems.front().filename().string() +
+                (stems.size() > 1 ? " and " + std::to_string(stems.size() - 1) + " more" : ""));
+            std::string warning;
+            mono = DrumStem::Mix(stems, MAX_AUDIO_BYTES, warning);
+            if (!warning.empty()) say("import: " + warning);
+        }
         if (!mono) {
-            result.error = audio.filename().string() + ": " + result.error;
-            return result;
+            say("import: decoding " + audio.filename().string());
+            const auto bytes = ReadFile(audio, MAX_AUDIO_BYTES, result.error);
+            if (!bytes) return result;
+            mono = AutoCharter::DecodeMono(*bytes, result.error);
+            if (!mono) {
+                result.error = audio.filename().string() + ": " + result.error;
+                return result;
+            }
         }
         AutoCharter::Result made = AutoCharter::Chart(*mono, [&](double fraction) {
             say("import: charting " + std::to_string(static_cast<int>(std::lround(fraction * 100))) + " %");
         });
-        chartBytes = AutoCharter::ToGeneralMidi(made.chart, made.bpm);
+        chartBytes = AutoCharter::ToGeneralMidi(made.chart, made.beats);
         // Read back what was written, exactly as a player's own chart would be.
         hard = DrumMidiImporter::Import(chartBytes, 0.0, result.error);
         if (!hard) {
@@ -188,7 +202,10 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
     // Everything is written into a work folder the scan does not list, which takes the song's
     // name only once it is whole: an import cut off at any point leaves no half song behind.
     SongInfo info;
-    info.title = audio.stem().string();
+    // The file's own tags name the song; its file name only when it has none.
+    const AudioTags tags = AudioTags::Read(audio);
+    info.title = tags.title.empty() ? audio.stem().string() : tags.title;
+    info.artist = tags.artist;
     const fs::path work = songsFolder / (WORK_PREFIX + std::to_string(::getpid()) + "-" + FolderName(info.title));
     fs::remove_all(work, ec);
     if (!fs::create_directory(work, ec)) {

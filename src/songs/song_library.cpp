@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "src/songs/drum_midi_importer.h"
+#include "src/songs/drum_stem.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
+std::vector<fs::path> AllWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -28,8 +29,13 @@ std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initiali
             if (ext == wanted) found.push_back(entry.path());
         }
     }
-    if (found.empty()) return std::nullopt;
     std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> found = AllWithExtension(folder, extensions);
+    if (found.empty()) return std::nullopt;
     return found.front();
 }
 
@@ -54,7 +60,12 @@ std::optional<std::vector<std::uint8_t>> ReadSmall(const fs::path& file, std::st
 fs::path SongLibrary::DefaultFolder(const fs::path& dataDir) { return dataDir / FOLDER_NAME; }
 
 std::optional<fs::path> SongLibrary::FindAudio(const fs::path& folder) {
-    return FirstWithExtension(folder, {".ogg", ".mp3", ".flac", ".wav"});
+    // A drum stem beside the mix is only for charting; the mix is the song.
+    std::vector<fs::path> found = AllWithExtension(folder, {".ogg", ".mp3", ".flac", ".wav"});
+    const auto mix = std::find_if(found.begin(), found.end(), [](const fs::path& f) { return !DrumStem::IsStem(f); });
+    if (mix != found.end()) return *mix;
+    if (!found.empty()) return found.front();
+    return std::nullopt;
 }
 
 std::optional<fs::path> SongLibrary::FindMidi(const fs::path& folder) {
