@@ -9,13 +9,16 @@ namespace {
 
 constexpr int B = BandSpectrogram::BANDS;
 constexpr int K = DrumTranscriber::SHAPES;
+// An onset more tonal than this is a note or a chord; a song with fewer struck onsets than this
+// share has no drum part.
 constexpr double MAX_TONALITY = 0.45;
-// The share of an onset's rise a drum must carry to be heard: a hi-hat is quiet beside a kick
-// played with it, so it needs less.
-constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.15, 0.05, 0.2, 0.1};
-// and not far below that drum's usual loudness in the song, which keeps out what leaks across.
-constexpr double MIN_LEVEL = 0.25;
 constexpr double MIN_STRUCK_SHARE = 0.5;
+// The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
+// a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less.
+constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.05, 0.2, 0.1};
+// And how far below that drum's usual loudness in the song it may be, which keeps out what leaks
+// across from the other shapes.
+constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.25, 0.25, 0.25};
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -197,7 +200,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
-            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVEL * typical[static_cast<std::size_t>(k)]) {
+            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVELS[k] * typical[static_cast<std::size_t>(k)]) {
                 heard[j].level[static_cast<std::size_t>(k)] = std::clamp(a / typical[static_cast<std::size_t>(k)], 0.01, 1.0);
             }
         }
