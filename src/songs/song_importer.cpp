@@ -1,8 +1,14 @@
 #include "src/songs/song_importer.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -45,6 +51,49 @@ bool WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     return out.good();
+}
+
+// Whether two files hold the same bytes.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec) return false;
+    std::ifstream left(a, std::ios::binary), right(b, std::ios::binary);
+    std::vector<char> x(64 * 1024), y(64 * 1024);
+    while (left && right) {
+        left.read(x.data(), static_cast<std::streamsize>(x.size()));
+        right.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (left.gcount() != right.gcount() || !std::equal(x.begin(), x.begin() + left.gcount(), y.begin())) return false;
+    }
+    return left.eof() && right.eof();
+}
+
+// A song folder that already holds this audio (and this chart, when one comes with it), byte for
+// byte: importing the same files again finds it instead of making a copy.
+std::optional<fs::path> AlreadyImported(const fs::path& songsFolder, const fs::path& audio,
+                                        const std::optional<fs::path>& midi) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(songsFolder, ec)) {
+        const fs::path folder = entry.path();
+        if (!entry.is_directory(ec) || folder.filename().string().starts_with('.')) continue;
+        if (!SameBytes(audio, folder / audio.filename())) continue;
+        if (midi ? SameBytes(*midi, folder / midi->filename()) : fs::is_regular_file(folder / "drums.mid", ec))
+            return folder;
+    }
+    return std::nullopt;
+}
+
+// Work folders of imports that were cut off (the process that made them is gone) are removed;
+// one of an import still running in another process is left alone.
+void RemoveDeadWorkFolders(const fs::path& songsFolder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(songsFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(SongImporter::WORK_PREFIX)) continue;
+        const long pid = std::strtol(name.c_str() + std::strlen(SongImporter::WORK_PREFIX), nullptr, 10);
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        fs::remove_all(entry.path(), ec);
+    }
 }
 
 fs::path FreeFolder(const fs::path& songsFolder, const std::string& name) {
@@ -96,6 +145,14 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
         result.error = audio.filename().string() + ": " + why;
         return result;
     }
+    fs::create_directories(songsFolder, ec);
+    RemoveDeadWorkFolders(songsFolder);
+    if (const auto found = AlreadyImported(songsFolder, audio, midi)) {
+        result.ok = true;
+        result.folder = *found;
+        say("import: " + audio.filename().string() + " is already in " + found->string());
+        return result;
+    }
 
     std::vector<std::uint8_t> chartBytes;
     std::optional<SongChart> hard;
@@ -142,24 +199,32 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
     }
     const SongChart normal = hard->Thinned();
 
-    fs::create_directories(songsFolder, ec);
+    // Everything is written into a work folder the scan does not list, which takes the song's
+    // name only once it is whole: an import cut off at any point leaves no half song behind.
     SongInfo info;
     // The file's own tags name the song; its file name only when it has none.
     const AudioTags tags = AudioTags::Read(audio);
     info.title = tags.title.empty() ? audio.stem().string() : tags.title;
     info.artist = tags.artist;
-    result.folder = FreeFolder(songsFolder, FolderName(info.title));
-    if (!fs::create_directory(result.folder, ec)) {
-        result.error = "cannot make the folder " + result.folder.string();
+    const fs::path work = songsFolder / (WORK_PREFIX + std::to_string(::getpid()) + "-" + FolderName(info.title));
+    fs::remove_all(work, ec);
+    if (!fs::create_directory(work, ec)) {
+        result.error = "cannot make the folder " + work.string();
         return result;
     }
     const fs::path chartName = midi ? midi->filename() : fs::path("drums.mid");
-    bool written = !fs::copy_file(audio, result.folder / audio.filename(), ec) ? false : !ec;
-    written = written && WriteFile(result.folder / chartName, chartBytes);
-    written = written && info.Write(result.folder, result.error);
+    bool written = !fs::copy_file(audio, work / audio.filename(), ec) ? false : !ec;
+    written = written && WriteFile(work / chartName, chartBytes);
+    written = written && info.Write(work, result.error);
+    if (written) {
+        result.folder = FreeFolder(songsFolder, FolderName(info.title));
+        fs::rename(work, result.folder, ec);
+        written = !ec;
+    }
     if (!written) {
-        fs::remove_all(result.folder, ec);
-        if (result.error.empty()) result.error = "cannot write the song into " + result.folder.string();
+        fs::remove_all(work, ec);
+        if (result.error.empty()) result.error = "cannot write the song into " + songsFolder.string();
+        result.folder.clear();
         return result;
     }
     result.hardNotes = hard->hits.size();

@@ -1,13 +1,12 @@
 #include "src/songs/song_library.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "engine/audio/audio_clip.h"
 #include "src/songs/drum_midi_importer.h"
 #include "src/songs/drum_stem.h"
 
@@ -73,21 +72,16 @@ std::optional<fs::path> SongLibrary::FindMidi(const fs::path& folder) {
     return FirstWithExtension(folder, {".mid", ".midi"});
 }
 
-std::string SongLibrary::CheckAudio(const fs::path& file) {
-    SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sound) return std::string("the audio file cannot be read (") + sf_strerror(nullptr) + ")";
-    sf_close(sound);
-    if (info.frames <= 0 || info.samplerate <= 0 || info.channels <= 0) return "the audio file holds no audio";
-    return {};
-}
+// The clip loader's own check: a song is listed or imported only when it could also be played.
+std::string SongLibrary::CheckAudio(const fs::path& file) { return engine::AudioClip::CheckFile(file); }
 
 SongLibrary SongLibrary::Scan(const fs::path& folder) {
     SongLibrary library;
     std::error_code ec;
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_directory(ec)) folders.push_back(entry.path());
+        // Hidden folders (an import's work folder among them) are not songs.
+        if (entry.is_directory(ec) && !entry.path().filename().string().starts_with('.')) folders.push_back(entry.path());
         if (folders.size() >= MAX_SONGS) break;
     }
     std::sort(folders.begin(), folders.end());
