@@ -184,7 +184,7 @@ TEST(AutoCharterTest, ATempoChangeKeepsTheBarsOnTheSong) {
     using namespace drumsongs;
     const RenderedSong& song = Rendered("rock-tempo-change");
     const AutoCharter::Result result = AutoCharter::Chart(song.audio);
-    const GridScore grid = ScoreGrid(result.beats, song);
+    const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
     EXPECT_NEAR(grid.tempoRatio, 1.0, 0.02);
     EXPECT_LE(grid.drift, 0.020);
     for (double bar : result.chart.bars) {
