@@ -9,10 +9,12 @@ namespace {
 
 constexpr int B = BandSpectrogram::BANDS;
 constexpr int K = DrumTranscriber::SHAPES;
-// An onset more tonal than this is a note or a chord; a song with fewer struck onsets than this
-// share has no drum part.
+// An onset more tonal than this is a note or a chord. A song has a drum part when at least a
+// share of its onsets are plainly noisy: even a busy chord part rarely gets that noisy, while most
+// drum hits are.
 constexpr double MAX_TONALITY = 0.45;
-constexpr double MIN_STRUCK_SHARE = 0.5;
+constexpr double NOISY_TONALITY = 0.25;
+constexpr double MIN_NOISY_SHARE = 0.2;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
 // a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less.
 constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.05, 0.2, 0.1};
@@ -130,13 +132,14 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     // Notes and chords are left out one by one, and a song whose onsets are nearly all tonal has
     // no drum part to chart.
     std::vector<bool> tonal(m);
-    std::size_t struck = 0;
+    std::size_t noisy = 0;
     RealFft fft(TONALITY_WINDOW);
     for (std::size_t j = 0; j < m; ++j) {
-        tonal[j] = Tonality(audio, onsets[j].time, fft) > MAX_TONALITY;
-        struck += !tonal[j];
+        const double tonality = Tonality(audio, onsets[j].time, fft);
+        tonal[j] = tonality > MAX_TONALITY;
+        noisy += tonality < NOISY_TONALITY;
     }
-    if (static_cast<double>(struck) < MIN_STRUCK_SHARE * static_cast<double>(m)) return heard;
+    if (static_cast<double>(noisy) < MIN_NOISY_SHARE * static_cast<double>(m)) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
