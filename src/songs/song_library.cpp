@@ -9,10 +9,13 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/audio/audio_clip.h"
+#include "src/songs/audio_tags.h"
 #include "src/songs/auto_charter.h"
 #include "src/songs/chart_file_importer.h"
 #include "src/songs/drum_lanes.h"
 #include "src/songs/drum_midi_importer.h"
+#include "src/songs/drum_stem.h"
 #include "src/songs/part_drums_importer.h"
 #include "src/songs/song_cache.h"
 #include "src/songs/song_folder.h"
@@ -22,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t MAX_AUDIO_BYTES = 512ull * 1024 * 1024;
+// More audio files than a band has parts are not stems of one song.
+constexpr size_t MAX_STEMS = 16;
 constexpr const char* AUDIO_EXTENSIONS[] = {".ogg", ".opus", ".mp3", ".flac", ".wav"};
 constexpr const char* ART_NAMES[] = {"album.png", "album.jpg", "album.jpeg"};
 
@@ -29,9 +34,9 @@ std::string Lower(std::string text) { return LowerName(std::move(text)); }
 
 std::string Stem(const std::string& name) { return Lower(fs::path(name).stem().string()); }
 
-bool IsDrumStem(const std::string& name) { return Stem(name).rfind("drums", 0) == 0; }
+bool IsDrumStem(const std::string& name) { return DrumStem::IsStem(name); }
 
-std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
+std::vector<fs::path> AllWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -41,8 +46,13 @@ std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initiali
             if (ext == wanted) found.push_back(entry.path());
         }
     }
-    if (found.empty()) return std::nullopt;
     std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> found = AllWithExtension(folder, extensions);
+    if (found.empty()) return std::nullopt;
     return found.front();
 }
 
@@ -103,6 +113,15 @@ void ApplyChartFields(SongInfo& info, const ChartFileImporter::Fields& fields) {
     }
 }
 
+void ApplyTags(SongInfo& info, const AudioTags& tags) {
+    if (!tags.title.empty()) {
+        info.title = tags.title;
+        info.titleFromFolder = false;
+    }
+    if (info.artist.empty()) info.artist = tags.artist;
+    if (info.album.empty()) info.album = tags.album;
+}
+
 bool HasNotes(const DrumLanes::Parts& parts) {
     return std::any_of(parts.hits.begin(), parts.hits.end(), [](const auto& hits) { return !hits.empty(); });
 }
@@ -122,21 +141,24 @@ fs::path GeneratedChartFile(const fs::path& audio) {
 }
 
 std::optional<std::vector<std::uint8_t>> AutomaticChart(const CustomSong& song, std::string& error) {
-    // The drum stem alone gives the clearest attacks; without one the whole mix is charted.
-    const std::vector<std::string> drums = song.DrumStems();
-    const fs::path audio = song.folder / (drums.empty() ? song.audioFile : drums.front());
+    // The drum stems alone give the clearest attacks; without them the whole mix is charted.
+    std::vector<fs::path> parts;
+    for (const std::string& name : song.DrumStems()) parts.push_back(song.folder / name);
+    if (parts.empty()) parts.push_back(song.Audio());
     const bool keep = !SongLibrary::GeneratedChartsFolder().empty();
-    const fs::path kept = keep ? GeneratedChartFile(audio) : fs::path();
+    const fs::path kept = keep ? GeneratedChartFile(parts.front()) : fs::path();
     std::error_code ec;
     if (keep && fs::is_regular_file(kept, ec)) {
         if (auto bytes = ReadBytes(kept, DrumMidiImporter::MAX_BYTES, error)) return bytes;
     }
-    const auto bytes = ReadBytes(audio, MAX_AUDIO_BYTES, error);
-    if (!bytes) return std::nullopt;
-    std::optional<MonoAudio> mono = AutoCharter::DecodeMono(*bytes, error);
-    if (!mono) return std::nullopt;
+    std::string warning;
+    std::optional<MonoAudio> mono = DrumStem::Mix(parts, MAX_AUDIO_BYTES, warning);
+    if (!mono) {
+        error = "the audio cannot be decoded (" + warning + ")";
+        return std::nullopt;
+    }
     const AutoCharter::Result made = AutoCharter::Chart(*mono);
-    std::vector<std::uint8_t> chart = AutoCharter::ToGeneralMidi(made.chart, made.bpm);
+    std::vector<std::uint8_t> chart = AutoCharter::ToGeneralMidi(made.chart, made.beats);
     if (keep) {
         fs::create_directories(kept.parent_path(), ec);
         const fs::path tmp = kept.string() + ".tmp";
@@ -215,20 +237,27 @@ bool SongLibrary::IsAudioName(const std::string& name) {
 }
 
 std::optional<fs::path> SongLibrary::FindAudio(const fs::path& folder) {
-    return FirstWithExtension(folder, {".ogg", ".opus", ".mp3", ".flac", ".wav"});
+    // A drum stem beside the mix is only for charting; the mix is the song.
+    std::vector<fs::path> found = AllWithExtension(folder, {".ogg", ".opus", ".mp3", ".flac", ".wav"});
+    const auto mix = std::find_if(found.begin(), found.end(), [](const fs::path& f) { return !DrumStem::IsStem(f); });
+    if (mix != found.end()) return *mix;
+    if (!found.empty()) return found.front();
+    return std::nullopt;
 }
 
 std::optional<fs::path> SongLibrary::FindMidi(const fs::path& folder) {
     return FirstWithExtension(folder, {".mid", ".midi"});
 }
 
+// The clip loader's own check: a song is listed or imported only when it could also be played.
 std::string SongLibrary::CheckAudio(const fs::path& file, double* seconds) {
+    std::string why = engine::AudioClip::CheckFile(file);
+    if (!why.empty() || !seconds) return why;
     SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sound) return std::string("the audio file cannot be read (") + sf_strerror(nullptr) + ")";
-    sf_close(sound);
-    if (info.frames <= 0 || info.samplerate <= 0 || info.channels <= 0) return "the audio file holds no audio";
-    if (seconds) *seconds = static_cast<double>(info.frames) / info.samplerate;
+    if (SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info)) {
+        sf_close(sound);
+        if (info.samplerate > 0 && info.frames > 0) *seconds = static_cast<double>(info.frames) / info.samplerate;
+    }
     return {};
 }
 
@@ -242,7 +271,7 @@ SongLibrary::Examined SongLibrary::Examine(const SongFolder& listing) {
     std::vector<std::string> audio;
     for (const FolderFile& file : listing.files) {
         // A preview clip is a cut of the song, not a part that plays with it.
-        if (IsAudioName(file.name) && Stem(file.name) != "preview") audio.push_back(file.name);
+        if (IsAudioName(file.name) && Stem(file.name) != "preview" && audio.size() < MAX_STEMS) audio.push_back(file.name);
     }
     if (audio.empty()) {
         result.reason = "no audio file (OGG, Opus, MP3, FLAC or WAV)";
@@ -263,6 +292,9 @@ SongLibrary::Examined SongLibrary::Examine(const SongFolder& listing) {
     std::string warning;
     song.info = SongInfo::Read(folder, warning);
     if (song.info.lengthSeconds <= 0) song.info.lengthSeconds = seconds;
+    const FolderFile* notesChart = listing.Find("notes.chart");
+    // Without song.ini the audio's own tags name the song (a notes.chart's names come first).
+    if (song.info.titleFromFolder && !notesChart) ApplyTags(song.info, AudioTags::Read(song.Audio()));
     for (const char* art : ART_NAMES) {
         if (const FolderFile* file = listing.Find(art)) {
             song.art = file->name;
@@ -272,7 +304,6 @@ SongLibrary::Examined SongLibrary::Examine(const SongFolder& listing) {
 
     const FolderFile* notesMid = listing.Find("notes.mid");
     if (!notesMid) notesMid = listing.Find("notes.midi");
-    const FolderFile* notesChart = listing.Find("notes.chart");
     std::string error;
     if (notesMid || notesChart) {
         // notes.mid first; a notes.chart stands in when the MIDI file has no drum part.
@@ -287,6 +318,7 @@ SongLibrary::Examined SongLibrary::Examine(const SongFolder& listing) {
                 return result;
             }
             if (song.format == SongFormat::ChartFile) ApplyChartFields(song.info, fields);
+            if (song.info.titleFromFolder) ApplyTags(song.info, AudioTags::Read(song.Audio()));
             if (!HasNotes(*parts)) continue;
             if (!DrumLanes::Build(*parts, error)) {
                 result.reason = song.chartFile + ": " + error;

@@ -72,7 +72,9 @@ public:
     static std::optional<std::filesystem::path> FindAudio(const std::filesystem::path& folder);
     static std::optional<std::filesystem::path> FindMidi(const std::filesystem::path& folder);
     static bool IsAudioName(const std::string& name);
-    // Why libsndfile cannot open the file, or an empty text when it can and it holds audio.
+    // Why the game could not play the file (unreadable, no audio, or beyond the length, channels,
+    // rate or size the clip loader takes), from its header; empty when it could. `seconds`, when
+    // given, gets the file's length.
     static std::string CheckAudio(const std::filesystem::path& file, double* seconds = nullptr);
 
     struct Charts {
