@@ -12,6 +12,7 @@
 #include "src/songs/chart_file_importer.h"
 #include "src/songs/part_drums_importer.h"
 #include "src/songs/song_cache.h"
+#include "src/songs/song_importer.h"
 #include "src/songs/song_ini.h"
 #include "src/songs/song_library.h"
 #include "tests/support/community_song.h"
@@ -289,4 +290,14 @@ TEST_F(CommunitySongTest, AFolderWithoutADrumPartIsChartedFromItsDrumStemIntoThe
     const auto again = SongLibrary::LoadCharts(*examined.song, error);
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->hard.hits.size(), charts->hard.hits.size());
+}
+
+TEST_F(CommunitySongTest, ImportingACommunityFolderSaysToPlayItInPlace) {
+    const fs::path folder = Song("Charted");
+    std::ofstream(folder / "notes.chart") << ChartText();
+    WriteOgg(folder / "song.ogg", 3);
+    const SongImporter::Result result = SongImporter::Import(folder, root / "data" / "songs");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("play it where it is"), std::string::npos) << result.error;
+    EXPECT_FALSE(fs::exists(root / "data" / "songs" / "Charted"));
 }
