@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -17,6 +18,7 @@
 #include "engine/resources/preferences.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
+#include "src/input/ui_button_click.h"
 #include "src/scenes/ui_builders.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/custom_song_scores.h"
@@ -31,10 +33,10 @@ using UB = UIBuilders;
 namespace {
 
 constexpr engine::Color GREY{0.55f, 0.55f, 0.6f, 1.0f};
-constexpr size_t TITLE_CHARS = 48;
-constexpr size_t LINE_CHARS = 64;
 constexpr std::uintmax_t MAX_ART_BYTES = 8u * 1024u * 1024u;
 constexpr float ART_SIZE = 4.2f;
+constexpr float ROW_LEFT = -8.0f;
+constexpr glm::vec2 ROW_SIZE{10.6f, 0.85f};
 
 std::string Fit(const std::string& text, size_t chars) {
     if (text.size() <= chars) return text;
@@ -73,13 +75,21 @@ void SongsPage::Start() {
     UB::Label("Title", page, {0.0f, 4.4f, 0.0f}, {"YOUR SONGS", "songs.your_songs"}, 0.5f, UB::YELLOW);
     searchLabel = UB::Label("Search", page, {-8.0f, 3.65f, 0.0f}, "", 0.3f, UB::CYAN, engine::TextAnchor::MiddleLeft);
     statusLabel = UB::Label("Status", page, {-8.0f, -4.45f, 0.0f}, "", 0.24f, GREY, engine::TextAnchor::MiddleLeft);
+    // Each row is a button too: a tap chooses its song, a tap on the chosen one plays it.
+    engine::World::BeginBatch();
     for (int k = 0; k < ROWS; ++k) {
         const float y = 2.85f - 0.9f * static_cast<float>(k);
-        titles.push_back(UB::Label(Log::Cat("Row", k, "Title"), page, {-8.0f, y + 0.17f, 0.0f}, "", 0.32f, UB::TEXT,
-                                   engine::TextAnchor::MiddleLeft));
-        lines.push_back(UB::Label(Log::Cat("Row", k, "Line"), page, {-8.0f, y - 0.2f, 0.0f}, "", 0.22f, UB::CYAN,
-                                  engine::TextAnchor::MiddleLeft));
+        GameObject* row = UB::ButtonObject(Log::Cat("Row", k), page, {ROW_LEFT + ROW_SIZE.x / 2, y, 0.0f}, nullptr, ROW_SIZE);
+        const float left = -ROW_SIZE.x / 2;
+        titles.push_back(UB::Label("Title", row, {left, 0.17f, 0.0f}, "", 0.32f, UB::TEXT, engine::TextAnchor::MiddleLeft));
+        lines.push_back(UB::Label("Line", row, {left, -0.2f, 0.0f}, "", 0.22f, UB::CYAN, engine::TextAnchor::MiddleLeft));
+        auto* button = row->AddComponent<UIButtonClick>();
+        button->buttonClickAction = GUIModel::GuiActions::None;
+        rowButtons.push_back(button);
     }
+    backButton = UB::ActionButton("SongsBackButton", page, {6.6f, -4.4f, 0.0f}, GUIModel::GuiActions::None,
+                                  {"BACK", "common.back"}, true, {2.2f, 0.7f});
+    engine::World::EndBatch();
     GameObject* picture = GameObject::Create("AlbumArt", page);
     picture->transform.localPosition = {5.6f, 0.6f, 0.0f};
     art = picture->AddComponent<engine::SpriteRenderer>();
@@ -95,6 +105,34 @@ void SongsPage::Start() {
 
 void SongsPage::OnDestroy() { scanner.reset(); }
 
+void SongsPage::OnEnable() {
+    clicks = UIBaseButton::ButtonClicked.Subscribe(
+        [this](UIBaseButton* sender, const EventArgs&) { OnButtonClicked(sender); });
+}
+
+void SongsPage::OnDisable() { clicks.Reset(); }
+
+void SongsPage::OnButtonClicked(UIBaseButton* sender) {
+    if (!sender) return;
+    if (sender == backButton) {
+        if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
+        return;
+    }
+    for (size_t k = 0; k < rowButtons.size(); ++k) {
+        if (sender != rowButtons[k]) continue;
+        const int entry = firstRow + static_cast<int>(k);
+        if (entry >= static_cast<int>(shown.size())) return;  // an empty or skipped row
+        if (entry == selected) {
+            PlaySelected();
+        } else {
+            selected = entry;
+            failure.clear();
+            Paint();
+        }
+        return;
+    }
+}
+
 void SongsPage::Update() {
     // While a long scan hands songs over every frame, the list is redrawn a few times a second.
     if (scanner && scanner->Poll(library)) pendingRefresh = true;
@@ -109,7 +147,7 @@ void SongsPage::Update() {
         statusLabel->text = failure;
     } else if (statusLabel) {
         const bool scanning = scanner && !scanner->Done();
-        statusLabel->text = Log::Cat(library.songs.size(), " songs", library.skipped.empty() ? "" : Log::Cat(", ", library.skipped.size(), " folders skipped"),
+        statusLabel->text = Log::Cat(library.songs.size(), library.songs.size() == 1 ? " song" : " songs", library.skipped.empty() ? "" : Log::Cat(", ", library.skipped.size(), library.skipped.size() == 1 ? " folder" : " folders", " skipped"),
                                      scanning ? Log::Cat("  -  scanning (", scanner->Visited(), " folders)") : "",
                                      "   TAB order: ", SongList::OrderName(order), "   ENTER play   ESC back");
     }
@@ -200,6 +238,7 @@ void SongsPage::Paint() {
     // Playable songs first, the skipped folders after them.
     const int total = static_cast<int>(shown.size() + library.skipped.size());
     const int first = std::clamp(selected - ROWS / 2, 0, std::max(0, total - ROWS));
+    firstRow = first;
     if (shown.empty()) ShowArt(nullptr);
     for (int row = 0; row < ROWS; ++row) {
         const int entry = first + row;
@@ -211,16 +250,16 @@ void SongsPage::Paint() {
         }
         if (entry < static_cast<int>(shown.size())) {
             const CustomSong& song = library.songs[shown[static_cast<size_t>(entry)]];
-            title->text = Fit((entry == selected ? "> " : "  ") + song.info.title, TITLE_CHARS);
+            title->SetFitted((entry == selected ? "> " : "  ") + song.info.title, ROW_SIZE.x);
             title->color = entry == selected ? UB::YELLOW : UB::TEXT;
-            line->text = Fit("  " + Details(song), LINE_CHARS);
+            line->SetFitted("  " + Details(song), ROW_SIZE.x);
             line->color = UB::CYAN;
             if (entry == selected) ShowArt(&song);
         } else {
             const SkippedSong& skipped = library.skipped[static_cast<size_t>(entry) - shown.size()];
-            title->text = Fit("  " + skipped.folder.filename().string(), TITLE_CHARS);
+            title->SetFitted("  " + skipped.folder.filename().string(), ROW_SIZE.x);
             title->color = GREY;
-            line->text = Fit("  cannot be played: " + skipped.reason, LINE_CHARS);
+            line->SetFitted("  cannot be played: " + skipped.reason, ROW_SIZE.x);
             line->color = GREY;
         }
     }

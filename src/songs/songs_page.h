@@ -4,6 +4,7 @@
 // shows the chosen song's album picture, and plays its stages. Keys only, handled here: letters, digits and space type the
 // search; Backspace takes a letter back; Tab changes the order (title, artist, length, recently
 // played); Up and Down choose; Enter plays; Escape clears the search, then goes back to the menu.
+// A tap on a row chooses its song and a second tap plays it; BACK goes back to the menu.
 #pragma once
 
 #include <future>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "src/songs/playable_song.h"
 #include "src/songs/song_library.h"
 #include "src/songs/song_list.h"
@@ -26,6 +28,9 @@ class SpriteRenderer;
 class Text;
 }
 class SongScanner;
+class UIBaseButton;
+class UIButtonClick;
+struct EventArgs;
 
 class SongsPage : public engine::Component {
 public:
@@ -55,11 +60,14 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void Refresh();
     void Paint();
+    void OnButtonClicked(UIBaseButton* sender);
     void HandleKeys();
     std::string Details(const CustomSong& song) const;
     // The chosen song's album picture, decoded away from the game thread.
@@ -74,6 +82,10 @@ private:
     std::map<std::string, long long> played;
     std::map<std::string, int> best;  // best stage score by song folder name
     std::vector<engine::Text*> titles, lines;
+    std::vector<UIButtonClick*> rowButtons;
+    UIButtonClick* backButton = nullptr;
+    int firstRow = 0;  // the entry on the top row
+    engine::Subscription clicks;
     engine::Text* searchLabel = nullptr;
     engine::Text* statusLabel = nullptr;
     engine::SpriteRenderer* art = nullptr;

@@ -105,6 +105,8 @@ TEST_F(CommunitySongSessionTest, TheLibraryScreenFindsASongAsItIsTypedAndEnterPl
     }
     for (const SkippedSong& skipped : page->library.skipped) ADD_FAILURE() << skipped.folder << ": " << skipped.reason;
     EXPECT_EQ(page->shown.size(), 2u);
+    Tap("SongsPage/Row1");
+    EXPECT_EQ(page->selected, 1) << "a tap on a row chooses its song";
 
     for (engine::Key key : {engine::Key::S, engine::Key::T, engine::Key::E, engine::Key::M}) Press(key);
     EXPECT_EQ(page->search, "stem");
