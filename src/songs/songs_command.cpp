@@ -33,6 +33,11 @@ std::filesystem::path SongsCommand::SongsFolder(const engine::Options& options) 
 
 int SongsCommand::ListSongs(const engine::Options& options) {
     const std::filesystem::path folder = SongsFolder(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "list-songs: there is no songs folder at %s\n", folder.c_str());
+        return 1;
+    }
     const SongLibrary library = SongLibrary::Scan(folder, SongCache::FileFor(DataFolder(options), folder));
     for (const std::string& line : ListLines(library)) std::printf("%s\n", line.c_str());
     for (const SkippedSong& skipped : library.skipped) {

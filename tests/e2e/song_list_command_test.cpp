@@ -47,5 +47,9 @@ TEST(SongListCommandTest, ListsEverySongAsTabSeparatedFieldsAndPlaysOneByName) {
     const ProgramRun play = ProgramRun::Game("--headless --frames 5 --verbose --song 'tab title' " + where);
     EXPECT_EQ(play.exitCode, 0) << play.output;
     EXPECT_NE(play.output.find("own song: Tab Title - Someone"), std::string::npos) << play.output;
+    const ProgramRun missing = ProgramRun::Game("--list-songs --songs '" + (dir / "nowhere").string() + "' --data-dir '" +
+                                                (dir / "data").string() + "'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("there is no songs folder"), std::string::npos) << missing.output;
     fs::remove_all(dir);
 }
