@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/layer_stack.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void ResetEngineState() {
     Time::Reset();
     RunStatus::Reset();
     Input::Reset();
+    LayerStack::Reset();
     FrameLoop::ClearQuit();
 }
 

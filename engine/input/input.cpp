@@ -39,6 +39,7 @@ void Input::Dispatch() {
                 break;
             default:
                 if (e.type == InputEvent::Type::PointerDown && e.pointerId > 0) touchInUse = true;
+                if (e.type == InputEvent::Type::PointerDown && e.pointerId >= 0) ++pointerPresses;
                 if (pointerHandler) pointerHandler(e);
                 break;
         }

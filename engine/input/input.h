@@ -81,6 +81,8 @@ public:
     // True once a touch finger went down, until the next key press: the player has moved from the
     // keyboard to the screen (the mouse, pointer 0, changes nothing).
     static bool TouchInUse() { return touchInUse; }
+    // How many times a real pointer (the mouse or a finger) went down since the start.
+    static uint64_t PointerPresses() { return pointerPresses; }
 
     static void Queue(const InputEvent& event);
     // Step 3: clears the per-frame key edges and dispatches everything queued since.
@@ -106,6 +108,7 @@ private:
     static inline bool up[static_cast<int>(Key::Count)] = {};
     static inline std::vector<InputEvent> queue;
     static inline bool touchInUse = false;
+    static inline uint64_t pointerPresses = 0;
     static inline bool dispatching = false;
     static inline int64_t dispatchFrame = 0;
 };

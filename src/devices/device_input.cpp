@@ -1,5 +1,7 @@
 #include "src/devices/device_input.h"
 
+#include "src/screens/focus_navigator.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -162,7 +164,11 @@ void DeviceInput::Update() {
     // Last frame's fingers lift: a device hit is a tap one frame long.
     fingers.Lift();
     gamepads.Poll(buttonsDown);
-    for (int button : buttonsDown) GamepadButton(button);
+    for (int button : buttonsDown) {
+        // In the menus the D-pad, A, B and the shoulders move the focus; in play they are pads.
+        if (FocusNavigator::GamepadButton(button)) continue;
+        GamepadButton(button);
+    }
 }
 
 void DeviceInput::LateUpdate() {

@@ -1,5 +1,7 @@
 #include "src/devices/devices_page.h"
 
+#include "src/screens/focus_navigator.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -79,6 +81,8 @@ void DevicesPage::Awake() {
 }
 
 void DevicesPage::OnEnable() {
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
     rawHits = DeviceInput::OnRawHit.Subscribe(
@@ -88,6 +92,7 @@ void DevicesPage::OnEnable() {
 }
 
 void DevicesPage::OnDisable() {
+    layer.Close();
     clicks.Reset();
     rawHits.Reset();
     if (DeviceInput* input = DeviceInput::Instance()) input->learning = false;
@@ -188,8 +193,8 @@ void DevicesPage::ScheduleClicks(double now) {
 }
 
 void DevicesPage::Update() {
-    const bool backKey = engine::Input::GetKeyDown(engine::Key::Escape) && cancelledFrame != engine::Time::frameCount;
-    if (backKey && learnPad < 0 && !run.Running()) {
+    layer.navigable = learnPad < 0 && !run.Running();
+    if (layer.navigable && cancelledFrame != engine::Time::frameCount && layer.BackPressed()) {
         if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
         return;
     }

@@ -1,0 +1,93 @@
+#include "engine/ui/layer_stack.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input.h"
+#include "engine/ui/layer.h"
+
+namespace engine {
+
+namespace {
+
+// Screens under everything, the platform's overlays over everything.
+int Rank(LayerKind kind) {
+    switch (kind) {
+        case LayerKind::Screen: return 0;
+        case LayerKind::Overlay: return 2;
+        default: return 1;
+    }
+}
+
+}  // namespace
+
+Layer* LayerStack::Top() { return layers.empty() ? nullptr : layers.back(); }
+
+void LayerStack::Add(Layer* layer) {
+    InstallPointerFilter();
+    layer->open = true;
+    layer->order = nextOrder++;
+    if (std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+    Sort();
+}
+
+void LayerStack::Remove(Layer* layer) {
+    layer->open = false;
+    std::erase(layers, layer);
+}
+
+void LayerStack::Sort() {
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer* a, const Layer* b) {
+        if (Rank(a->kind) != Rank(b->kind)) return Rank(a->kind) < Rank(b->kind);
+        return a->order < b->order;
+    });
+}
+
+bool LayerStack::Inside(const GameObject& object, const Layer& layer) {
+    const GameObject* root = layer.Root();
+    if (!root) return false;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (o == root) return true;
+    }
+    return false;
+}
+
+bool LayerStack::TakesInput(const GameObject& object) {
+    const Layer* top = Top();
+    if (!top || top->kind == LayerKind::Screen || !top->Root()) return true;
+    if (Inside(object, *top)) return true;
+    // Nothing is drawn over the platform's overlays; anything else nearer the camera than the
+    // layer's root is on top of it, where the player sees it.
+    if (top->kind == LayerKind::Overlay) return false;
+    return object.transform.position().z < top->Root()->transform.position().z - 0.001f;
+}
+
+void LayerStack::RequestBack() { requestedFrame = static_cast<long>(Time::frameCount); }
+
+bool LayerStack::BackDown() {
+    return Input::GetKeyDown(Key::Escape) || requestedFrame >= static_cast<long>(Time::frameCount) - 1;
+}
+
+bool LayerStack::TakeBack() {
+    const long frame = static_cast<long>(Time::frameCount);
+    if (usedFrame == frame || !BackDown()) return false;
+    usedFrame = frame;
+    requestedFrame = -10;
+    return true;
+}
+
+void LayerStack::InstallPointerFilter() {
+    if (!GestureSystem::targetFilter) {
+        GestureSystem::targetFilter = [](const GameObject& target) { return TakesInput(target); };
+    }
+}
+
+void LayerStack::Reset() {
+    for (Layer* layer : layers) layer->open = false;
+    layers.clear();
+    requestedFrame = usedFrame = -10;
+}
+
+}  // namespace engine
