@@ -57,11 +57,20 @@ bool LayerStack::Inside(const GameObject& object, const Layer& layer) {
 bool LayerStack::TakesInput(const GameObject& object) {
     const Layer* top = Top();
     if (!top || top->kind == LayerKind::Screen || !top->Root()) return true;
+    // A panel covers only part of the view and catches the touches on itself; beside it the screen
+    // stays live. Keys and focus still stay on the panel.
+    if (top->kind == LayerKind::Panel) return true;
     if (Inside(object, *top)) return true;
     // Nothing is drawn over the platform's overlays; anything else nearer the camera than the
     // layer's root is on top of it, where the player sees it.
     if (top->kind == LayerKind::Overlay) return false;
     return object.transform.position().z < top->Root()->transform.position().z - 0.001f;
+}
+
+bool LayerStack::InFocus(const GameObject& object) {
+    const Layer* top = Top();
+    if (top && top->kind == LayerKind::Panel) return Inside(object, *top);
+    return TakesInput(object);
 }
 
 void LayerStack::RequestBack() { requestedFrame = static_cast<long>(Time::frameCount); }

@@ -3,8 +3,9 @@
 // opened over a popup is closed before it. Only the top layer:
 //   - hears the back key: BackPressed() is true for it alone, once per press;
 //   - takes pointer presses: a press on an object outside it is dropped, unless the object is
-//     drawn in front of the layer (the settings button over the stage chooser);
-//   - offers its buttons to keyboard focus (Covers()).
+//     drawn in front of the layer (the settings button over the stage chooser); a panel, which
+//     covers part of the view only, leaves the rest of the screen to the touch areas as drawn;
+//   - offers its buttons to keyboard focus (InFocus()).
 #pragma once
 
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // Whether `object` may take input now: nothing but a screen is open, or it belongs to the top
     // layer, or it is drawn in front of it.
     static bool TakesInput(const GameObject& object);
+    // Whether `object` may take the keyboard focus now: as TakesInput, but an open panel keeps the
+    // focus to itself.
+    static bool InFocus(const GameObject& object);
     // Whether `object` lies inside `layer`'s root.
     static bool Inside(const GameObject& object, const Layer& layer);
 

@@ -134,7 +134,7 @@ std::vector<Focusable*> FocusNavigator::Candidates() {
     if (!top || !top->navigable) return among;
     for (Focusable* control : Focusable::All()) {
         engine::GameObject* object = control->FocusObject();
-        if (object && control->CanFocus() && engine::LayerStack::TakesInput(*object)) among.push_back(control);
+        if (object && control->CanFocus() && engine::LayerStack::InFocus(*object)) among.push_back(control);
     }
     std::stable_sort(among.begin(), among.end(), ReadsBefore);
     return among;
@@ -173,6 +173,7 @@ Focusable* FocusNavigator::Focused() const { return Contains(Focusable::All(), f
 
 void FocusNavigator::Focus(Focusable* control) {
     focused = control;
+    placed = control != nullptr;
     ringWanted = control != nullptr;
 }
 
@@ -222,6 +223,7 @@ void FocusNavigator::Run(Command command, const std::vector<Focusable*>& among) 
     const bool arrow = command != Command::NextGroup && command != Command::PreviousGroup;
     if (arrow && control->Steer(direction)) return;
     if (Focusable* next = Next(control, command, among)) focused = next;
+    placed = true;
 }
 
 void FocusNavigator::Update() {
@@ -244,10 +246,9 @@ void FocusNavigator::Update() {
     if (top != focusLayer || top->Order() != focusOrder) {
         focusLayer = top;
         focusOrder = top->Order();
-        focused = Starting(among);
-    } else if (!Contains(among, focused)) {
-        focused = Starting(among);
+        placed = false;
     }
+    if (!placed || !Contains(among, focused)) focused = Starting(among);
     for (Command command : commands) Run(command, among);
 }
 

@@ -64,6 +64,9 @@ private:
     engine::Layer* focusLayer = nullptr;
     long focusOrder = 0;
     bool ringWanted = false;
+    // The focus was put somewhere on this layer (a key, Focus()); until then it follows the layer's
+    // middle control, as the layer fills in.
+    bool placed = false;
     uint64_t seenPointerPresses = 0;
     std::vector<Command> gamepadCommands;
     engine::Ref<FocusRing> ring;

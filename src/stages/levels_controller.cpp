@@ -55,8 +55,9 @@ void LevelsController::OnDisable() {
     onSwitchPlayer.Reset();
 }
 
-void LevelsController::Start() {
+void LevelsController::WireBackKeys() {
     // What back means for each popup of the level is decided here, by what is open.
+    backWired = true;
     if (ChooseStagePausePopup* chooser = choosePausePopup.Get()) {
         chooser->onBack = [this] { BackAction(); };
         if (InfoPopup* info = engine::FindObjectOfType<InfoPopup>()) {
@@ -73,6 +74,7 @@ void LevelsController::Start() {
 }
 
 void LevelsController::Update() {
+    if (!backWired) WireBackKeys();
     if (layer.BackPressed()) BackAction();
 }
 

@@ -56,10 +56,12 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void Start() override;
 
     // The animation on the prop at `path` below this object; a missing one is logged (null then).
     engine::Animation* FindAnimation(const std::string& path);
+    // Gives the level's popups this controller's back key, on the first frame (they are all made by then).
+    void WireBackKeys();
+    bool backWired = false;
     // The two loudspeakers, "SpeakerLeft" and "SpeakerRight", of the venues that have two.
     void FindSpeakers();
 

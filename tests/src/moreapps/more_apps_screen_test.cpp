@@ -3,6 +3,8 @@
 // tracker's second update, taps and drags on items, the back key, and the menu's way in.
 #include <gtest/gtest.h>
 
+#include "src/screens/focus_navigator.h"
+
 #include "src/persistence/settings.h"
 #include "src/screens/settings_panel.h"
 #include "tests/src/moreapps/more_apps_fixture.h"
@@ -219,6 +221,12 @@ TEST_F(MoreAppsTest, ArrowKeysBrowseAndEnterOpensTheAppInTheMiddle) {
     };
     auto centre = [&] { return CentreItem()->GetSimpleAppInfo().Name; };
     EXPECT_EQ(centre(), "Stringfall");
+    // The carousel is the control in the middle: the first key shows the focus on it, and turns nothing.
+    press(engine::Key::Right);
+    EXPECT_EQ(centre(), "Stringfall");
+    ASSERT_NE(FocusNavigator::Current(), nullptr);
+    EXPECT_EQ(FocusNavigator::Current()->Focused(), static_cast<engine::Focusable*>(gui()))
+        << FocusNavigator::Current()->Focused()->FocusObject()->name;
     press(engine::Key::Right);
     EXPECT_EQ(centre(), "Pianofall");
     EXPECT_LT(std::abs(CentreItem()->transform()->position().x), 0.05f);

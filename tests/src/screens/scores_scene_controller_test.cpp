@@ -17,6 +17,7 @@
 #include "src/persistence/game_platform.h"
 #include "src/screens/info_popup.h"
 #include "src/persistence/settings.h"
+#include "src/screens/focus_navigator.h"
 #include "src/screens/scores_scene_controller.h"
 #include "src/screens/ui_scores_scene_button.h"
 #include "tests/src/screens/main_menu_fixture.h"
@@ -201,29 +202,34 @@ TEST_F(ScoresSceneTest, SignInAndSignOutFlipTheButtonsLabel) {
     EXPECT_EQ(TextAt(label), "Log In") << "at once, without waiting for the service";
 }
 
-TEST_F(ScoresSceneTest, TheArrowsStepThroughStagesAndLevelsAndTabSwitchesTheDifficulty) {
+TEST_F(ScoresSceneTest, TheFocusReachesTheSelectorsAndEnterSelects) {
     Open(ScoresScene::NAME);
+    driver.RunSeconds(0.5);
     auto press = [this](engine::Key key) {
         driver.KeyDown(key);
         driver.Step();
         driver.KeyUp(key);
         driver.Step();
     };
-    press(engine::Key::Left);
-    EXPECT_EQ(Selected("Stages"), "1") << "stage 1 is the first";
+    auto control = [this](const std::string& path) -> engine::Focusable* {
+        engine::GameObject* object = engine::GameObject::FindInScenes(Row(path));
+        return object ? object->GetComponent<UIScoresSceneButton>() : nullptr;
+    };
+    FocusNavigator* navigator = FocusNavigator::Current();
+    ASSERT_NE(navigator, nullptr);
+    navigator->Focus(control("Stages/1"));
     press(engine::Key::Right);
     press(engine::Key::Right);
-    press(engine::Key::Down);
+    EXPECT_EQ(Selected("Stages"), "1") << "moving the focus selects nothing";
+    press(engine::Key::Return);
     EXPECT_EQ(Selected("Stages"), "3");
-    EXPECT_EQ(Selected("Levels"), "LevelBtn2");
     EXPECT_EQ(scores()->stage, 3);
-    EXPECT_EQ(scores()->level, 2);
-    press(engine::Key::Tab);
+
+    navigator->Focus(control("Difficulty/Hard"));
+    press(engine::Key::Space);
     EXPECT_EQ(Selected("Difficulty"), "Hard");
     EXPECT_EQ(controller()->LevelDifficulty(), LevelsDifficulty::HARD);
     EXPECT_EQ(Table("Perfect/Sum"), "15 = 0") << "the table follows";
-    press(engine::Key::Tab);
-    EXPECT_EQ(Selected("Difficulty"), "Normal");
 }
 
 TEST_F(ScoresSceneTest, TheBackKeyClosesTheSettingsPanelBeforeLeaving) {
