@@ -33,6 +33,8 @@ enum GamepadButtons {
 
 // Rows closer than this count as one line when reading.
 constexpr float SAME_ROW = 0.3f;
+// The top part of the view (a share of its height) where the corner buttons sit.
+constexpr float TOP_STRIP = 0.12f;
 // A control off to the side counts this much more than one straight ahead.
 constexpr float SIDEWAYS_WEIGHT = 2.5f;
 
@@ -68,19 +70,15 @@ Focusable* Nearest(Focusable* from, glm::vec2 direction, const std::vector<Focus
     return best;
 }
 
-// The control a layer starts on: the one nearest the middle of the view.
+// The control a layer starts on: the first in reading order below the top strip of the view, so
+// the corner buttons up there (settings, close) are not where a menu begins.
 Focusable* Starting(const std::vector<Focusable*>& among) {
-    const glm::vec2 middle(engine::Camera::MainView().center);
-    Focusable* best = nullptr;
-    float bestDistance = 0.0f;
+    const engine::CameraView view = engine::Camera::MainView();
+    const float strip = view.center.y + view.orthographicSize * (1.0f - 2.0f * TOP_STRIP);
     for (Focusable* control : among) {
-        const float distance = glm::length(Centre(control) - middle);
-        if (!best || distance < bestDistance - 0.01f) {
-            best = control;
-            bestDistance = distance;
-        }
+        if (Centre(control).y < strip) return control;
     }
-    return best;
+    return among.empty() ? nullptr : among.front();
 }
 
 bool Contains(const std::vector<Focusable*>& list, const Focusable* control) {

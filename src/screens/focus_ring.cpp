@@ -69,6 +69,6 @@ void FocusRing::Update() {
     for (size_t i = 0; i < bars.size(); ++i) {
         engine::SpriteRenderer* bar = bars[i].Get();
         if (!bar) continue;
-        bar->color = i < 4 ? GLOW_COLOR.WithAlpha(0.3f + 0.2f * pulse) : LINE_COLOR.WithAlpha(0.8f + 0.2f * pulse);
+        bar->color = i < 4 ? GLOW_COLOR.WithAlpha(0.4f + 0.25f * pulse) : LINE_COLOR.WithAlpha(0.8f + 0.2f * pulse);
     }
 }

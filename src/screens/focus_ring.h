@@ -12,7 +12,7 @@
 
 class FocusRing : public engine::Component {
 public:
-    static constexpr float LINE = 0.06f;   // world units
+    static constexpr float LINE = 0.07f;   // world units
     static constexpr float GLOW = 0.2f;
     static constexpr float MARGIN = 0.1f;  // between the control's area and the line
     // In front of the control it marks.
