@@ -34,6 +34,8 @@ public:
         (void)direction;
         return false;
     }
+    // Whether a layer may start with the focus here; a way back or out is never where a menu begins.
+    virtual bool Leads() { return true; }
     // The press key went down (true) or up (false) while the control had the focus.
     virtual void Press(bool down);
 

@@ -1,7 +1,5 @@
 #include "src/devices/device_input.h"
 
-#include "src/screens/focus_navigator.h"
-
 #include <SDL.h>
 
 #include <chrono>
@@ -21,6 +19,7 @@
 #include "src/core/game_manager.h"
 #include "src/input/pad_keys.h"
 #include "src/input/ui_drum_button.h"
+#include "src/screens/focus_navigator.h"
 
 using engine::Log;
 

@@ -1,7 +1,5 @@
 #include "src/devices/devices_page.h"
 
-#include "src/screens/focus_navigator.h"
-
 #include <SDL.h>
 
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "src/core/game_manager.h"
 #include "src/input/ui_base_button.h"
 #include "src/localization/localized_string.h"
+#include "src/screens/focus_navigator.h"
 
 using engine::Log;
 
@@ -48,7 +47,8 @@ std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
         // ones are named.
         const bool ride = note == 51 || note == 53 || note == 59;
         if (pad == GmDrumMap::COMPUTER_PAD && GmDrumMap::DefaultPadOf(note) == pad && !ride) continue;
-        notes += (shown++ ? " " : "") + std::to_string(note);
+        if (shown++) notes += ' ';
+        notes += std::to_string(note);
     }
     if (pad == GmDrumMap::COMPUTER_PAD) {
         notes += notes.empty() ? Words("devices.binding.all_others", "all others")

@@ -56,6 +56,22 @@ bool UIButtonClick::FocusableAction(GUIModel::GuiActions action) {
     }
 }
 
+bool UIButtonClick::Leads() {
+    using A = GUIModel::GuiActions;
+    switch (buttonClickAction) {
+        case A::MenuBack:
+        case A::ShowSettings:
+        case A::HideSettings:
+        case A::BackFromAudio:
+        case A::ChoosePopupBack:
+        case A::DemoBack:
+        case A::MainMenu:
+        case A::RateClose:
+        case A::CloseRescue: return false;
+        default: return true;
+    }
+}
+
 bool UIButtonClick::CanFocus() {
     return FocusableAction(buttonClickAction) && pressGesture && releaseGesture && Focusable::CanFocus();
 }

@@ -26,6 +26,7 @@ public:
 
     engine::GameObject* FocusObject() override { return gameObject(); }
     bool CanFocus() override;
+    bool Leads() override;
 
     engine::PressGesture* pressGesture = nullptr;
     engine::ReleaseGesture* releaseGesture = nullptr;

@@ -70,13 +70,16 @@ Focusable* Nearest(Focusable* from, glm::vec2 direction, const std::vector<Focus
     return best;
 }
 
-// The control a layer starts on: the first in reading order below the top strip of the view, so
-// the corner buttons up there (settings, close) are not where a menu begins.
+// The control a layer starts on: the first in reading order that leads (not a way back) and lies
+// below the top strip of the view, where the corner buttons sit.
 Focusable* Starting(const std::vector<Focusable*>& among) {
     const engine::CameraView view = engine::Camera::MainView();
     const float strip = view.center.y + view.orthographicSize * (1.0f - 2.0f * TOP_STRIP);
     for (Focusable* control : among) {
-        if (Centre(control).y < strip) return control;
+        if (control->Leads() && Centre(control).y < strip) return control;
+    }
+    for (Focusable* control : among) {
+        if (control->Leads()) return control;
     }
     return among.empty() ? nullptr : among.front();
 }
