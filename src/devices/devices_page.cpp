@@ -51,8 +51,12 @@ std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
         notes += std::to_string(note);
     }
     if (pad == GmDrumMap::COMPUTER_PAD) {
-        notes += notes.empty() ? Words("devices.binding.all_others", "all others")
-                               : " " + Words("devices.binding.and_all_others", "and all others");
+        if (notes.empty()) {
+            notes = Words("devices.binding.all_others", "all others");
+        } else {
+            notes += ' ';
+            notes += Words("devices.binding.and_all_others", "and all others");
+        }
     }
     text += "  -  " + LocalizedString::Sentence("devices.binding.notes", "notes {0}", {notes.empty() ? none : notes});
     return text;
