@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/frame_loop.h"
+
 namespace engine {
 
 static int Index(Key key) { return static_cast<int>(key); }
@@ -10,7 +12,14 @@ bool Input::GetKeyDown(Key key) { return down[Index(key)]; }
 bool Input::GetKeyUp(Key key) { return up[Index(key)]; }
 bool Input::GetKey(Key key) { return held[Index(key)]; }
 
+bool Input::TakeKeyDown(Key key) {
+    if (!down[Index(key)] || taken[Index(key)]) return false;
+    taken[Index(key)] = true;
+    return true;
+}
+
 void Input::Queue(const InputEvent& event) {
+    FrameLoop::SetInputStep({&Input::Dispatch, &Input::Reset});
     InputEvent e = event;
     if (clockFrame) e.arrivalFrame = clockFrame();
     queue.push_back(e);
@@ -19,6 +28,7 @@ void Input::Queue(const InputEvent& event) {
 void Input::Dispatch() {
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
+    std::fill(std::begin(taken), std::end(taken), false);
     auto events = std::move(queue);
     queue.clear();
     for (const InputEvent& e : events) {
@@ -49,6 +59,7 @@ void Input::Dispatch() {
 
 void Input::Reset() {
     std::fill(std::begin(held), std::end(held), false);
+    std::fill(std::begin(taken), std::end(taken), false);
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
     queue.clear();

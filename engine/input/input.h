@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/audio_clock.h"
+
 namespace engine {
 
 enum class Key {
@@ -75,6 +77,9 @@ public:
     static bool GetKeyDown(Key key);  // pressed during this frame
     static bool GetKeyUp(Key key);    // released during this frame
     static bool GetKey(Key key);      // held
+    // GetKeyDown, once: the first caller in a frame uses the press up, later callers see none (the
+    // back key closes one layer, not the one that comes up under it as well).
+    static bool TakeKeyDown(Key key);
 
     // The key's name as a player reads it on the keyboard: "Space", "F", "7", "Esc".
     static const char* KeyName(Key key);
@@ -84,6 +89,7 @@ public:
     // How many times a real pointer (the mouse or a finger) went down since the start.
     static uint64_t PointerPresses() { return pointerPresses; }
 
+    // Also puts Dispatch and Reset into the frame loop, the first time.
     static void Queue(const InputEvent& event);
     // Step 3: clears the per-frame key edges and dispatches everything queued since.
     static void Dispatch();
@@ -94,7 +100,7 @@ public:
     // Observers of every key event (the game's pad keys), called in order during Dispatch.
     static inline std::vector<std::function<void(const InputEvent&)>> keyObservers;
     // Where arrivalFrame comes from (the audio clock, once there is one).
-    static inline std::function<int64_t()> clockFrame;
+    static inline std::function<int64_t()>& clockFrame = AudioClock::source;
     // The audio clock's frame now (0 without an audio clock).
     static int64_t ClockFrame() { return clockFrame ? clockFrame() : 0; }
     // While an event is dispatched: its arrivalFrame, so whatever it sets off (a gesture, a pad's
@@ -106,6 +112,7 @@ private:
     static inline bool held[static_cast<int>(Key::Count)] = {};
     static inline bool down[static_cast<int>(Key::Count)] = {};
     static inline bool up[static_cast<int>(Key::Count)] = {};
+    static inline bool taken[static_cast<int>(Key::Count)] = {};
     static inline std::vector<InputEvent> queue;
     static inline bool touchInUse = false;
     static inline uint64_t pointerPresses = 0;

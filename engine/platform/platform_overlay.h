@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 
 namespace engine {
 class GameObject;

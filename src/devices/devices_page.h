@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "src/devices/calibration_run.h"
 #include "src/devices/device_input.h"

@@ -16,7 +16,7 @@
 #include "engine/input/pan_gesture.h"
 #include "engine/input/press_gesture.h"
 #include "engine/input/release_gesture.h"
-#include "engine/ui/focusable.h"
+#include "engine/input/focusable.h"
 #include "src/input/ui_base_button.h"
 
 class UIButtonClick : public UIBaseButton, public engine::Focusable {

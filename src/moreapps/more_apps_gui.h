@@ -14,8 +14,8 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "engine/ui/focusable.h"
-#include "engine/ui/layer.h"
+#include "engine/input/focusable.h"
+#include "engine/input/layer.h"
 #include "src/moreapps/app_installer.h"
 #include "src/moreapps/more_apps_arc_horizontal_list.h"
 #include "src/moreapps/more_apps_item.h"

@@ -12,7 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/render/text.h"
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 #include "src/practice/practice_session.h"
 
 class ChooseStagePausePopup;

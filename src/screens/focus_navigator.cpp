@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/ui/layer.h"
-#include "engine/ui/layer_stack.h"
+#include "engine/input/layer.h"
+#include "engine/input/layer_stack.h"
 #include "src/screens/focus_ring.h"
 
 using engine::Focusable;

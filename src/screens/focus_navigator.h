@@ -18,7 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/ui/focusable.h"
+#include "engine/input/focusable.h"
 
 namespace engine {
 class Layer;

@@ -18,7 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 
 class PopupBase : public engine::Component {
 public:

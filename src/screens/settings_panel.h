@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"

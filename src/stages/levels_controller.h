@@ -12,7 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/ui/animation.h"
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 
 namespace engine {
 class AudioClip;

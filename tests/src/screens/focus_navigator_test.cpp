@@ -2,7 +2,7 @@
 // until the next key, the gamepad moves and presses in menus and leaves its buttons to play.
 #include <gtest/gtest.h>
 
-#include "engine/ui/layer_stack.h"
+#include "engine/input/layer_stack.h"
 #include "src/screens/focus_navigator.h"
 #include "src/screens/rate_us_popup.h"
 #include "tests/src/screens/main_menu_fixture.h"

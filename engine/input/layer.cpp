@@ -1,8 +1,8 @@
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/ui/layer_stack.h"
+#include "engine/input/layer_stack.h"
 
 namespace engine {
 

@@ -30,13 +30,9 @@ public:
     // Whether `object` lies inside `layer`'s root.
     static bool Inside(const GameObject& object, const Layer& layer);
 
-    // A back press that did not come from the keyboard (a gamepad's back button): heard in this
-    // frame and the next, as the Escape key is, by the top layer.
+    // A back press that did not come from the keyboard (a gamepad's back button): an Escape press
+    // in the next frame.
     static void RequestBack();
-    // Whether a back press is waiting in this frame (Escape went down or RequestBack was called).
-    static bool BackDown();
-
-    static void Reset();
 
 private:
     friend class Layer;
@@ -48,8 +44,6 @@ private:
 
     static inline std::vector<Layer*> layers;
     static inline long nextOrder = 1;
-    static inline long requestedFrame = -10;
-    static inline long usedFrame = -10;
 };
 
 }  // namespace engine

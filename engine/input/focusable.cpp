@@ -1,4 +1,4 @@
-#include "engine/ui/focusable.h"
+#include "engine/input/focusable.h"
 
 #include <algorithm>
 

@@ -1,12 +1,11 @@
-#include "engine/ui/layer_stack.h"
+#include "engine/input/layer_stack.h"
 
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/input/gesture_system.h"
 #include "engine/input/input.h"
-#include "engine/ui/layer.h"
+#include "engine/input/layer.h"
 
 namespace engine {
 
@@ -73,19 +72,17 @@ bool LayerStack::InFocus(const GameObject& object) {
     return TakesInput(object);
 }
 
-void LayerStack::RequestBack() { requestedFrame = static_cast<long>(Time::frameCount); }
-
-bool LayerStack::BackDown() {
-    return Input::GetKeyDown(Key::Escape) || requestedFrame >= static_cast<long>(Time::frameCount) - 1;
+void LayerStack::RequestBack() {
+    // As an Escape press in the next frame, so every layer hears it the way it hears the key.
+    InputEvent press;
+    press.key = Key::Escape;
+    press.type = InputEvent::Type::KeyDown;
+    Input::Queue(press);
+    press.type = InputEvent::Type::KeyUp;
+    Input::Queue(press);
 }
 
-bool LayerStack::TakeBack() {
-    const long frame = static_cast<long>(Time::frameCount);
-    if (usedFrame == frame || !BackDown()) return false;
-    usedFrame = frame;
-    requestedFrame = -10;
-    return true;
-}
+bool LayerStack::TakeBack() { return Input::TakeKeyDown(Key::Escape); }
 
 void LayerStack::InstallPointerFilter() {
     if (!GestureSystem::targetFilter) {
@@ -93,10 +90,5 @@ void LayerStack::InstallPointerFilter() {
     }
 }
 
-void LayerStack::Reset() {
-    for (Layer* layer : layers) layer->open = false;
-    layers.clear();
-    requestedFrame = usedFrame = -10;
-}
 
 }  // namespace engine
