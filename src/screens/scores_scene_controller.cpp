@@ -43,7 +43,11 @@ std::string LogInText() { return LocalizedString("scores.log_in", ScoresSceneCon
 std::string LogOutText() { return LocalizedString("scores.log_out", ScoresSceneController::LOG_OUT).Text(); }
 
 // "points = count x points", the product row of one kind of hit.
-std::string Product(int count, int points) { return std::to_string(points) + " = " + std::to_string(count * points); }
+// "× 3 = 480": the points of one hit, times the count shown beside it, and what they make.
+std::string Product(int count, int points) {
+    return LocalizedString::Sentence("scores.product", "\u00d7 {0} = {1}",
+                                     {std::to_string(points), std::to_string(count * points)});
+}
 
 }  // namespace
 

@@ -85,8 +85,8 @@ TEST_F(ScoresSceneTest, AFreshSaveOpensOnNormalLevelOneStageOneWithEveryNumberZe
                                "ComboMistakes/Number", "Bonus/Number", "LvlBonus/Number"}) {
         EXPECT_EQ(Table(number), "0") << number;
     }
-    EXPECT_EQ(Table("Perfect/Sum"), "3 = 0");
-    EXPECT_EQ(Table("Miss/Sum"), "-25 = 0");
+    EXPECT_EQ(Table("Perfect/Sum"), "\u00d7 3 = 0");
+    EXPECT_EQ(Table("Miss/Sum"), "\u00d7 -25 = 0");
     EXPECT_EQ(Table("Bonus"), "no miss bonus");
     EXPECT_EQ(TextAt("ScoresScene/UIGameServicesButton/Canvas/Text"), "Log In");
 }
@@ -122,14 +122,14 @@ TEST_F(ScoresSceneTest, TheTableShowsEachRowsNumbersAndProductsAtTheChosenDiffic
     };
     const Case cases[] = {
         // The combo row takes each miss combo three times: 40 + 1 x -25 x 3.
-        {"Normal", "LevelBtn2", "3", "1234", "10", "3 = 30", "2 = 10", "1 = 3", "2", "-25 = -50", "-35",
+        {"Normal", "LevelBtn2", "3", "1234", "10", "\u00d7 3 = 30", "\u00d7 2 = 10", "\u00d7 1 = 3", "2", "\u00d7 -25 = -50", "-35",
          "no miss bonus", "0", "750"},
-        {"Normal", "LevelBtn1", "1", "1000", "0", "3 = 0", "2 = 0", "1 = 0", "0", "-25 = 0", "0", "no miss bonus",
+        {"Normal", "LevelBtn1", "1", "1000", "0", "\u00d7 3 = 0", "\u00d7 2 = 0", "\u00d7 1 = 0", "0", "\u00d7 -25 = 0", "0", "no miss bonus",
          "100", "250"},
         // HARD points, and the all-perfect bonus named in place of the no-miss one.
-        {"Hard", "LevelBtn1", "1", "5000", "20", "15 = 300", "10 = 40", "5 = 10", "0", "-125 = 0", "90",
+        {"Hard", "LevelBtn1", "1", "5000", "20", "\u00d7 15 = 300", "\u00d7 10 = 40", "\u00d7 5 = 10", "0", "\u00d7 -125 = 0", "90",
          "perfect bonus", "1500", "200"},
-        {"Hard", "LevelBtn2", "3", "0", "0", "15 = 0", "10 = 0", "5 = 0", "0", "-125 = 0", "0", "no miss bonus", "0",
+        {"Hard", "LevelBtn2", "3", "0", "0", "\u00d7 15 = 0", "\u00d7 10 = 0", "\u00d7 5 = 0", "0", "\u00d7 -125 = 0", "0", "no miss bonus", "0",
          "0"},
     };
     for (const Case& c : cases) {
@@ -229,7 +229,7 @@ TEST_F(ScoresSceneTest, TheFocusReachesTheSelectorsAndEnterSelects) {
     press(engine::Key::Space);
     EXPECT_EQ(Selected("Difficulty"), "Hard");
     EXPECT_EQ(controller()->LevelDifficulty(), LevelsDifficulty::HARD);
-    EXPECT_EQ(Table("Perfect/Sum"), "15 = 0") << "the table follows";
+    EXPECT_EQ(Table("Perfect/Sum"), "\u00d7 15 = 0") << "the table follows";
 }
 
 TEST_F(ScoresSceneTest, TheBackKeyClosesTheSettingsPanelBeforeLeaving) {
