@@ -105,6 +105,12 @@ TEST_F(MoreAppsTest, ARefusedConnectionShowsTheFallbackListAndNothingBlocks) {
     OpenMoreApps();
     ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }, 120));
     EXPECT_TRUE(tracker()->Apps().empty());
+    // Nothing to wait for: the screen's own list comes at once, not after the three seconds.
+    driver.RunSeconds(1.0);
+    EXPECT_EQ(ItemNames(), FALLBACK);
+    // Said once, as what it is; no request reads the missing answer as a bad document.
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "cannot be reached"), 1);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "not XML"), 0);
     driver.RunSeconds(3.2);
     EXPECT_EQ(ItemNames(), FALLBACK);
     // The fallback items keep their packaged icons.
