@@ -278,3 +278,21 @@ TEST_F(MoreAppsTest, TheMenusMoreGamesButtonOpensTheScreen) {
 }
 
 }  // namespace
+
+// The sample the build lays out for the catalogue server: every app it promotes gets its icon.
+TEST_F(MoreAppsTest, TheBuildsSampleCatalogueHasAnIconForEveryApp) {
+    const std::filesystem::path sample = DRUMFALL_BINARY_DIR "/tools/catalogue-server/sample";
+    if (!std::filesystem::exists(sample / "icons")) GTEST_SKIP() << "needs the built sample catalogue";
+    folder = sample;
+    Serve();
+    OpenMoreApps();
+    ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }));
+    ASSERT_GE(tracker()->Apps().size(), 2u);
+    ASSERT_TRUE(StepNetUntil([&] {
+        for (const auto& app : tracker()->Apps()) {
+            if (!app->IconTexture()) return false;
+        }
+        return true;
+    })) << "an icon never arrived";
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "not a PNG"), 0);
+}
