@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +30,11 @@ static double Seconds() {
 
 bool RenderSystem::Init(const Options& options, bool headless) {
     screenshotPath_ = options.Get("screenshot");
+    // Pictures are large and come and go with scenes and animations: each one of a quarter
+    // megabyte or more gets pages of its own, which go back to the system the moment it is freed,
+    // instead of growing the heap for good (the allocator would otherwise raise that bar itself
+    // after the first large block is freed).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Sprites are rasterised for the screen, but bitmaps and animated scales are resampled: smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     int width = Screen::DEFAULT_WIDTH, height = Screen::DEFAULT_HEIGHT;
@@ -239,8 +246,13 @@ void RenderSystem::Draw() {
 }
 
 void RenderSystem::Presented() {
+    const std::string& scene = SceneManager::GetActiveScene().name;
+    if (scene != lastScene_) {
+        textures_.DropUnusedThisFrame();
+        lastScene_ = scene;
+    }
     textures_.EndFrame();
-    shown_.FrameShown(SceneManager::GetActiveScene().name);
+    shown_.FrameShown(scene);
 }
 
 void RenderSystem::DrawScene(RenderContext& context, const CameraView& view) {

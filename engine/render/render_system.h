@@ -88,6 +88,7 @@ private:
     Canvas canvas_;
     TextureCache textures_;
     SceneShownSignal shown_;
+    std::string lastScene_;  // the scene of the last frame presented
     int width_ = 1280;
     int height_ = 720;
     std::string screenshotPath_;

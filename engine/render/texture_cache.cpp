@@ -180,6 +180,14 @@ void TextureCache::EndFrame() {
     });
 }
 
+void TextureCache::DropUnusedThisFrame() {
+    std::erase_if(entries_, [this](auto& item) {
+        if (item.second.lastUsedFrame == frame_) return false;
+        Free(item.second);
+        return true;
+    });
+}
+
 void TextureCache::Clear() {
     for (auto& [key, entry] : entries_) Free(entry);
     entries_.clear();

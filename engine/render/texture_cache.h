@@ -70,6 +70,9 @@ public:
 
     // Called once per drawn frame: frees what has been idle too long.
     void EndFrame();
+    // Frees every texture the frame just drawn did not use (after the first frame of a new scene:
+    // the last scene's pictures would otherwise stay beside the new ones for IDLE_FRAMES).
+    void DropUnusedThisFrame();
     void Clear();
     size_t size() const { return entries_.size(); }
     // How many textures were made since the cache was created (tests see re-rasterising with it).
