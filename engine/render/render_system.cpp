@@ -57,19 +57,23 @@ bool RenderSystem::Init(const Options& options, bool headless) {
         return false;
     }
     current = this;
-    UpdateSize();
     drawing_ = !headless || !screenshotPath_.empty();
+    if (drawing_ && !CanvasSurface() && headless) {
+        DestroyRenderer();
+        return false;
+    }
+    UpdateSize();
     shown_.Open();
     if (!drawing_) Log::Info("renderer: headless without --screenshot, frames are not drawn");
     return true;
 }
 
 bool RenderSystem::CreateOffscreen(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) {
-        Log::Error(Log::Cat("renderer: offscreen surface ", width, "x", height, " failed: ", SDL_GetError()));
-        return false;
-    }
+    // The surface itself is made when the first frame is drawn: a headless run that draws nothing
+    // never holds one.
+    offscreen_ = true;
+    width_ = width;
+    height_ = height;
     onCanvas_ = true;
     textures_.UseCanvasPictures();
     return true;
@@ -147,6 +151,7 @@ void RenderSystem::DestroyRenderer() {
     textures_.SetRenderer(nullptr);
     canvas_.Release();
     onCanvas_ = false;
+    offscreen_ = false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_) SDL_FreeSurface(surface_);
@@ -155,17 +160,24 @@ void RenderSystem::DestroyRenderer() {
 }
 
 bool RenderSystem::SetOffscreenSize(int width, int height) {
-    if (!surface_ || width < 1 || height < 1) return false;
+    if (!offscreen_ || width < 1 || height < 1) return false;
     if (width == width_ && height == height_) return true;
-    DestroyRenderer();
-    if (!CreateOffscreen(width, height)) return false;
+    canvas_.Release();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    textures_.UseCanvasPictures();  // every picture was made for the old size
+    width_ = width;
+    height_ = height;
     UpdateSize();
     return true;
 }
 
 void RenderSystem::UpdateSize() {
     int w = 0, h = 0;
-    if (SDL_Surface* surface = onCanvas_ ? CanvasSurface() : nullptr) {
+    if (offscreen_) {
+        w = width_;
+        h = height_;
+    } else if (SDL_Surface* surface = onCanvas_ ? CanvasSurface() : nullptr) {
         w = surface->w;
         h = surface->h;
     } else if (renderer_) {
@@ -183,7 +195,14 @@ bool RenderSystem::visible() const {
 }
 
 SDL_Surface* RenderSystem::CanvasSurface() {
-    if (surface_) return surface_;
+    if (offscreen_) {
+        if (!surface_) {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!surface_)
+                Log::Error(Log::Cat("renderer: offscreen surface ", width_, "x", height_, " failed: ", SDL_GetError()));
+        }
+        return surface_;
+    }
     // The window system makes the surface again after a resize; asking each frame follows it.
     return window_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
@@ -295,7 +314,7 @@ SDL_Rect RenderSystem::ClipRect(const CameraView& view, glm::vec2 worldMin, glm:
 
 Image RenderSystem::ReadFrame() {
     // In a window the back buffer is undefined once presented: only the copy taken before is good.
-    return surface_ ? ReadBack() : windowedFrame_;
+    return offscreen_ ? ReadBack() : windowedFrame_;
 }
 
 Image RenderSystem::ReadBack() {

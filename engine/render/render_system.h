@@ -43,7 +43,7 @@ public:
     static void SetHalfResolutionTextures(bool half) { halfResolution = half; }
     static bool HalfResolutionTextures() { return halfResolution; }
 
-    bool headless() const { return surface_ != nullptr; }
+    bool headless() const { return offscreen_; }
     // True when the frame is drawn on the CPU with a Canvas rather than by an SDL renderer.
     bool drawsOnCanvas() const { return onCanvas_; }
     bool drawing() const { return drawing_; }
@@ -85,6 +85,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool onCanvas_ = false;
+    bool offscreen_ = false;  // headless: drawn into surface_, made on the first frame drawn
     Canvas canvas_;
     TextureCache textures_;
     SceneShownSignal shown_;
