@@ -98,6 +98,10 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
         std::fprintf(stderr, "%s: another copy of the game is using %s\n", argv[0], dataDir.c_str());
         return 2;
     }
+    if (const std::string refused = isHeadless ? RenderSystem::CheckHeadlessSize(options) : ""; !refused.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], refused.c_str());
+        return 2;
+    }
     if (!StartSubsystems(options, isHeadless)) return 1;
 
     if (game.registerContent) game.registerContent(options);

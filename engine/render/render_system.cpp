@@ -28,6 +28,16 @@ static double Seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+std::string RenderSystem::CheckHeadlessSize(const Options& options) {
+    if (!options.Has("window")) return {};
+    std::string error;
+    const std::optional<WindowPlacement> size = WindowPlacement::ParseSize(options.Get("window"), error);
+    if (!size) return error;
+    if (static_cast<long long>(size->width) * size->height <= MAX_HEADLESS_PIXELS) return {};
+    return Log::Cat("--window ", options.Get("window"), ": a headless frame may have at most ", MAX_HEADLESS_PIXELS,
+                    " pixels (7680x4320)");
+}
+
 bool RenderSystem::Init(const Options& options, bool headless) {
     screenshotPath_ = options.Get("screenshot");
     // Pictures are large and come and go with scenes and animations: each one of a quarter

@@ -32,6 +32,11 @@ class RenderSystem : public Subsystem {
 public:
     const char* Name() const override { return "renderer"; }
     bool Init(const Options& options, bool headless) override;
+    // Largest headless frame: an 8K picture. Drawing one holds several buffers of its size, so a
+    // larger --window would take gigabytes of memory before the first frame.
+    static constexpr long long MAX_HEADLESS_PIXELS = 7680LL * 4320LL;
+    // Why --window cannot be the size of a headless run's frames; empty when it can (or is absent).
+    static std::string CheckHeadlessSize(const Options& options);
     void Draw() override;
     void Shutdown() override;
 
