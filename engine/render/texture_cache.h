@@ -53,7 +53,13 @@ public:
     void UseCanvasPictures();
     bool canvasPictures() const { return pictures_; }
 
-    // The sprite drawn at width x height pixels (a bitmap sprite keeps its own size).
+    // Vector sprites asked for at this many pixels or more are first drawn small, UNIFORM_PROBE_SIDE
+    // a side: when every pixel comes out the same, the picture is kept as that one pixel.
+    static constexpr int64_t UNIFORM_PROBE_AREA = 256 * 256;
+    static constexpr int UNIFORM_PROBE_SIDE = 48;
+
+    // The sprite drawn at width x height pixels (a bitmap sprite keeps its own size; a large plain
+    // one drawn on a canvas is one pixel, which the canvas stretches as a fill).
     const CachedTexture* ForSprite(const Sprite& sprite, int width, int height);
     // A texture under an arbitrary key; `make` draws the image (and may set the offset) on a miss.
     // Null when the image is empty.
