@@ -29,13 +29,13 @@ void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& resu
     const Match onsets = MatchOnsets(result.chart, song);
     SongChart heard;
     heard.hits = result.heard;
-    const GridScore grid = ScoreGrid(result.beats, song);
-    std::fprintf(stderr, "%-18s notes %4zu/%4zu  P %.3f R %.3f F %.3f  median %+5.1f ms  kick %.2f snare %.2f hihat %.2f tom %.2f crash %.2f  tempo x%.4f (found %.2f)  drift %4.1f ms\n"
+    const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
+    std::fprintf(stderr, "%-18s notes %4zu/%4zu  P %.3f R %.3f F %.3f  median %+5.1f ms  kick %.2f snare %.2f hihat %.2f tom %.2f crash %.2f  tempo x%.4f (found %.2f)  drift %4.1f ms  bars on bars %.2f\n"
                  "%-18s before the density rules: kick %.2f snare %.2f hihat %.2f\n",
                  song.name.c_str(), onsets.found, onsets.truth, onsets.Precision(), onsets.Recall(), onsets.F(),
                  onsets.MedianError() * 1000, MatchDrum(result.chart, song, KICK).F(), MatchDrum(result.chart, song, SNARE).F(),
                  MatchDrum(result.chart, song, HIHAT).F(), MatchDrum(result.chart, song, TOM).F(),
-                 MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, "",
+                 MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, grid.barsOnBars, "",
                  MatchDrum(heard, song, KICK).F(), MatchDrum(heard, song, SNARE).F(), MatchDrum(heard, song, HIHAT).F());
     state.counters[song.name + ".F"] = onsets.F();
 }

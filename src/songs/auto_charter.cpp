@@ -52,13 +52,28 @@ double WeightOnBeats(const std::vector<double>& beats, const std::vector<ChartHi
     return weight;
 }
 
-// A syncopated part can lead the tracker onto the off-beats; the kicks and snares say which of
-// the two is the beat.
-void PutBeatsOnTheBeat(std::vector<double>& beats, const std::vector<ChartHit>& hits) {
+// How much the lowest bands (bass and kick, below 200 Hz) rise across `times`.
+double LowRiseOnBeats(const std::vector<double>& times, const BandSpectrogram& s) {
+    const double window = static_cast<double>(s.Window()) / std::max(1, s.SampleRate());
+    double rise = 0;
+    for (double t : times) {
+        if (t < window) continue;
+        const std::size_t after = s.FrameStartingAt(t), before = s.FrameStartingAt(t - window);
+        for (int b = 0; b < BandSpectrogram::BANDS && s.CentreHz(b) < 200; ++b)
+            rise += std::max(0.0f, std::sqrt(s.Power(after, b)) - std::sqrt(s.Power(before, b)));
+    }
+    return rise;
+}
+
+// A syncopated part can lead the tracker onto the off-beats. The kicks and snares say which of
+// the two is the beat; where there are none, the bass, which mostly moves on the beat.
+void PutBeatsOnTheBeat(std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandSpectrogram& s) {
     if (beats.size() < 2) return;
     std::vector<double> between;
     for (std::size_t i = 0; i + 1 < beats.size(); ++i) between.push_back((beats[i] + beats[i + 1]) / 2);
-    if (WeightOnBeats(between, hits) > 1.5 * WeightOnBeats(beats, hits)) beats = std::move(between);
+    const double on = WeightOnBeats(beats, hits), off = WeightOnBeats(between, hits);
+    const bool drums = on + off > 0;
+    if (drums ? off > 1.5 * on : LowRiseOnBeats(between, s) > 1.5 * LowRiseOnBeats(beats, s)) beats = std::move(between);
 }
 
 // The beat (0 to 3) that starts the bars: the one that the kicks and crashes lean on most and the
@@ -74,7 +89,6 @@ std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<Ch
         else if (hit.pad == CRASH) weight[beat] += 2 * v;
         else if (hit.pad == SNARE) weight[beat] -= v;
     }
-    // Bars are heard in pairs of beats too: the half-bar with the weight wins, then its stronger beat.
     return static_cast<std::size_t>(std::max_element(weight.begin(), weight.end()) - weight.begin());
 }
 
@@ -145,7 +159,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         }
     }
 
-    PutBeatsOnTheBeat(result.beats, result.chart.hits);
+    PutBeatsOnTheBeat(result.beats, result.chart.hits, spectrogram);
     if (result.beats.size() >= 4) {
         const std::size_t phase = DownbeatPhase(result.beats, result.chart.hits);
         for (std::size_t b = phase; b < result.beats.size(); b += 4) result.chart.bars.push_back(result.beats[b]);

@@ -9,13 +9,18 @@ namespace {
 
 constexpr int B = BandSpectrogram::BANDS;
 constexpr int K = DrumTranscriber::SHAPES;
+// An onset more tonal than this is a note or a chord. A song has a drum part when at least a
+// share of its onsets are plainly noisy: even a busy chord part rarely gets that noisy, while most
+// drum hits are.
 constexpr double MAX_TONALITY = 0.45;
-// The share of an onset's rise a drum must carry to be heard: a hi-hat is quiet beside a kick
-// played with it, so it needs less.
-constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.15, 0.05, 0.2, 0.1};
-// and not far below that drum's usual loudness in the song, which keeps out what leaks across.
-constexpr double MIN_LEVEL = 0.25;
-constexpr double MIN_STRUCK_SHARE = 0.5;
+constexpr double NOISY_TONALITY = 0.25;
+constexpr double MIN_NOISY_SHARE = 0.2;
+// The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
+// a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less.
+constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.05, 0.2, 0.1};
+// And how far below that drum's usual loudness in the song it may be, which keeps out what leaks
+// across from the other shapes.
+constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.25, 0.25, 0.25};
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -127,13 +132,14 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     // Notes and chords are left out one by one, and a song whose onsets are nearly all tonal has
     // no drum part to chart.
     std::vector<bool> tonal(m);
-    std::size_t struck = 0;
+    std::size_t noisy = 0;
     RealFft fft(TONALITY_WINDOW);
     for (std::size_t j = 0; j < m; ++j) {
-        tonal[j] = Tonality(audio, onsets[j].time, fft) > MAX_TONALITY;
-        struck += !tonal[j];
+        const double tonality = Tonality(audio, onsets[j].time, fft);
+        tonal[j] = tonality > MAX_TONALITY;
+        noisy += tonality < NOISY_TONALITY;
     }
-    if (static_cast<double>(struck) < MIN_STRUCK_SHARE * static_cast<double>(m)) return heard;
+    if (static_cast<double>(noisy) < MIN_NOISY_SHARE * static_cast<double>(m)) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
@@ -197,7 +203,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
-            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVEL * typical[static_cast<std::size_t>(k)]) {
+            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVELS[k] * typical[static_cast<std::size_t>(k)]) {
                 heard[j].level[static_cast<std::size_t>(k)] = std::clamp(a / typical[static_cast<std::size_t>(k)], 0.01, 1.0);
             }
         }

@@ -4,6 +4,8 @@
 // such drums sound and then learned from the song itself, beside two shapes for pitched notes
 // (bass, chords, melody) that soak up whatever is not a drum. A drum is heard at an onset when its
 // shape carries a fair share of what the onset added and is loud for that drum in this song.
+// Onsets whose rise sits in narrow spectral peaks (the partials of a note) get no drum, and a song
+// with too few plainly noisy onsets gets none at all.
 #pragma once
 
 #include <array>

@@ -77,11 +77,12 @@ inline Match MatchDrum(const SongChart& chart, const RenderedSong& song, int pad
 struct GridScore {
     double tempoRatio = 0;  // found over true, in each tempo section the worst one
     double drift = 0;       // 95th percentile of a found beat's distance to the true grid, seconds
+    double barsOnBars = 0;  // share of the found bar lines within 50 ms of a true one
 };
 
 // The true grid at the found beat's level: every true beat, plus the off-beats when the tracker
 // counts twice as fast.
-inline GridScore ScoreGrid(const std::vector<double>& beats, const RenderedSong& song) {
+inline GridScore ScoreGrid(const std::vector<double>& beats, const std::vector<double>& bars, const RenderedSong& song) {
     GridScore score;
     if (beats.size() < 8 || song.beats.size() < 8) return score;
     double worst = 0;
@@ -116,6 +117,14 @@ inline GridScore ScoreGrid(const std::vector<double>& beats, const RenderedSong&
     }
     std::sort(distances.begin(), distances.end());
     score.drift = distances.empty() ? 0 : distances[distances.size() * 95 / 100];
+    std::size_t counted = 0, onBars = 0;
+    for (double bar : bars) {
+        if (bar > song.bars.back() + 0.05) break;
+        ++counted;
+        const auto it = std::lower_bound(song.bars.begin(), song.bars.end(), bar - 0.05);
+        onBars += it != song.bars.end() && std::abs(*it - bar) <= 0.05;
+    }
+    score.barsOnBars = counted ? static_cast<double>(onBars) / static_cast<double>(counted) : 0.0;
     return score;
 }
 

@@ -286,6 +286,31 @@ inline RenderedSong RockTempoChange(int bars, const std::string& font, int rate,
     return w.Render("rock-tempo-change", bars * 4.0, font, rate, error);
 }
 
+// A march with no cymbals at all: kick, snare rolls and toms over a brass-like pad, so a chart
+// that hears hi-hats everywhere shows up here.
+inline RenderedSong MarchNoCymbals(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(8);
+    w.Tempo(0, 118);
+    w.Program(0, 61);
+    w.Program(1, 58);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {46, 41, 43, 39});
+        w.Drum(b0, 36, 112);
+        w.Drum(b0 + 2, 36, 108);
+        w.Drum(b0 + 1, 38, 105);
+        w.Drum(b0 + 3, 38, 110);
+        w.Drum(b0 + 3.5, 38, 70);
+        w.Drum(b0 + 1.5, 45, 95);
+        w.Drum(b0 + 2.5, 41, 100);
+        if (bar % 4 == 3) for (int s = 0; s < 4; ++s) w.Drum(b0 + 2 + s * 0.5, s < 2 ? 48 : 43, 100);
+        w.Chord(0, b0, 1.9, {root + 12, root + 16, root + 19}, 80);
+        w.Chord(0, b0 + 2, 1.9, {root + 14, root + 17, root + 21}, 75);
+        w.Note(1, b0, 3.8, root - 12, 85);
+    }
+    return w.Render("march-no-cymbals", bars * 4.0, font, rate, error);
+}
+
 // No drums at all: piano, strings, a strummed guitar and a bass.
 inline RenderedSong NoDrums(int bars, const std::string& font, int rate, std::string& error) {
     SongWriter w(6);
@@ -310,7 +335,7 @@ inline RenderedSong NoDrums(int bars, const std::string& font, int rate, std::st
 // Every style, each `bars` long.
 inline std::vector<RenderedSong> AllSongs(int bars, const std::string& font, int rate, std::string& error) {
     std::vector<RenderedSong> songs;
-    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, NoDrums}) {
+    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, NoDrums}) {
         songs.push_back(make(bars, font, rate, error));
         if (!error.empty()) return {};
     }

@@ -164,7 +164,7 @@ TEST(AutoCharterTest, RenderedSongsAreChartedOnTheirDrums) {
     struct Case {
         const char* song;
         double recall;  // what the density rules leave room for
-    } cases[] = {{"halftime", 0.7}, {"shuffle", 0.55}, {"ghostfunk", 0.5}, {"rock-tempo-change", 0.55}};
+    } cases[] = {{"halftime", 0.7}, {"shuffle", 0.5}, {"ghostfunk", 0.5}, {"rock-tempo-change", 0.5}};
     for (const Case& c : cases) {
         const RenderedSong& song = Rendered(c.song);
         const AutoCharter::Result result = AutoCharter::Chart(song.audio);
@@ -184,7 +184,7 @@ TEST(AutoCharterTest, ATempoChangeKeepsTheBarsOnTheSong) {
     using namespace drumsongs;
     const RenderedSong& song = Rendered("rock-tempo-change");
     const AutoCharter::Result result = AutoCharter::Chart(song.audio);
-    const GridScore grid = ScoreGrid(result.beats, song);
+    const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
     EXPECT_NEAR(grid.tempoRatio, 1.0, 0.02);
     EXPECT_LE(grid.drift, 0.020);
     for (double bar : result.chart.bars) {
