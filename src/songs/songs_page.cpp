@@ -93,6 +93,10 @@ void SongsPage::Start() {
     GameObject* picture = GameObject::Create("AlbumArt", page);
     picture->transform.localPosition = {5.6f, 0.6f, 0.0f};
     art = picture->AddComponent<engine::SpriteRenderer>();
+    // The page is a screen of its own; its keys are its own too (typing, Tab, the arrows), so
+    // the menus' keyboard focus leaves it alone.
+    layer.Open(page, engine::LayerKind::Screen);
+    layer.navigable = false;
     played = ReadPlayed();
     for (const CustomSongScores::Entry& entry : CustomSongScores::Load()) {
         int& score = best[entry.song];
@@ -103,7 +107,10 @@ void SongsPage::Start() {
     Refresh();
 }
 
-void SongsPage::OnDestroy() { scanner.reset(); }
+void SongsPage::OnDestroy() {
+    layer.Close();
+    scanner.reset();
+}
 
 void SongsPage::OnEnable() {
     clicks = UIBaseButton::ButtonClicked.Subscribe(
@@ -167,7 +174,7 @@ void SongsPage::HandleKeys() {
     if (Input::GetKeyDown(Key::Up)) Move(-1);
     if (Input::GetKeyDown(Key::Down)) Move(1);
     if (Input::GetKeyDown(Key::Return)) PlaySelected();
-    if (Input::GetKeyDown(Key::Escape)) {
+    if (layer.BackPressed()) {
         if (!search.empty()) {
             search.clear();
             Refresh();

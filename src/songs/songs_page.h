@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/input/layer.h"
 #include "src/songs/playable_song.h"
 #include "src/songs/song_library.h"
 #include "src/songs/song_list.h"
@@ -86,6 +87,7 @@ private:
     UIButtonClick* backButton = nullptr;
     int firstRow = 0;  // the entry on the top row
     engine::Subscription clicks;
+    engine::Layer layer;
     engine::Text* searchLabel = nullptr;
     engine::Text* statusLabel = nullptr;
     engine::SpriteRenderer* art = nullptr;

@@ -114,6 +114,11 @@ TEST_F(CommunitySongSessionTest, TheLibraryScreenFindsASongAsItIsTypedAndEnterPl
     EXPECT_EQ(page->library.songs[page->shown[0]].info.title, "Stem Song");
     Press(engine::Key::Backspace);
     EXPECT_EQ(page->search, "ste");
+    Back();
+    EXPECT_EQ(page->search, "") << "the back key clears the search before it leaves";
+    EXPECT_EQ(ActiveScene(), SongsScene::NAME);
+    for (engine::Key key : {engine::Key::S, engine::Key::T, engine::Key::E, engine::Key::M}) Press(key);
+    ASSERT_EQ(page->shown.size(), 1u);
 
     Press(engine::Key::Return);
     for (int k = 0; k < 1000 && page && page->Loading(); ++k) {

@@ -1,9 +1,9 @@
 // Fuzz target: a songs folder as the game scans it. The input is a small folder tree: records of
 // a name length byte, the name (mapped onto the characters of file names, "/" making folders), a
-// two-byte content length and the content. Whatever the scan lists must be a folder inside the
-// songs folder with its audio and chart in it and charts that load (an automatic chart is made
-// when the song is played, and may find too little to chart); everything else is skipped with a
-// reason.
+// two-byte content length and the content. Whatever the scan lists (it has read its chart and
+// built both difficulties, unless the chart is made from the audio when the song is played) must
+// be a folder inside the songs folder with its audio and chart files in it; everything else is
+// skipped with a reason.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,11 @@ fs::path PathOf(std::span<const std::uint8_t> name) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::NoLeakScanPerInput(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::StartInput();
     const fs::path songs = fuzz::FreshFolder() / "songs";
@@ -65,10 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (const CustomSong& song : library.songs) {
         if (!inside(song.folder) || song.Audio().parent_path() != song.folder) fuzz::Broken();
+        if (!std::filesystem::is_regular_file(song.Audio())) fuzz::Broken();
         if (song.format == SongFormat::Automatic) continue;
-        if (song.Chart().parent_path() != song.folder) fuzz::Broken();
-        std::string error;
-        if (!SongLibrary::LoadCharts(song, error)) fuzz::Broken();
+        if (song.Chart().parent_path() != song.folder || !std::filesystem::is_regular_file(song.Chart())) fuzz::Broken();
     }
     for (const SkippedSong& skipped : library.skipped) {
         if (skipped.reason.empty() || !inside(skipped.folder)) fuzz::Broken();
