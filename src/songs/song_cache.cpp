@@ -106,19 +106,14 @@ std::string WriteSong(const CustomSong& song) {
 
 }  // namespace
 
-SongCache::Entry SongCache::Entry::Of(const SongFolder& listing, SongLibrary::Examined examined) {
+SongCache::Entry SongCache::Entry::Of(const SongFolder& listing, std::optional<CustomSong> song, std::string reason) {
     Entry entry;
     entry.valid = true;
     entry.folder = listing.path.string();
     entry.stamp = listing.Stamp();
-    entry.song = std::move(examined.song);
-    entry.reason = std::move(examined.reason);
+    entry.song = std::move(song);
+    entry.reason = std::move(reason);
     return entry;
-}
-
-void SongCache::Entry::AddTo(SongLibrary& library) const {
-    if (song) library.songs.push_back(*song);
-    else library.skipped.push_back({folder, reason});
 }
 
 fs::path SongCache::FileFor(const fs::path& dataFolder, const fs::path& root) {

@@ -7,17 +7,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "src/songs/song_library.h"
+#include "src/songs/custom_song.h"
+
+class SongFolder;
 
 class SongCache {
 public:
     // Raised whenever what an entry holds, or how a chart is read, changes.
     static constexpr int VERSION = 1;
-    static constexpr size_t MAX_ENTRIES = SongLibrary::MAX_SONGS;
+    static constexpr size_t MAX_ENTRIES = CustomSong::MAX_LISTED;
 
     struct Entry {
         bool valid = false;
@@ -26,8 +29,8 @@ public:
         std::optional<CustomSong> song;
         std::string reason;  // why the folder cannot be played
 
-        static Entry Of(const SongFolder& listing, SongLibrary::Examined examined);
-        void AddTo(SongLibrary& library) const;
+        // What was read of `listing`: the song, or why there is none.
+        static Entry Of(const SongFolder& listing, std::optional<CustomSong> song, std::string reason);
     };
 
     // The cache of the songs folder `root` (a cache written for another folder is not used).

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <system_error>
 
-#include "src/songs/song_library.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +36,17 @@ SongFolder SongFolder::List(const fs::path& folder) {
     return listing;
 }
 
+bool SongFolder::IsAudio(const std::string& name) {
+    static constexpr const char* EXTENSIONS[] = {".ogg", ".opus", ".mp3", ".flac", ".wav"};
+    const std::string ext = LowerName(fs::path(name).extension().string());
+    return std::any_of(std::begin(EXTENSIONS), std::end(EXTENSIONS), [&](const char* wanted) { return ext == wanted; });
+}
+
 bool SongFolder::HoldsSong() const {
     return std::any_of(files.begin(), files.end(), [](const FolderFile& file) {
         const std::string name = LowerName(file.name);
         const std::string ext = fs::path(name).extension().string();
-        return SongLibrary::IsAudioName(name) || ext == ".mid" || ext == ".midi" || ext == ".chart" ||
+        return IsAudio(name) || ext == ".mid" || ext == ".midi" || ext == ".chart" ||
                name == "song.ini" || name == "song.xml";
     });
 }

@@ -25,6 +25,8 @@ public:
     std::vector<std::string> subfolders;
 
     static SongFolder List(const std::filesystem::path& folder);
+    // Whether a file of this name is audio the game plays (OGG, Opus, MP3, FLAC, WAV).
+    static bool IsAudio(const std::string& name);
     // True when it holds anything a song is made of: audio, a chart or a song.ini / song.xml.
     bool HoldsSong() const;
     std::uint64_t Stamp() const;

@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "src/songs/song_ini.h"
+
 class SongInfo {
 public:
     static constexpr const char* FILE_NAME = "song.xml";
-    static constexpr size_t MAX_TEXT = 200;
+    static constexpr size_t MAX_TEXT = SongIni::MAX_TEXT;
 
     std::string title;
     std::string artist;

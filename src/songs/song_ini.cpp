@@ -8,7 +8,6 @@
 #include <iterator>
 #include <system_error>
 
-#include "src/songs/song_info.h"
 
 namespace {
 
@@ -32,8 +31,8 @@ std::string SongIni::Clean(std::string_view text) {
         if (c == '\t') out.push_back(' ');
         else if (c >= 0x20 && c != 0x7F) out.push_back(static_cast<char>(c));
     }
-    if (out.size() > SongInfo::MAX_TEXT) {
-        size_t cut = SongInfo::MAX_TEXT;
+    if (out.size() > MAX_TEXT) {
+        size_t cut = MAX_TEXT;
         while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
         out.resize(cut);
     }

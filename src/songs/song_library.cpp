@@ -27,7 +27,6 @@ namespace {
 constexpr std::uintmax_t MAX_AUDIO_BYTES = 512ull * 1024 * 1024;
 // More audio files than a band has parts are not stems of one song.
 constexpr size_t MAX_STEMS = 16;
-constexpr const char* AUDIO_EXTENSIONS[] = {".ogg", ".opus", ".mp3", ".flac", ".wav"};
 constexpr const char* ART_NAMES[] = {"album.png", "album.jpg", "album.jpeg"};
 
 std::string Lower(std::string text) { return LowerName(std::move(text)); }
@@ -186,55 +185,9 @@ std::optional<SongLibrary::Charts> FromGeneralMidi(const std::vector<std::uint8_
 
 }  // namespace
 
-// --- CustomSong ---
-
-std::vector<std::string> CustomSong::Stems() const {
-    std::vector<std::string> names;
-    size_t at = 0;
-    while (at < stems.size()) {
-        const size_t end = std::min(stems.find('/', at), stems.size());
-        if (end > at) names.push_back(stems.substr(at, end - at));
-        at = end + 1;
-    }
-    return names;
-}
-
-std::vector<std::string> CustomSong::DrumStems() const {
-    std::vector<std::string> all = Stems();
-    std::vector<std::string> drums;
-    for (const std::string& name : all) {
-        if (IsDrumStem(name)) drums.push_back(name);
-    }
-    // A drum file alone is the song's whole mix, not a stem beside others.
-    return drums.size() < all.size() ? drums : std::vector<std::string>{};
-}
-
-std::vector<std::string> CustomSong::BackingStems() const {
-    std::vector<std::string> all = Stems();
-    const std::vector<std::string> drums = DrumStems();
-    std::erase_if(all, [&](const std::string& name) { return std::find(drums.begin(), drums.end(), name) != drums.end(); });
-    return all;
-}
-
-const char* CustomSong::FormatName(SongFormat format) {
-    switch (format) {
-        case SongFormat::GameMidi: return "midi";
-        case SongFormat::PartDrums: return "notes.mid";
-        case SongFormat::ChartFile: return "notes.chart";
-        case SongFormat::Automatic: return "auto";
-    }
-    return "";
-}
-
 // --- finding files ---
 
 fs::path SongLibrary::DefaultFolder(const fs::path& dataDir) { return dataDir / FOLDER_NAME; }
-
-bool SongLibrary::IsAudioName(const std::string& name) {
-    const std::string ext = Lower(fs::path(name).extension().string());
-    return std::any_of(std::begin(AUDIO_EXTENSIONS), std::end(AUDIO_EXTENSIONS),
-                       [&](const char* wanted) { return ext == wanted; });
-}
 
 std::optional<fs::path> SongLibrary::FindAudio(const fs::path& folder) {
     // A drum stem beside the mix is only for charting; the mix is the song.
@@ -271,7 +224,7 @@ SongLibrary::Examined SongLibrary::Examine(const SongFolder& listing) {
     std::vector<std::string> audio;
     for (const FolderFile& file : listing.files) {
         // A preview clip is a cut of the song, not a part that plays with it.
-        if (IsAudioName(file.name) && Stem(file.name) != "preview" && audio.size() < MAX_STEMS) audio.push_back(file.name);
+        if (SongFolder::IsAudio(file.name) && Stem(file.name) != "preview" && audio.size() < MAX_STEMS) audio.push_back(file.name);
     }
     if (audio.empty()) {
         result.reason = "no audio file (OGG, Opus, MP3, FLAC or WAV)";
@@ -355,8 +308,12 @@ SongLibrary SongLibrary::Scan(const fs::path& folder, const fs::path& cacheFile)
     size_t count = 0;
     SongFolder::Walk(folder, MAX_DEPTH, [&](const SongFolder& listing) {
         SongCache::Entry entry = cache.Take(listing.path.string(), listing.Stamp());
-        if (!entry.valid) entry = SongCache::Entry::Of(listing, Examine(listing));
-        entry.AddTo(library);
+        if (!entry.valid) {
+            Examined examined = Examine(listing);
+            entry = SongCache::Entry::Of(listing, std::move(examined.song), std::move(examined.reason));
+        }
+        if (entry.song) library.songs.push_back(*entry.song);
+        else library.skipped.push_back({entry.folder, entry.reason});
         next.Put(std::move(entry));
         return ++count < MAX_SONGS;
     });

@@ -14,41 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "src/songs/custom_song.h"
 #include "src/songs/song_chart.h"
 #include "src/songs/song_info.h"
 
 class SongFolder;
 
-enum class SongFormat : std::uint8_t { GameMidi, PartDrums, ChartFile, Automatic };
-
-struct CustomSong {
-    std::filesystem::path folder;
-    std::string audioFile;     // the main audio file's name (the mix, or the first stem)
-    std::string chartFile;     // the chart file's name; empty for an automatic chart
-    std::string stems;         // every audio file that plays, names joined by '/'
-    std::string art;           // the album picture's name, empty without one
-    std::string difficulties;  // the chart's parts, hardest first ("expert hard"), or "auto"
-    SongInfo info;
-    SongFormat format = SongFormat::GameMidi;
-
-    std::filesystem::path Audio() const { return folder / audioFile; }
-    std::filesystem::path Chart() const { return chartFile.empty() ? std::filesystem::path() : folder / chartFile; }
-    std::vector<std::string> Stems() const;
-    // The stems that are the drum part alone (drums.ogg, drums_1.ogg ...), none for a single mix.
-    std::vector<std::string> DrumStems() const;
-    std::vector<std::string> BackingStems() const;
-    static const char* FormatName(SongFormat format);
-};
-
-struct SkippedSong {
-    std::filesystem::path folder;
-    std::string reason;
-};
-
 class SongLibrary {
 public:
     static constexpr const char* FOLDER_NAME = "songs";
-    static constexpr size_t MAX_SONGS = 50000;
+    static constexpr size_t MAX_SONGS = CustomSong::MAX_LISTED;
     static constexpr int MAX_DEPTH = 6;
 
     std::vector<CustomSong> songs;     // by title
@@ -71,7 +46,6 @@ public:
     // The audio file of a folder: the first, by name, with a supported extension.
     static std::optional<std::filesystem::path> FindAudio(const std::filesystem::path& folder);
     static std::optional<std::filesystem::path> FindMidi(const std::filesystem::path& folder);
-    static bool IsAudioName(const std::string& name);
     // Why the game could not play the file (unreadable, no audio, or beyond the length, channels,
     // rate or size the clip loader takes), from its header; empty when it could. `seconds`, when
     // given, gets the file's length.

@@ -32,7 +32,8 @@ void SongScanner::Run() {
         seen.insert(folder);
         SongCache::Entry entry = cache.Take(folder, listing.Stamp());
         if (!entry.valid) {
-            entry = SongCache::Entry::Of(listing, SongLibrary::Examine(listing));
+            SongLibrary::Examined examined = SongLibrary::Examine(listing);
+            entry = SongCache::Entry::Of(listing, std::move(examined.song), std::move(examined.reason));
             Hand({entry, false});
         }
         next.Put(std::move(entry));
