@@ -89,7 +89,8 @@ void ScriptedPlayer::Update() {
     for (const auto& drum : inFlight->drumList) {
         const int pad = drum->DrumNumber;
         if (pad < 0 || pad >= static_cast<int>(keyDown.size()) || keyDown[pad]) continue;
-        if (clock < drum->EndTime - lead) continue;
+        // Aimed at the note's landing, where the judge has its zero.
+        if (clock < inFlight->timing.Landing(*drum) - lead) continue;
         if (std::find(tapped.begin(), tapped.end(), drum.get()) != tapped.end()) continue;
         tapped.push_back(drum.get());
         keyDown[pad] = true;

@@ -1,8 +1,8 @@
 // ScriptedPlayer: plays the stage by pressing the pads' keys, through the same input path as a
 // person (key events queued to the engine's input, turned into touches on the pads by PadKeys).
 // For each note in flight it presses the note's pad key once the chart clock reaches the note's
-// hit time minus the mode's lead, and lets go a frame later:
-//   perfect  0.1 s before the hit time: the note already rests on its target
+// landing (StageTiming) minus the mode's lead, and lets go a frame later:
+//   perfect  0.1 s before the landing: the note is less than 0.5 units above its target
 //   good     0.6 s before: the note is 1.0 to 2.0 units above its target
 //   idle     never presses anything
 // The key reaches the pad on the frame after the press is queued, as a key a person presses does.

@@ -23,6 +23,7 @@ public:
         bool press = true;
         std::string device = "touch";
         std::optional<double> at;  // the strike's own song position, when the device gave one
+        int velocity = 127;        // how hard a strike with its own moment was (1 to 127)
     };
 
     int level = 1;

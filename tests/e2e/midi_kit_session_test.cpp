@@ -29,10 +29,6 @@ protected:
         if (!ContentBuilt()) GTEST_SKIP() << "needs the generated content";
         engine::Random::Seed(7);
     }
-    void TearDown() override {
-        UIDrumButton::inputOffset = 0.0;
-        GarageTest::TearDown();
-    }
 
     // Stage 1's notes of the loaded chart: every entry before the first marker.
     std::vector<const Drum*> Stage1Notes() {

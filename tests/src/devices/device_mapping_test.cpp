@@ -91,10 +91,11 @@ TEST(MidiHitReaderTest, OnlyNoteOnsWithAVelocityStrikeAPad) {
     double seconds = 0.0;
     for (const Case& c : cases) {
         MidiHitReader reader;
-        const auto hit = reader.Read(c.bytes, seconds += 1.0);
+        const auto hit = reader.Read(c.bytes, seconds += 1.0, TapSource::Kit);
         EXPECT_EQ(hit ? hit->pad : -1, c.pad) << testing::PrintToString(c.bytes);
         if (hit) {
-            EXPECT_EQ(hit->time, seconds);
+            EXPECT_EQ(hit->moment, seconds);
+            EXPECT_EQ(hit->velocity, c.bytes[2]);
         }
     }
 }
