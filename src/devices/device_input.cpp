@@ -140,6 +140,12 @@ std::optional<double> DeviceInput::MomentOfHeard(double heard) {
     return manager->midiPlayer->clock.DspTimeAt(chart);
 }
 
+std::optional<double> DeviceInput::MomentOfSounding(double position) {
+    GameManager* manager = GameManager::LiveInstance();
+    if (!manager || !manager->midiPlayer) return std::nullopt;
+    return manager->midiPlayer->clock.DspTimeAt(StageTiming::ForOutput().ChartTimeOf(position));
+}
+
 void DeviceInput::MidiMessage(std::span<const std::uint8_t> bytes, double moment, TapSource source) {
     if (learning) {
         if (auto key = MidiHitReader::NoteOnKey(bytes)) OnRawHit.Invoke(Source::Midi, *key, moment);
@@ -178,12 +184,11 @@ void DeviceInput::LateUpdate() {
     lastClock = clock;
 
     if (file && clockMoving) {
-        // The file is a performance along the song as heard: each strike comes when the player
-        // hears its song position, and is stamped with that moment on the audio clock.
-        const auto* notes = engine::FindObjectOfType<NotesController>();
-        const double heard = notes ? notes->timing.Heard(clock) : clock;
-        file->Play(heard, [this](const MidiFileInput::Message& message) {
-            if (const std::optional<double> moment = MomentOfHeard(message.seconds))
+        // The file is a performance along the song as the speakers play it: each strike comes
+        // when the output sounds its song position, stamped with that moment on the audio clock.
+        // A calibration then moves its judging as it moves a drummer's.
+        file->Play(StageTiming::ForOutput().Heard(clock), [this](const MidiFileInput::Message& message) {
+            if (const std::optional<double> moment = MomentOfSounding(message.seconds))
                 MidiMessage(message.bytes, *moment, TapSource::File);
         });
     }

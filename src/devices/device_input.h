@@ -73,8 +73,11 @@ public:
     // A gamepad button went down.
     void GamepadButton(int button);
     // The audio clock's moment at which the player hears song position `heard` of the stage
-    // under way (or the last one); nothing without a chart player.
+    // under way (or the last one), calibration included; nothing without a chart player.
     static std::optional<double> MomentOfHeard(double heard);
+    // The moment at which the audio output sounds song position `position`: the output's latency
+    // alone, the moment a drummer playing with the speakers strikes; nothing without a chart player.
+    static std::optional<double> MomentOfSounding(double position);
 
     const MidiKitInput& Kits() const { return kits; }
 
