@@ -10,10 +10,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/midi/midi_file.h"
+#include "engine/midi/midi_file_writer.h"
 #include "engine/midi/midi_sequence.h"
 #include "engine/resources/resources.h"
 #include "src/chart/midi_player.h"
 #include "src/core/constants.h"
+#include "src/songs/drum_midi_importer.h"
 #include "tests/src/chart/look_ahead_pairing.h"
 
 namespace {
@@ -157,6 +159,26 @@ void BM_Pairing100k_HeldNotes_LookAhead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LookAheadPairing(sequence.Events()));
 }
 
+// A player's drum file with a tempo change before each of its 40,000 notes, imported whole.
+void BM_DrumImportTempoBeforeEveryNote(benchmark::State& state) {
+    engine::midi::MidiFile file;
+    file.division = 480;
+    file.tracks.emplace_back();
+    for (int k = 0; k < 40000; ++k) {
+        const uint64_t tick = static_cast<uint64_t>(k) * 120;
+        file.tracks[0].push_back(engine::midi::MidiEvent::Tempo(tick, k % 2 ? 250000 : 300000));
+        file.tracks[0].push_back(engine::midi::MidiEvent::NoteOn(tick, 9, 38, 100));
+        file.tracks[0].push_back(engine::midi::MidiEvent::NoteOff(tick + 10, 9, 38));
+    }
+    std::stable_sort(file.tracks[0].begin(), file.tracks[0].end(), [](auto& a, auto& b) { return a.tick < b.tick; });
+    const std::vector<uint8_t> bytes = engine::midi::MidiFileWriter::Write(file);
+    for (auto _ : state) {
+        std::string error;
+        if (!DrumMidiImporter::Import(bytes, 0.0, error)) state.SkipWithError(error.c_str());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_TenCharts_OnePass)->Unit(benchmark::kMicrosecond);
@@ -168,5 +190,7 @@ BENCHMARK(BM_Generated100k_HeldNotes_OnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generated100k_HeldNotes_LookAhead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pairing100k_HeldNotes_OnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pairing100k_HeldNotes_LookAhead)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DrumImportTempoBeforeEveryNote)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

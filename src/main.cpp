@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
     engine::GameDescription game;
+    game.app = {"drumfall", "Drumfall"};
+    game.resourceRoots = {DRUMFALL_GENERATED_DIR, DRUMFALL_ASSETS_DIR};
     game.title = "Drumfall, a rhythm drum game";
     game.firstScene = SceneRegistry::FIRST_SCENE;
     game.noDisplayScene = "Level1Garage";  // plays stage 1 as a demo, a line per second

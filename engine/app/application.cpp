@@ -28,11 +28,10 @@ namespace fs = std::filesystem;
 // Headless runs without --frames or --seconds stop here, so a run never hangs a script.
 static constexpr double HEADLESS_DEFAULT_LIMIT_SECONDS = 600.0;
 
-static std::vector<fs::path> ResourceRoots(const Options& options) {
+static std::vector<fs::path> ResourceRoots(const Options& options, const GameDescription& game) {
     std::vector<fs::path> roots;
     if (options.Has("resources")) roots.emplace_back(options.Get("resources"));
-    roots.emplace_back(DRUMFALL_GENERATED_DIR);
-    roots.emplace_back(DRUMFALL_ASSETS_DIR);
+    roots.insert(roots.end(), game.resourceRoots.begin(), game.resourceRoots.end());
     return roots;
 }
 
@@ -54,8 +53,10 @@ bool Application::StartSubsystems(const Options& options, bool headlessRun) {
 }
 
 int Application::Run(int argc, const char* const* argv, const GameDescription& game) {
+    AppIdentity::Set(game.app);
     Options options;
     options.DefineEngineOptions();
+    AudioSystem::DefineOptions(options);
     if (game.defineOptions) game.defineOptions(options);
     std::string error;
     if (!options.Parse(argc, argv, error)) {
@@ -85,7 +86,7 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
                               ? static_cast<uint64_t>(options.GetInt("seed", 0))
                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
-    Resources::SetRoots(ResourceRoots(options));
+    Resources::SetRoots(ResourceRoots(options, game));
     isHeadless = options.Has("headless") || !DisplayAvailable();
     if (!options.Has("headless") && isHeadless) Log::Info("no display found: running headless");
     Preferences::Load(dataDir);

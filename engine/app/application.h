@@ -4,15 +4,23 @@
 // window or headless.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/options.h"
 
 namespace engine {
 
 struct GameDescription {
+    // The program's data folder and name (the engine writes none of its own).
+    AppIdentity app;
+    // Where its packaged resources are, searched in this order (after --resources).
+    std::vector<std::filesystem::path> resourceRoots;
+    // The line --help opens with.
     std::string title;
     std::string firstScene;
     // Where a run starts when no display was found and no scene was asked for: something that

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 
@@ -29,7 +30,7 @@ bool Window::Init(const Options& options, bool headless) {
     height_ = placement_.height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(TITLE, StartX(), StartY(), width_, height_, flags);
+    window_ = SDL_CreateWindow(AppIdentity::Current().name.c_str(), StartX(), StartY(), width_, height_, flags);
     if (!window_) {
         Log::Error(Log::Cat("window: could not be created: ", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

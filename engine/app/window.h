@@ -6,20 +6,21 @@
 
 #include <SDL.h>
 
-#include "engine/app/window_placement.h"
 #include "engine/core/subsystem.h"
 #include "engine/input/input.h"
+#include "engine/render/window_placement.h"
+#include "engine/render/window_surface.h"
 
 namespace engine {
 
-class Window : public Subsystem {
+class Window : public Subsystem, public WindowSurface {
 public:
     const char* Name() const override { return "window"; }
     bool Init(const Options& options, bool headless) override;
     void PollEvents() override;
     void Shutdown() override;
 
-    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Window* sdlWindow() const override { return window_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // The drawable size in pixels; larger than width() x height() on a high-density display.
@@ -31,7 +32,6 @@ public:
     const WindowPlacement& placement() const { return placement_; }
 
     static Key MapKey(SDL_Keycode code);
-    static inline const char* TITLE = "Drumfall";
 
 private:
     void HandleEvent(const SDL_Event& event);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/audio_clock.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/options.h"
 #include "engine/audio/audio_mixer.h"
@@ -11,9 +12,13 @@
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/run_status.h"
-#include "engine/input/input.h"
 
 namespace engine {
+
+void AudioSystem::DefineOptions(Options& options) {
+    options.Define("audio-buffer", true, "FRAMES", "audio block size in frames (default 256)",
+                   Options::WholeNumber(MIN_BLOCK_FRAMES, MAX_BLOCK_FRAMES));
+}
 
 bool AudioSystem::Init(const Options& options, bool headless) {
     Config config;
@@ -57,7 +62,7 @@ bool AudioSystem::Start(const Config& config) {
     }
     epoch_ = ++epochs_;
     current_ = this;
-    Input::clockFrame = [] { return current_ ? current_->ClockFrame() : 0; };
+    AudioClock::source = [] { return current_ ? current_->ClockFrame() : 0; };
     SendMixerGains(true);
     Log::Info(Log::Cat("audio: ", device_->Name(), ", ", SAMPLE_RATE, " Hz stereo, blocks of ",
                        renderer_->blockFrames(), " frames"));
@@ -94,7 +99,7 @@ void AudioSystem::Shutdown() {
     if (!renderer_) return;
     if (current_ == this) {
         current_ = nullptr;
-        Input::clockFrame = nullptr;
+        AudioClock::source = nullptr;
     }
     device_->Stop();  // no thread reads the renderer or a clip after this
     DrainTap();

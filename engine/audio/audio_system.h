@@ -44,6 +44,9 @@ public:
         bool limiter = true;           // the output's safety limiter; off to measure the raw mix
     };
 
+    // --audio-buffer.
+    static void DefineOptions(Options& options);
+
     const char* Name() const override { return "audio"; }
     // Reads --audio-buffer and --record; headless runs get the deterministic null device.
     bool Init(const Options& options, bool headless) override;

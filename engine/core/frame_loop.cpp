@@ -5,7 +5,6 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ void FrameLoop::Frame(double realDelta) {
     Time::Advance(realDelta);
     for (auto& s : subsystems) s->AdvanceTime(realDelta);
     SceneManager::ProcessPendingLoad();
-    Input::Dispatch();
+    if (inputStep.dispatch) inputStep.dispatch();
     World::RunStarts();
     World::RunUpdates();
     Routines::ResumeFrame();
@@ -48,7 +47,7 @@ void ResetEngineState() {
     World::Reset();
     Time::Reset();
     RunStatus::Reset();
-    Input::Reset();
+    FrameLoop::ResetInput();
     FrameLoop::ClearQuit();
 }
 

@@ -30,6 +30,17 @@ public:
     // remove a service it added without touching the others.
     static bool RemoveSubsystem(Subsystem* subsystem);
 
+    // Step 3 belongs to the input module, which sits above core: it hands in its dispatch and its
+    // reset when its first event is queued. Until then a frame has no input to dispatch.
+    struct InputStep {
+        void (*dispatch)();
+        void (*reset)();
+    };
+    static void SetInputStep(InputStep step) { inputStep = step; }
+    static void ResetInput() {
+        if (inputStep.reset) inputStep.reset();
+    }
+
     static void RequestQuit() { quitRequested = true; }
     static bool QuitRequested() { return quitRequested; }
     static void ClearQuit() { quitRequested = false; }
@@ -37,6 +48,7 @@ public:
 private:
     static inline std::vector<std::unique_ptr<Subsystem>> subsystems;
     static inline bool quitRequested = false;
+    static inline InputStep inputStep{nullptr, nullptr};
 };
 
 // Resets every engine-wide state: objects, scenes, routines, time, input, quit flag. Tests call it

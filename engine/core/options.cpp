@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "engine/audio/audio_format.h"
+#include "engine/core/app_identity.h"
 
 namespace engine {
 
@@ -93,13 +93,14 @@ void Options::DefineEngineOptions() {
     Define("seconds", true, "S", "stop after S seconds of game time", Number(0.0, MAX_SECONDS));
     Define("seed", true, "N", "seed of the random generator (a fixed seed repeats a run exactly)",
            WholeNumber(0, INT64_MAX));
-    Define("data-dir", true, "DIR", "where the preferences store lives (default $XDG_DATA_HOME/drumfall)");
+    // An empty folder name would put the saves in the working folder, wherever that is.
+    Define("data-dir", true, "DIR",
+           "where the preferences store lives (default $XDG_DATA_HOME/" + AppIdentity::Current().folder + ")",
+           {[](std::string_view value) { return !value.empty(); }, "the name of a folder"});
     Define("scene", true, "NAME", "start in this scene");
     Define("get-pref", true, "KEY", "print the text stored under KEY and exit (1 when absent)");
     Define("screenshot", true, "FILE.png", "save the last frame drawn as a PNG", OutputFile());
     Define("record", true, "FILE.wav", "write everything mixed to a WAV file", OutputFile());
-    Define("audio-buffer", true, "FRAMES", "audio block size in frames (default 256)",
-           WholeNumber(MIN_BLOCK_FRAMES, MAX_BLOCK_FRAMES));
     Define("resources", true, "DIR", "an extra resource root, searched first", ExistingFolder());
     Define("window", true, "WxH", "open the window at this size in pixels (headless: the size drawn); it is remembered",
            WindowSize());

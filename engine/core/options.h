@@ -29,6 +29,7 @@ public:
     };
 
     void Define(std::string name, bool takesValue, std::string valueName, std::string help, Check check = {});
+    // The options of core; the audio system adds its own (AudioSystem::DefineOptions).
     void DefineEngineOptions();
 
     // Bounds of a run's length: about six months of frames at 60 per second, or of seconds.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/frame_loop.h"
+
 namespace engine {
 
 static int Index(Key key) { return static_cast<int>(key); }
@@ -11,6 +13,7 @@ bool Input::GetKeyUp(Key key) { return up[Index(key)]; }
 bool Input::GetKey(Key key) { return held[Index(key)]; }
 
 void Input::Queue(const InputEvent& event) {
+    FrameLoop::SetInputStep({&Input::Dispatch, &Input::Reset});
     InputEvent e = event;
     if (clockFrame) e.arrivalFrame = clockFrame();
     queue.push_back(e);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/audio_clock.h"
+
 namespace engine {
 
 enum class Key {
@@ -82,6 +84,7 @@ public:
     // keyboard to the screen (the mouse, pointer 0, changes nothing).
     static bool TouchInUse() { return touchInUse; }
 
+    // Also puts Dispatch and Reset into the frame loop, the first time.
     static void Queue(const InputEvent& event);
     // Step 3: clears the per-frame key edges and dispatches everything queued since.
     static void Dispatch();
@@ -92,7 +95,7 @@ public:
     // Observers of every key event (the game's pad keys), called in order during Dispatch.
     static inline std::vector<std::function<void(const InputEvent&)>> keyObservers;
     // Where arrivalFrame comes from (the audio clock, once there is one).
-    static inline std::function<int64_t()> clockFrame;
+    static inline std::function<int64_t()>& clockFrame = AudioClock::source;
     // The audio clock's frame now (0 without an audio clock).
     static int64_t ClockFrame() { return clockFrame ? clockFrame() : 0; }
     // While an event is dispatched: its arrivalFrame, so whatever it sets off (a gesture, a pad's

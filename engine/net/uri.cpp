@@ -60,4 +60,10 @@ std::string Uri::EscapeUriString(std::string_view text) {
     return escaped;
 }
 
+std::string Uri::JoinPath(std::string_view base, std::string_view path) {
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return std::string(base) + "/" + EscapeUriString(path);
+}
+
 }  // namespace engine::net

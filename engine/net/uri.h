@@ -17,6 +17,11 @@ public:
     // so a path keeps its structure. A "%" that already starts an escape ("%20") stays as it is; a
     // lone "%" becomes "%25".
     static std::string EscapeUriString(std::string_view text);
+
+    // `base` (a web address, maybe with a path) and a path from outside joined so that the result
+    // is always on base's host: the path is escaped and always follows a "/", so nothing in it
+    // ("@other-host", "//other-host", ":port") can be read as a new host, user or port.
+    static std::string JoinPath(std::string_view base, std::string_view path);
 };
 
 }  // namespace engine::net

@@ -125,8 +125,10 @@ void WebRequest::Finish(int code) {
     const auto curlCode = static_cast<CURLcode>(code);
     if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
     Detach();
+    // Only a whole, successful answer keeps its body: an error page or a cut-off answer read as
+    // the document asked for would be taken for it.
+    if (tooLarge_ || curlCode != CURLE_OK || status_ >= 400) body_.clear();
     if (tooLarge_ || curlCode == CURLE_FILESIZE_EXCEEDED) {
-        body_.clear();
         Fail(Result::ProtocolError, Log::Cat("the answer is larger than ", limits_.maxBytes, " bytes"));
     } else if (curlCode != CURLE_OK) {
         Fail(IsConnectionError(curlCode) ? Result::ConnectionError : Result::ProtocolError, curl_easy_strerror(curlCode));

@@ -61,6 +61,8 @@ public:
     const Headers& responseHeaders() const { return responseHeaders_; }
     // The first header of that name, compared without case; empty when absent.
     std::string GetResponseHeader(std::string_view name) const;
+    // The answer's body; empty unless the request succeeded (an error status or a transfer cut
+    // short leaves none).
     const std::string& text() const { return body_; }
     std::span<const uint8_t> bytes() const {
         return {reinterpret_cast<const uint8_t*>(body_.data()), body_.size()};

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -211,7 +212,9 @@ void PlatformOverlay::BuildSponsorBreak() {
     GameObject* c = content.Get();
     const int o = SORTING_ORDER + 1;
     Label(c, "Title", "SPONSOR BREAK", {0, 2.6f}, 0.8f, CYAN, o);
-    Label(c, "Message", "This short break keeps Drumfall free.\nWatch it to the end to earn your reward.", {0, 0.9f},
+    Label(c, "Message",
+          "This short break keeps " + AppIdentity::Current().name + " free.\nWatch it to the end to earn your reward.",
+          {0, 0.9f},
           0.38f, Color::WHITE, o, TextAnchor::MiddleCenter, 12.0f);
     Box(c, "Track", {0, -1.0f}, {9.0f, 0.32f}, TRACK, o);
     progressFill = Box(c, "Fill", {-4.5f, -1.0f}, {0.0f, 0.32f}, MAGENTA, o + 1);

@@ -18,7 +18,9 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -135,7 +137,26 @@ bool Image::WritePng(const std::filesystem::path& file) const {
         rgba[i * 4 + 2] = static_cast<uint8_t>(p);
         rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
     }
-    return stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    // The encoder's own file writing ignores failed writes (a full disk gave an empty file and
+    // success): it writes through this sink instead, and every write and the close are checked.
+    struct Sink {
+        std::FILE* out;
+        bool failed;
+    } sink{std::fopen(file.string().c_str(), "wb"), false};
+    if (!sink.out) return false;
+    auto write = [](void* context, void* data, int size) {
+        auto* to = static_cast<Sink*>(context);
+        if (!to->failed && std::fwrite(data, 1, static_cast<size_t>(size), to->out) != static_cast<size_t>(size))
+            to->failed = true;
+    };
+    const bool encoded = stbi_write_png_to_func(write, &sink, width, height, 4, rgba.data(), width * 4) != 0;
+    const bool flushed = std::fflush(sink.out) == 0;
+    const bool closed = std::fclose(sink.out) == 0;
+    if (encoded && flushed && closed && !sink.failed) return true;
+    // Leave no empty or cut-off picture behind (only an ordinary file: never a device like /dev/full).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+    return false;
 }
 
 void Image::Unpremultiply() {

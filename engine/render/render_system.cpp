@@ -7,8 +7,6 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/options.h"
-#include "engine/app/window.h"
-#include "engine/app/window_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/run_status.h"
 #include "engine/render/camera.h"
@@ -17,6 +15,8 @@
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/window_placement.h"
+#include "engine/render/window_surface.h"
 
 namespace engine {
 
@@ -72,7 +72,7 @@ bool RenderSystem::CreateOffscreen(int width, int height) {
 }
 
 bool RenderSystem::CreateWindowed() {
-    Window* window = FrameLoop::Find<Window>();
+    const WindowSurface* window = FrameLoop::Find<WindowSurface>();
     window_ = window ? window->sdlWindow() : nullptr;
     if (!window_) {
         Log::Error("renderer: there is no window to draw in (the window subsystem must start first)");

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -20,9 +21,10 @@ namespace fs = std::filesystem;
 static constexpr uintmax_t MAX_STORE_BYTES = 64u * 1024u * 1024u;
 
 fs::path DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "drumfall";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/drumfall";
-    return fs::current_path() / ".drumfall";
+    const std::string& folder = AppIdentity::Current().folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / folder;
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share" / folder;
+    return fs::current_path() / ("." + folder);
 }
 
 bool Preferences::ReadFile(const fs::path& file, std::map<std::string, std::string, std::less<>>& out) {

@@ -104,7 +104,8 @@ private:
     static inline bool noticeGiven = false;
 };
 
-// The data directory: --data-dir, else $XDG_DATA_HOME/drumfall, else ~/.local/share/drumfall.
+// The data directory: --data-dir, else $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, the
+// folder being the one the program named (AppIdentity).
 std::filesystem::path DefaultDataDirectory();
 
 }  // namespace engine

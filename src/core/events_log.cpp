@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/audio/audio_settings.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/core/time.h"
 #include "src/chart/drum.h"
 
@@ -12,6 +15,7 @@ using engine::Log;
 
 bool EventsLog::Open(const std::string& path) {
     Close();
+    filePath = path;
     file.open(path, std::ios::out | std::ios::trunc);
     if (!file) {
         Log::Error(Log::Cat("events log ", path, " couldn't be opened for writing"));
@@ -21,7 +25,9 @@ bool EventsLog::Open(const std::string& path) {
 }
 
 void EventsLog::Close() {
-    if (file.is_open()) file.close();
+    if (!file.is_open()) return;
+    file.close();
+    if (!file) WriteFailed();
 }
 
 int64_t EventsLog::FrameOf(double dspTime) {
@@ -41,6 +47,15 @@ void EventsLog::Write(std::string_view event, std::string_view fields) {
          << "}\n";
     // Each line is complete on disk, so a run that is cut short still leaves a readable log.
     file.flush();
+    if (!file) WriteFailed();
+}
+
+void EventsLog::WriteFailed() {
+    file.close();
+    engine::RunStatus::Fail(Log::Cat("the events log could not be written to ", filePath));
+    // A log cut off at a failed write is not the run's record: leave none rather than a wrong one.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(filePath, ec)) std::filesystem::remove(filePath, ec);
 }
 
 void EventsLog::Release(const Drum& drum, double clock) {

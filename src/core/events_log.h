@@ -75,6 +75,10 @@ public:
     static std::string Number(double value, int digits = 9);
 
 private:
+    // Ends the log after a write or its close failed: reported as a failure of the run.
+    static void WriteFailed();
+
     static inline std::ofstream file;
+    static inline std::string filePath;
     static inline Counts tally;
 };

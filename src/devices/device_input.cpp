@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/run_status.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -35,7 +36,7 @@ void DeviceInput::Begin(const engine::Options& options) {
     auto file = std::make_unique<MidiFileInput>();
     std::string error;
     if (!file->Load(options.Get("input-midi"), error)) {
-        Log::Error(Log::Cat("--input-midi: ", error));
+        engine::RunStatus::Fail(Log::Cat("--input-midi: ", error));
         if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
         return;
     }
@@ -105,12 +106,14 @@ void DeviceInput::ApplyKeys() {
 void DeviceInput::OnEnable() {
     sceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene& scene) { OnSceneLoaded(scene); });
     stageStarts = MidiPlayer::OnStageStart.Subscribe([this] { OnStageStart(); });
-    // The key observer is installed once for the run (observers cannot be taken out again).
-    static bool observing = false;
-    if (!observing) {
-        observing = true;
-        engine::Input::keyObservers.emplace_back(&DeviceInput::ObserveKey);
+    // One key observer for the run, found by its function: whoever emptied the list since (a new
+    // run in the same process) gets it back, and it is never there twice.
+    using Fn = void (*)(const engine::InputEvent&);
+    for (const auto& observer : engine::Input::keyObservers) {
+        const Fn* target = observer.target<Fn>();
+        if (target && *target == &DeviceInput::ObserveKey) return;
     }
+    engine::Input::keyObservers.emplace_back(static_cast<Fn>(&DeviceInput::ObserveKey));
 }
 
 void DeviceInput::OnDisable() {

@@ -2,7 +2,8 @@
 // person (key events queued to the engine's input, turned into touches on the pads by PadKeys).
 // For each note in flight it presses the note's pad key once the chart clock reaches the note's
 // landing (StageTiming) minus the mode's lead, and lets go a frame later:
-//   perfect  at the landing: on the beat as the player hears it
+//   perfect  0.06 s before the landing: well inside Perfect, and early enough that the note's
+//            own sound, let through by the hit, starts whole on its frame
 //   good     0.6 s before: the note is 1.0 to 2.0 units above its target
 //   idle     never presses anything
 // The key reaches the pad on the frame after the press is queued, as a key a person presses does.
@@ -28,7 +29,7 @@ class ScriptedPlayer : public engine::Component {
 public:
     enum class Mode { Idle, Perfect, Good };
 
-    static constexpr double PERFECT_LEAD = 0.0;
+    static constexpr double PERFECT_LEAD = 0.06;
     static constexpr double GOOD_LEAD = 0.6;
     static constexpr const char* OBJECT_NAME = "ScriptedPlayer";
 

@@ -10,7 +10,10 @@
 using engine::Log;
 
 void CatalogueConfig::DefineOptions(engine::Options& options) {
-    options.Define("catalogue", true, "URL", "the catalogue service and icon host of the more-apps screen");
+    // Any other scheme (a file, say) is refused before the run starts: the screen only speaks HTTP.
+    options.Define("catalogue", true, "URL", "the catalogue service and icon host of the more-apps screen",
+                   {[](std::string_view value) { return engine::net::Uri::IsWebUrl(std::string(value)); },
+                    "an http:// or https:// address"});
 }
 
 void CatalogueConfig::Configure(const engine::Options& options) {

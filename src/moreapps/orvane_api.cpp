@@ -96,7 +96,7 @@ void OrvaneApi::LoadIcon(const std::shared_ptr<AppInfo>& app, int textureSize) {
 
 engine::Routine OrvaneApi::LoadIconTexture(std::shared_ptr<AppInfo> app, int textureSize) {
     std::shared_ptr<engine::net::WebRequest> request =
-        engine::net::WebRequest::Get(RESOURCES_DOMAIN() + engine::net::Uri::EscapeUriString(app->AppIconURL()));
+        engine::net::WebRequest::Get(engine::net::Uri::JoinPath(RESOURCES_DOMAIN(), app->AppIconURL()));
     if (request->failedAtOnce()) co_return;
     while (!request->isDone()) co_await engine::NextFrame{};
     co_await engine::NextFrame{};

@@ -5,6 +5,7 @@
 #include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_status.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -39,7 +40,7 @@ engine::Options PracticeStart::Begin(const engine::Options& options) {
     std::string error;
     engine::Options stage = ReplayPlayer::StageOptions(options, replay, error);
     if (!error.empty()) {
-        engine::Log::Error(engine::Log::Cat("--replay: ", error));
+        engine::RunStatus::Fail(engine::Log::Cat("--replay: ", error));
         if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
         return options;
     }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <vector>
 
 #include "engine/midi/midi_file.h"
 #include "src/devices/gm_drum_map.h"
@@ -27,14 +29,27 @@ bool NamedDrums(const engine::midi::MidiTrack& track) {
     return false;
 }
 
-// Seconds of any tick, from the tempo changes of every track (the last one at a tick wins).
+// Seconds of any tick, from the tempo changes of every track (the last one at a tick wins). The
+// changes are gathered once with the seconds at which each begins, so a tick is one binary search
+// away: a file with a tempo change before every note costs notes x log(changes), not their product.
 class TempoMap {
 public:
     explicit TempoMap(const MidiFile& file) : division(file.division) {
+        std::map<std::uint64_t, std::uint32_t> changes;
         for (const auto& track : file.tracks) {
             for (const MidiEvent& event : track) {
                 if (event.IsTempo() && event.MicrosPerQuarter() > 0) changes[event.tick] = event.MicrosPerQuarter();
             }
+        }
+        const double ppq = std::max<int>(1, division);
+        Segment current{0, 0.0, engine::midi::DEFAULT_MICROS_PER_QUARTER};
+        segments.push_back(current);
+        for (const auto& [tick, micros] : changes) {
+            current.seconds += static_cast<double>(tick - current.tick) * current.micros / 1e6 / ppq;
+            current.tick = tick;
+            current.micros = micros;
+            if (segments.back().tick == tick) segments.back() = current;
+            else segments.push_back(current);
         }
     }
     double Seconds(std::uint64_t tick) const {
@@ -44,21 +59,21 @@ public:
             return fps > 0 && perFrame > 0 ? static_cast<double>(tick) / (fps * perFrame) : 0.0;
         }
         const double ppq = std::max<int>(1, division);
-        double seconds = 0;
-        std::uint64_t at = 0;
-        std::uint32_t tempo = engine::midi::DEFAULT_MICROS_PER_QUARTER;
-        for (const auto& [changeTick, micros] : changes) {
-            if (changeTick >= tick) break;
-            seconds += static_cast<double>(changeTick - at) * tempo / 1e6 / ppq;
-            at = changeTick;
-            tempo = micros;
-        }
-        return seconds + static_cast<double>(tick - at) * tempo / 1e6 / ppq;
+        // The last segment that begins at or before the tick (the first always begins at 0).
+        auto it = std::upper_bound(segments.begin(), segments.end(), tick,
+                                   [](std::uint64_t t, const Segment& s) { return t < s.tick; });
+        const Segment& at = *std::prev(it);
+        return at.seconds + static_cast<double>(tick - at.tick) * at.micros / 1e6 / ppq;
     }
 
 private:
+    struct Segment {
+        std::uint64_t tick;
+        double seconds;  // song time at which this tempo begins
+        std::uint32_t micros;
+    };
     std::uint16_t division;
-    std::map<std::uint64_t, std::uint32_t> changes;
+    std::vector<Segment> segments;
 };
 
 // Bar lines in ticks up to `lastTick`, following the time signatures (4/4 until the first one).

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 #include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +16,10 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
     fs::remove_all(dir);
     fs::create_directories(dir / "a-folder");
     const std::string folder = (dir / "a-folder").string();
+    const std::string notMidi = (dir / "notes.txt").string();
+    std::ofstream(notMidi) << "not a MIDI file\n";
+    const std::string damagedReplay = (dir / "damaged.replay").string();
+    std::ofstream(damagedReplay) << "drumfall-replay 1\nstage 9 1 normal career 0\npress 1 1 touch\n";
     struct Case {
         std::string args;
         int status;
@@ -42,10 +48,18 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
         {"--resources /no/such/folder", 2, "--resources /no/such/folder: expected a folder that exists"},
         {"--scene Nowhere", 2, "Nowhere"},
         {"--frames", 2, "needs a value"},
+        {"--catalogue file:///etc/passwd", 2, "expected an http:// or https:// address"},
+        {"--data-dir \"\"", 2, "expected the name of a folder"},
         {"--no-such-option", 2, "unknown option"},
         // Accepted, but the run cannot deliver: its output path is a folder.
         {"--frames 3 --screenshot " + folder, 1, "screenshot could not be written"},
         {"--frames 3 --record " + folder, 1, "cannot record to"},
+        // A full disk: every write fails.
+        {"--frames 3 --screenshot /dev/full", 1, "screenshot could not be written to /dev/full"},
+        {"--level 1 --frames 120 --events /dev/full", 1, "the events log could not be written to /dev/full"},
+        // Accepted as values, but what they name cannot be used: nothing the run was asked for runs.
+        {"--frames 30 --replay " + damagedReplay, 1, "--replay: the replay's stage line is damaged"},
+        {"--frames 30 --input-midi " + notMidi, 1, "--input-midi:"},
         {"--frames 3 --verbose", 0, "headless run: 3 frames"},
         {"--seconds 0.5 --seed 0 --verbose", 0, "headless run: 30 frames"},
     };

@@ -3,6 +3,7 @@
 // scripted player, gives the same events log and the same recorded sound, byte for byte.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -100,7 +101,8 @@ TEST(ReplayRun, AnUnreadableReplayIsAnErrorAndStartsNothing) {
     std::string output;
     char buffer[4096];
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    EXPECT_EQ(pclose(pipe), 0);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "nothing ran: the run failed";
     EXPECT_NE(output.find("--replay: line 3 of the replay is damaged"), std::string::npos) << output;
     EXPECT_EQ(output.find("drumfall: level"), std::string::npos) << "no stage was started";
     fs::remove_all(dir);

@@ -31,12 +31,14 @@ TEST_F(TimingSessionTest, APerfectStageShowsItsTimingPageAndJoinsTheHistory) {
     const TimingResults& results = PracticeStart::Instance()->recorder->Results();
     ASSERT_GT(results.Hits().size(), 20u);
     EXPECT_DOUBLE_EQ(results.Accuracy(), 100.0);
-    // The scripted player presses on the first frame whose clock reads at or after a note's
-    // landing, which is when its drum is heard; the key is stamped with that frame's own time, up
-    // to a frame past the clock it read: each key's moment is within two frames after the beat.
+    // The scripted player presses on the first frame whose clock reads 0.06 s or less before a
+    // note's landing, which is when its drum is heard; the key is stamped with that frame's own
+    // time, up to a frame past the clock it read: each key's moment is from 60 ms before the beat
+    // to two frames after that.
+    const double lead = ScriptedPlayer::PERFECT_LEAD * 1000.0;
     for (const TimingResults::Hit& hit : results.Hits()) {
-        EXPECT_GE(hit.errorMs, -1.0);
-        EXPECT_LE(hit.errorMs, 2000.0 / 60.0 + 1.0);
+        EXPECT_GE(hit.errorMs, -lead - 1.0);
+        EXPECT_LE(hit.errorMs, -lead + 2000.0 / 60.0 + 1.0);
     }
 
     const std::string page = std::string(NORMAL) + "/TimingPage";

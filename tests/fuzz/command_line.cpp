@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/options.h"
 #include "src/core/constants.h"
 #include "src/scenes/command_line_start.h"
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     engine::Options options;
     options.DefineEngineOptions();
+    engine::AudioSystem::DefineOptions(options);
     SceneRegistry::DefineOptions(options);
     std::string error;
     if (!options.Parse(args, error)) {

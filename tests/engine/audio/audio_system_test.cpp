@@ -229,6 +229,7 @@ TEST_F(AudioSystemTest, InputEventsAndVoicesCarryTheirDspFrames) {
     engine::platform::SoundPool pool;
     const int id = pool.Load("Sounds/Tap");
     std::vector<std::pair<int64_t, engine::VoiceHandle>> taps;
+    const size_t ours = engine::Input::keyObservers.size();
     engine::Input::keyObservers.push_back([&](const engine::InputEvent& e) {
         if (e.type == engine::InputEvent::Type::KeyDown) taps.emplace_back(e.arrivalFrame, pool.Play(id, 1.0f));
     });
@@ -238,7 +239,8 @@ TEST_F(AudioSystemTest, InputEventsAndVoicesCarryTheirDspFrames) {
     // The tap is dispatched in the next frame and sounds from the first block that frame renders.
     const int64_t nextBlock = Now();
     driver.Step(2);
-    engine::Input::keyObservers.clear();
+    // Only this test's observer goes: the game's own stay installed for the tests that follow.
+    engine::Input::keyObservers.erase(engine::Input::keyObservers.begin() + static_cast<std::ptrdiff_t>(ours));
 
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(taps[0].first, arrival);

@@ -1,4 +1,5 @@
 // Options: numbers are read whole, finite and in range; anything else is refused with its reason.
+#include "engine/audio/audio_system.h"
 #include "engine/core/options.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,14 @@ TEST(OptionsTest, EngineOptionsRefuseValuesOutOfRange) {
     for (const auto& [args, message] : cases) {
         Options options;
         options.DefineEngineOptions();
+        engine::AudioSystem::DefineOptions(options);
         std::string error;
         EXPECT_FALSE(options.Parse(args, error)) << message;
         EXPECT_EQ(error, message);
     }
     Options options;
     options.DefineEngineOptions();
+    engine::AudioSystem::DefineOptions(options);
     std::string error;
     ASSERT_TRUE(options.Parse({"--frames", "0", "--seconds=2.5", "--seed", "9223372036854775807"}, error)) << error;
     EXPECT_EQ(options.GetInt("frames", -1), 0);

@@ -1,6 +1,7 @@
 // Web requests against a real server on 127.0.0.1: answers with their status, headers and body,
 // request headers, redirects and their limit, the size limit, the time limit, refused addresses
 // and connections, and the URI escaping of paths.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,6 +40,17 @@ protected:
         s.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
             response.set_content("no such page", "text/plain");
+        });
+        s.Get("/server-error", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("<response><Promoted/></response>", "application/xml");
+        });
+        // Announces 100 bytes, sends 10, then closes the connection.
+        s.Get("/short", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(100, "application/xml", [](size_t, size_t, httplib::DataSink& sink) {
+                sink.write("<response>", 10);
+                return false;
+            });
         });
         s.Get(R"(/hop/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
             const int left = std::stoi(request.matches[1]);
@@ -101,13 +113,22 @@ TEST_F(WebRequestTest, AHeaderWithALineBreakIsRefusedAtOnce) {
     EXPECT_EQ(server.CountPath("/accept"), 0);
 }
 
-TEST_F(WebRequestTest, AnErrorStatusIsAnErrorAfterSendingThatKeepsTheBody) {
-    auto request = WebRequest::Get(Url("/missing"));
-    EXPECT_FALSE(request->failedAtOnce());
-    ASSERT_TRUE(Finish(*request));
-    EXPECT_EQ(request->result(), Result::ProtocolError);
-    EXPECT_EQ(request->responseCode(), 404);
-    EXPECT_EQ(request->text(), "no such page");
+// An error page or an answer cut short is not the document asked for: its text is empty, so a
+// reader that parses what came back sees no document at all.
+TEST_F(WebRequestTest, AFailedAnswerHasNoText) {
+    const struct {
+        const char* path;
+        long status;
+    } cases[] = {{"/missing", 404}, {"/server-error", 500}, {"/short", 200}};
+    for (const auto& c : cases) {
+        auto request = WebRequest::Get(Url(c.path));
+        EXPECT_FALSE(request->failedAtOnce()) << c.path;
+        ASSERT_TRUE(Finish(*request)) << c.path;
+        EXPECT_EQ(request->result(), Result::ProtocolError) << c.path;
+        EXPECT_EQ(request->responseCode(), c.status) << c.path;
+        EXPECT_TRUE(request->text().empty()) << c.path << ": " << request->text();
+        EXPECT_TRUE(request->bytes().empty()) << c.path;
+    }
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedUpToFive) {
@@ -197,6 +218,28 @@ TEST(UriTest, EscapingKeepsReservedCharactersAndEncodesTheRest) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Uri::EscapeUriString(c.in), c.out) << c.in;
+}
+
+// Whatever path a catalogue gives, the joined address stays on the icon host (as libcurl reads it).
+TEST(UriTest, AJoinedPathCannotLeaveTheHost) {
+    const char* paths[] = {"/icons/a.png", "icons/a.png", "@127.0.0.1:9/x", "//evil.example/x",
+                           ":9/x", "\\evil.example\\x", "../../x", "?x#y", ""};
+    for (const char* base : {"http://icons.example", "http://icons.example/", "https://icons.example:8443/res"}) {
+        for (const char* path : paths) {
+            const std::string joined = Uri::JoinPath(base, path);
+            CURLU* url = curl_url();
+            ASSERT_EQ(curl_url_set(url, CURLUPART_URL, joined.c_str(), 0), CURLUE_OK) << joined;
+            char* host = nullptr;
+            char* user = nullptr;
+            EXPECT_EQ(curl_url_get(url, CURLUPART_HOST, &host, 0), CURLUE_OK) << joined;
+            EXPECT_STREQ(host, "icons.example") << joined;
+            EXPECT_NE(curl_url_get(url, CURLUPART_USER, &user, 0), CURLUE_OK) << joined;
+            curl_free(host);
+            curl_free(user);
+            curl_url_cleanup(url);
+        }
+    }
+    EXPECT_EQ(Uri::JoinPath("http://icons.example/", "/icons/a b.png"), "http://icons.example/icons/a%20b.png");
 }
 
 TEST(UriTest, WebUrlsNeedHttpOrHttpsAndAHost) {

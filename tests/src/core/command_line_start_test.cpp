@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/run_status.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
@@ -26,6 +27,7 @@ namespace {
 std::optional<CommandLineStart::Request> ParseArgs(const std::vector<std::string>& args, std::string& error) {
     engine::Options options;
     options.DefineEngineOptions();
+    engine::AudioSystem::DefineOptions(options);
     CommandLineStart::DefineOptions(options);
     std::string parseError;
     EXPECT_TRUE(options.Parse(args, parseError)) << parseError;
@@ -65,6 +67,7 @@ TEST(CommandLineStartOptions, WrongValuesAreRefusedWithTheReason) {
     for (const auto& [args, message] : cases) {
         engine::Options options;
         options.DefineEngineOptions();
+        engine::AudioSystem::DefineOptions(options);
         CommandLineStart::DefineOptions(options);
         std::string error;
         EXPECT_FALSE(options.Parse(args, error)) << message;
@@ -81,6 +84,7 @@ TEST_F(CommandLineStartFailure, ALevelWithoutAStageChooserFailsTheRun) {
                                    [](engine::Scene&) { engine::Camera::Create(); });
     engine::Options options;
     options.DefineEngineOptions();
+    engine::AudioSystem::DefineOptions(options);
     CommandLineStart::DefineOptions(options);
     std::string error;
     ASSERT_TRUE(options.Parse({"--level", "1"}, error)) << error;

@@ -93,3 +93,38 @@ TEST(DrumMidiImporterTest, OffsetMovesHitsAndBars) {
     EXPECT_NEAR(late->hits.back().time - plain->hits.back().time, 0.25, 1e-9);
     EXPECT_NEAR(late->markers[0] - plain->markers[0], 0.25, 1e-9);
 }
+
+// A tempo change before every note, as a hostile file may have: every note's time still follows
+// all the changes before it. Such a file was read in time notes x changes; bench/chart_build.cpp
+// measures the cost (BM_DrumImportTempoBeforeEveryNote).
+TEST(DrumMidiImporterTest, ATempoChangeBeforeEveryNoteGivesEachNoteItsTime) {
+    constexpr std::uint16_t PPQ = 480;
+    constexpr int NOTES = 8000;  // 25 minutes: within the longest song read
+    engine::midi::MidiFile file;
+    file.division = PPQ;
+    engine::midi::MidiTrack track;
+    track.push_back(MidiEvent::TimeSignature(0, 4, 2));
+    std::vector<double> expected;
+    double seconds = 0;
+    for (int k = 0; k < NOTES; ++k) {
+        const std::uint64_t tick = static_cast<std::uint64_t>(k) * PPQ / 2;
+        const std::uint32_t micros = k % 2 ? 250000 : 500000;
+        track.push_back(MidiEvent::Tempo(tick, micros));
+        track.push_back(MidiEvent::NoteOn(tick, 9, 38, 100));
+        track.push_back(MidiEvent::NoteOff(tick + 10, 9, 38));
+        expected.push_back(seconds);
+        seconds += micros / 1e6 / 2;  // half a beat at this note's tempo
+    }
+    std::stable_sort(track.begin(), track.end(), [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
+    file.tracks.push_back(track);
+    std::string error;
+    const auto chart = DrumMidiImporter::Import(engine::midi::MidiFileWriter::Write(file), 0.0, error);
+    ASSERT_TRUE(chart) << error;
+    ASSERT_FALSE(chart->hits.empty());
+    for (const ChartHit& hit : chart->hits) {
+        const auto near = std::lower_bound(expected.begin(), expected.end(), hit.time - 1e-6);
+        ASSERT_NE(near, expected.end()) << hit.time;
+        EXPECT_NEAR(*near, hit.time, 1e-6);
+    }
+    EXPECT_NEAR(chart->hits.back().time, expected.back(), 1e-6);
+}

@@ -1,6 +1,6 @@
 // WindowPlacement: reading --window, keeping the placement under its own preferences key, and
 // refusing what cannot be a window.
-#include "engine/app/window_placement.h"
+#include "engine/render/window_placement.h"
 
 #include "engine/core/options.h"
 #include "tests/support/engine_test.h"

@@ -1,4 +1,4 @@
-#include "engine/app/window_placement.h"
+#include "engine/render/window_placement.h"
 
 #include <pugixml.hpp>
 
