@@ -109,4 +109,24 @@ TEST_F(DeviceInputTest, WhileLearningRawHitsAreReportedAndPlayNothing) {
     EXPECT_EQ(heard, expected);
 }
 
+// How hard a strike was sets how loud its sample is: a ghost note is quiet, a full strike whole.
+TEST_F(DeviceInputTest, AStrikesVelocitySetsItsSamplesLevel) {
+    DeviceInput* input = OpenFreePlay();
+    struct Case {
+        int velocity;
+        float level;  // of the sample's full level
+    };
+    for (const Case c : {Case{127, 1.0f}, Case{64, 0.254f}, Case{20, 0.0248f}}) {
+        SCOPED_TRACE(c.velocity);
+        driver.Step(20);  // the last case's sample has ended
+        audio->ClearCapture();
+        const std::uint8_t snare[] = {0x99, 38, static_cast<std::uint8_t>(c.velocity)};
+        const int64_t madeAt = engine::Input::ClockFrame();
+        input->MidiMessage(snare, engine::FramesToSeconds(madeAt), TapSource::File);
+        driver.Step(3);
+        const int64_t onset = madeAt + audio->blockFrames();
+        EXPECT_NEAR(audio->CapturedSample(onset, 0), NATIVE_LEVEL * c.level, 0.002f);
+    }
+}
+
 }  // namespace

@@ -71,9 +71,12 @@ TEST_F(DrumPadsTest, AnEarlyMissLeavesTheNoteToBeHitOrMissedAgain) {
     }
 }
 
-TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroughTheNativeSample) {
+// A precise hit before its drum is due lets the note's own sound through, on its frame; a Good one,
+// and a precise one after the drum began (the note's sound would be heard from its middle), play
+// the pad's sample at once and from its start.
+TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOrLateOneThroughTheNativeSample) {
     struct Case {
-        double offset;
+        double offset;  // from the landing
         HitKind kind;
         bool native;
     };
@@ -81,9 +84,10 @@ TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroug
         {-0.05, HitKind::Perfect, false},
         {-0.22, HitKind::Brilliant, false},
         {-0.45, HitKind::Good, true},
+        {0.06, HitKind::Perfect, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(HitKindName(c.kind));
+        SCOPED_TRACE(testing::Message() << HitKindName(c.kind) << " at " << c.offset);
         OpenWithNotes({SNARE_KEY});
         StartStage(5);
         ASSERT_TRUE(RunUntilClock(REACH + c.offset));
@@ -94,16 +98,16 @@ TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroug
         ASSERT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
         EXPECT_EQ(NativeVoices(), c.native ? 1 : 0);
         driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
-        ASSERT_TRUE(RunUntilClock(DUE + 0.1));
+        ASSERT_TRUE(RunUntilClock(REACH + std::max(c.offset, 0.0) + 0.1));
 
         const int64_t due = DueFrame(DUE);
         if (c.native) {
-            // The sample starts with the first block after the frame of the tap.
-            const int64_t onset = Onset(tapFrame, due);
+            // The sample starts with the first block after the frame of the tap, at its full level.
+            const int64_t onset = Onset(tapFrame, tapFrame + RATE / 60 + audio->blockFrames() + 1);
             EXPECT_GE(onset, tapFrame);
-            EXPECT_LE(onset - tapFrame, RATE / 60 + audio->blockFrames());
             EXPECT_NEAR(audio->CapturedSample(onset, 0), NATIVE_LEVEL, 0.01f);
-            EXPECT_EQ(Onset(due - 100, due + 1000), -1) << "the scheduled sound stays muted";
+            const int64_t quietUntil = c.offset < 0.0 ? due + 1000 : tapFrame;
+            EXPECT_EQ(Onset(due - 100, quietUntil), -1) << "the scheduled sound stays muted";
         } else {
             EXPECT_EQ(Onset(tapFrame, due + 1000), due) << "nothing before the note's own sound at its EndTime";
         }
