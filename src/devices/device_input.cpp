@@ -54,8 +54,13 @@ DeviceInput* DeviceInput::Create(bool kits) {
     input->useKits = kits;
     lastClock = 0.0;
     clockMoving = false;
-    if (kits) input->kits.Start();
     input->Apply();
+    if (kits) {
+        input->kitSounds.Prepare();
+        input->ConfigureKitSounds();
+        input->kits.onMessage = [sounds = &input->kitSounds](MidiKitInput::Message& m) { sounds->Strike(m); };
+        input->kits.Start();
+    }
     current = input;
     return input;
 }
@@ -195,17 +200,36 @@ void DeviceInput::LateUpdate() {
                 MidiMessage(message.bytes, *moment, TapSource::File);
         });
     }
-    if (!useKits || !kits.Available()) return;
+    if (!useKits) return;
     const auto now = MidiKitInput::Clock::now();
     kits.Poll(now);
     kits.Drain(received);
+    ConfigureKitSounds();
     const double nowMoment = NowMoment();
     for (const MidiKitInput::Message& message : received) {
+        if (message.read && !learning) {
+            // Read, stamped and sounded on the MIDI thread already: only the judging is left.
+            if (message.pad < 0) continue;
+            Tap tap;
+            tap.pad = message.pad;
+            tap.moment = engine::FramesToSeconds(message.frame);
+            tap.source = TapSource::Kit;
+            tap.velocity = message.velocity;
+            tap.sounded = message.sounded;
+            Strike(tap);
+            continue;
+        }
         // Back-dated by how long the message waited for this frame.
         const double waited = std::chrono::duration<double>(now - message.at).count();
         MidiMessage(std::span<const std::uint8_t>(message.bytes.data(), message.size), nowMoment - waited,
                     TapSource::Kit);
     }
+}
+
+void DeviceInput::ConfigureKitSounds() {
+    GameManager* manager = GameManager::LiveInstance();
+    const float volume = manager ? manager->settings.GetFloatValue(SettingsValuesNames::DrumsVolume) : 1.0f;
+    kitSounds.Configure(reader, volume, learning);
 }
 
 double DeviceInput::NowMoment() {

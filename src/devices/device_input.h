@@ -23,6 +23,7 @@
 #include "src/devices/gamepad_input.h"
 #include "src/devices/midi_file_input.h"
 #include "src/devices/midi_hit_reader.h"
+#include "src/devices/kit_strike_player.h"
 #include "src/devices/midi_kit_input.h"
 #include "src/chart/stage_timing.h"
 #include "src/input/tap.h"
@@ -80,6 +81,7 @@ public:
     static std::optional<double> MomentOfSounding(double position);
 
     const MidiKitInput& Kits() const { return kits; }
+    const KitStrikePlayer& KitSounds() const { return kitSounds; }
 
 protected:
     void OnEnable() override;
@@ -99,6 +101,9 @@ private:
     // The chart clock of the last frame and whether it moved then: it moves only while a stage plays.
     static inline double lastClock = 0.0;
     static inline bool clockMoving = false;
+    void ConfigureKitSounds();
+
+    KitStrikePlayer kitSounds;  // before `kits`, whose threads call it until they are closed
     MidiKitInput kits;
     GamepadInput gamepads;
     bool useKits = false;

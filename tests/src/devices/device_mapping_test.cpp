@@ -174,4 +174,26 @@ TEST(MidiKitInputTest, AKitPluggedInIsOpenedOnceAndOneUnpluggedIsClosedOnce) {
     }
 }
 
+// Kits come through every MIDI system there is: the ALSA sequencer when its device exists, JACK
+// when a server runs, both when both do, and only those the library was built with.
+TEST(MidiKitInputTest, TheMidiSystemsUsedAreThoseThatExist) {
+    using Api = MidiKitInput::Api;
+    using Apis = std::vector<Api>;
+    struct Case {
+        Apis compiled;
+        bool sequencer, jack;
+        Apis chosen;
+        const char* what;
+    };
+    const Apis both = {Api::AlsaSequencer, Api::Jack};
+    const Case cases[] = {
+        {both, true, true, both, "a desktop with a JACK server"},
+        {both, true, false, {Api::AlsaSequencer}, "no JACK server"},
+        {both, false, true, {Api::Jack}, "a container with a JACK server: no sequencer"},
+        {both, false, false, {}, "neither: kits are off"},
+        {{Api::AlsaSequencer}, true, true, {Api::AlsaSequencer}, "a library without JACK"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MidiKitInput::ChooseApis(c.compiled, c.sequencer, c.jack), c.chosen) << c.what;
+}
+
 }  // namespace
