@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/audio/audio_format.h"
 #include "engine/core/app_identity.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -110,6 +111,10 @@ void Window::PollEvents() {
 
 void Window::HandleEvent(const SDL_Event& event) {
     InputEvent e;
+    // SDL stamps each event (in milliseconds) when it came in; a tap is timed from then, not from
+    // the frame that polls it. A stamp further back than a quarter of a second is not believed.
+    const Uint32 waitedMs = std::min<Uint32>(SDL_GetTicks() - event.common.timestamp, 250);
+    const int64_t waited = static_cast<int64_t>(waitedMs) * SAMPLE_RATE / 1000;
     switch (event.type) {
         case SDL_QUIT: FrameLoop::RequestQuit(); return;
         case SDL_KEYDOWN:
@@ -119,7 +124,7 @@ void Window::HandleEvent(const SDL_Event& event) {
             e.key = MapKey(event.key.keysym.sym);
             if (e.key == Key::F11 && event.type == SDL_KEYDOWN) ToggleFullscreen();
             if (event.key.keysym.sym == SDLK_AC_BACK) e.key = Key::Escape;  // Android's back button
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -128,14 +133,14 @@ void Window::HandleEvent(const SDL_Event& event) {
             e.pointerId = 0;
             e.x = PixelX(static_cast<float>(event.button.x));
             e.y = PixelY(static_cast<float>(event.button.y));
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return;
             e.type = InputEvent::Type::PointerMove;
             e.x = PixelX(static_cast<float>(event.motion.x));
             e.y = PixelY(static_cast<float>(event.motion.y));
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -147,7 +152,7 @@ void Window::HandleEvent(const SDL_Event& event) {
             e.pointerId = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
             e.x = event.tfinger.x * static_cast<float>(pixelWidth_);
             e.y = event.tfinger.y * static_cast<float>(pixelHeight_);
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         default: return;
     }

@@ -12,10 +12,10 @@ bool Input::GetKeyDown(Key key) { return down[Index(key)]; }
 bool Input::GetKeyUp(Key key) { return up[Index(key)]; }
 bool Input::GetKey(Key key) { return held[Index(key)]; }
 
-void Input::Queue(const InputEvent& event) {
+void Input::Queue(const InputEvent& event, int64_t waitedFrames) {
     FrameLoop::SetInputStep({&Input::Dispatch, &Input::Reset});
     InputEvent e = event;
-    if (clockFrame) e.arrivalFrame = clockFrame();
+    if (clockFrame) e.arrivalFrame = std::max<int64_t>(0, clockFrame() - std::max<int64_t>(0, waitedFrames));
     queue.push_back(e);
 }
 

@@ -32,8 +32,8 @@ std::optional<ScriptedPlayer::Mode> ScriptedPlayer::ParseMode(std::string_view t
 
 void ScriptedPlayer::DefineOptions(engine::Options& options) {
     options.Define("autoplay", true, "perfect|good|idle",
-                   "a scripted player presses the pads' keys for every note: 0.1 s (perfect) or 0.6 s (good) "
-                   "before its hit time, or never (idle)",
+                   "a scripted player presses the pads' keys for every note: 0.06 s (perfect) or 0.6 s (good) "
+                   "before the note lands as its drum is heard, or never (idle)",
                    engine::Options::OneOf({"perfect", "good", "idle"}));
 }
 
