@@ -71,6 +71,8 @@ void ReplayRecorder::OnJudge(const EventsLog::Judgement& judgement) {
         input.device = "kit";
         input.at = judgement.heard;
         input.velocity = tap.velocity;
+    } else {
+        input.device = std::string(Tap::SourceName(tap.source));
     }
     attempt->inputs.push_back(input);
 }
