@@ -7,11 +7,13 @@ a recorder whose input ports receive the game's audio (the game plays through AL
 straight into the recorder). Both count in the server's own frames, so a strike's latency is the
 first loud frame the recorder hears after it, minus the frame the kit struck on.
 
-  bench/kit_latency_rig.py [--game build/drumfall] [--blocks 256,128] [--strikes 100] [--aligned]
+  bench/kit_latency_rig.py [--game build/drumfall] [--blocks 256,128] [--strikes 100] [--aligned] [--keys]
 
 For each game block size it prints the mean, p1, p99 and p99 - p1 of strike-to-sound in ms and
 how many strikes sounded; then it unplugs the kit and plugs it in again (the game must notice both
 within its 2 s poll and play the kit again), and checks that a headless run opens no kit at all.
+--keys also plays the snare drum's key into the game's window (XTEST on the rig's own X server,
+the game in free play with its song at volume 0) and measures key-to-sound the same way.
 Exit status 0 when every check held (the figures are printed, never judged), 77 when the rig
 cannot run here. --aligned strikes on the first frame of a JACK period only;
 by default strikes fall anywhere in a period.
@@ -181,6 +183,7 @@ def main():
     parser.add_argument("--blocks", default="256,128")
     parser.add_argument("--strikes", type=int, default=100)
     parser.add_argument("--aligned", action="store_true")
+    parser.add_argument("--keys", action="store_true")
     options = parser.parse_args()
     for tool in ("jackd", "xvfb-run"):
         if not shutil.which(tool):
@@ -227,6 +230,8 @@ def main():
                     kit = plugged_again or Kit(server)
             finally:
                 game.stop()
+        if options.keys:
+            ok = key_series(options, home, server, kit, recorder) and ok
         headless = Game(options.game, home, server, 256, headless=True)
         headless.process.wait(60)
         headless.stop()
@@ -256,6 +261,83 @@ def hot_plug(kit, server, recorder, game):
         return kit
     kit.close()
     return None
+
+
+def key_series(options, home, server, kit, recorder, count=50, block=256):
+    """The snare drum's key struck into the game's window: key-to-sound, as for the kit."""
+    try:
+        from Xlib import X, XK, display
+        from Xlib.ext import xtest
+    except ImportError:
+        print("keys: python3-xlib is missing")
+        return False
+    screen = 90 + os.getpid() % 50
+    xvfb = subprocess.Popen(["Xvfb", ":%d" % screen, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    data = os.path.join(home, "keys")
+    try:
+        time.sleep(1.0)
+        # A first short run writes the settings; the song's volume (the third value) is then 0.
+        env = dict(os.environ, HOME=home, DISPLAY=":%d" % screen, JACK_DEFAULT_SERVER=server,
+                   SDL_AUDIODRIVER="alsa", AUDIODEV="rig")
+        subprocess.run([options.game, "--headless", "--data-dir", data, "--frames", "3"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        prefs = os.path.join(data, "preferences.xml")
+        text = open(prefs).read()
+        values = text.split("&lt;string&gt;")
+        values[3] = "0" + values[3][values[3].index("&lt;/string&gt;"):]
+        open(prefs, "w").write("&lt;string&gt;".join(values))
+        log_path = os.path.join(home, "game-keys.log")
+        log = open(log_path, "w")
+        game = subprocess.Popen([options.game, "--data-dir", data, "--level", "1", "--mode", "freeplay", "--verbose",
+                                 "--audio-buffer", str(block), "--window", "1280x720"], env=env, stdout=log,
+                                stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            time.sleep(6.0)
+            x = display.Display(":%d" % screen)
+            # No window manager gives the game the keyboard: the rig does.
+            windows = x.screen().root.query_tree().children
+            if windows:
+                x.set_input_focus(windows[-1], X.RevertToParent, X.CurrentTime)
+            # Free play opens on its song list: PLAY (where it is drawn in a 1280 x 720 window) closes it.
+            xtest.fake_input(x, X.MotionNotify, x=899, y=329)
+            xtest.fake_input(x, X.ButtonPress, 1)
+            x.sync()
+            time.sleep(0.05)
+            xtest.fake_input(x, X.ButtonRelease, 1)
+            x.sync()
+            time.sleep(2.0)
+            key = x.keysym_to_keycode(XK.string_to_keysym("f"))
+            latencies = []
+            for _ in range(count):
+                recorder.onsets.clear()
+                pressed = kit.client.frame_time
+                xtest.fake_input(x, X.KeyPress, key)
+                x.sync()
+                time.sleep(0.05)
+                xtest.fake_input(x, X.KeyRelease, key)
+                x.sync()
+                time.sleep(STRIKE_GAP)
+                later = [o for o in recorder.onsets if pressed <= o < pressed + RATE // 10]
+                if later:
+                    latencies.append((later[0] - pressed) * 1000.0 / RATE)
+            if len(latencies) < count:
+                print("keys: %d of %d key presses sounded" % (len(latencies), count))
+            if not latencies:
+                with open(log_path) as f:
+                    print(f.read()[-1500:])
+                return False
+            p1, p99 = percentile(latencies, 1), percentile(latencies, 99)
+            print("keys, block %d: %d presses; key-to-sound mean %.2f ms, p1 %.2f, p99 %.2f, p99-p1 %.2f ms"
+                  % (block, count, statistics.mean(latencies), p1, p99, p99 - p1))
+            return len(latencies) == count
+        finally:
+            os.killpg(game.pid, 15)
+            game.wait()
+            log.close()
+    finally:
+        os.killpg(xvfb.pid, 15)
+        xvfb.wait()
 
 
 def _server_up(server):
