@@ -27,6 +27,7 @@ bool Window::Init(const Options& options, bool headless) {
         Log::Error(Log::Cat("window: SDL video could not start: ", SDL_GetError()));
         return false;
     }
+    EventClock::Enable();
     width_ = placement_.width;
     height_ = placement_.height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -105,16 +106,16 @@ void Window::PollEvents() {
             RefreshSize();
             TrackPlacement();
         }
+        eventClock_.Note(event);
         HandleEvent(event);
     }
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
     InputEvent e;
-    // SDL stamps each event (in milliseconds) when it came in; a tap is timed from then, not from
-    // the frame that polls it. A stamp further back than a quarter of a second is not believed.
-    const Uint32 waitedMs = std::min<Uint32>(SDL_GetTicks() - event.common.timestamp, 250);
-    const int64_t waited = static_cast<int64_t>(waitedMs) * SAMPLE_RATE / 1000;
+    // A tap is timed from when it was made, not from the frame that polls it.
+    const int64_t waited =
+        event.type == SDL_SYSWMEVENT ? 0 : static_cast<int64_t>(eventClock_.WaitedMs(event)) * SAMPLE_RATE / 1000;
     switch (event.type) {
         case SDL_QUIT: FrameLoop::RequestQuit(); return;
         case SDL_KEYDOWN:

@@ -48,11 +48,16 @@ std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
         // ones are named.
         const bool ride = note == 51 || note == 53 || note == 59;
         if (pad == GmDrumMap::COMPUTER_PAD && GmDrumMap::DefaultPadOf(note) == pad && !ride) continue;
-        notes += (shown++ ? " " : "") + std::to_string(note);
+        if (shown++) notes += ' ';
+        notes += std::to_string(note);
     }
     if (pad == GmDrumMap::COMPUTER_PAD) {
-        notes += notes.empty() ? Words("devices.binding.all_others", "all others")
-                               : " " + Words("devices.binding.and_all_others", "and all others");
+        if (notes.empty()) {
+            notes = Words("devices.binding.all_others", "all others");
+        } else {
+            notes += ' ';
+            notes += Words("devices.binding.and_all_others", "and all others");
+        }
     }
     text += "  -  " + LocalizedString::Sentence("devices.binding.notes", "notes {0}", {notes.empty() ? none : notes});
     return text;

@@ -191,7 +191,7 @@ void TimingSummaryPage::Fill(const TimingResults& results, double bestAccuracy) 
     bestText->text = PracticeWords::Get("practice.best", "BEST") + " " + Fixed(bestAccuracy, 1) + percent;
     comboText->text = PracticeWords::Get("practice.bestCombo", "BEST COMBO") + " " + std::to_string(results.BestCombo());
 
-    const std::string ms = " " + PracticeWords::Get("practice.ms", "ms");
+    const std::string ms = std::string(1, ' ').append(PracticeWords::Get("practice.ms", "ms"));
     const std::string early = PracticeWords::Get("practice.early", "EARLY");
     const std::string late = PracticeWords::Get("practice.late", "LATE");
     const std::string missed = PracticeWords::Get("practice.missed", "MISSED");
