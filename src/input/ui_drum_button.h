@@ -13,7 +13,7 @@
 // each one ends in one judgement event (EventsLog::OnJudge) carrying the tap.
 //
 // A touch-down on the pad's touch area is PressButton, its release ReleaseButton (through the
-// gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
+// gestures of UIButtonClick); pad keys and devices hand their taps over through Strike.
 #pragma once
 
 #include <memory>
@@ -68,7 +68,7 @@ public:
     ::NativePlayer* NativePlayer();
 
     void Init(const std::string& songName, int padId);
-    // The pad's tap by a touch (or a pad key) being dispatched now, made at the event's arrival.
+    // The pad's tap by a touch being dispatched now, made at the event's arrival.
     virtual void PressButton();
     // Judges and sounds one tap.
     void PressButton(const Tap& tap);
