@@ -5,7 +5,9 @@
 //
 // The overlay object exists only while something is shown; Sync(), called once per frame by the
 // platform services subsystem, creates it in the persistent scene when a service needs it, and it
-// removes itself when nothing is left to show.
+// removes itself when nothing is left to show. While it is there it is the top layer: the back key
+// closes what it shows (a sponsor break closed early pays nothing; the consent card keeps the
+// advertising general).
 #pragma once
 
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/input/layer.h"
 
 namespace engine {
 class GameObject;
@@ -57,6 +60,8 @@ private:
     void UpdateSponsorBreak();
     // The close button in the top right corner, pressed: `onPress`.
     void AddCloseButton(void (*onPress)());
+    // The back key: what the close button (or, on the consent card, the general answer) does.
+    void Back();
 
     Shown shownNow = Shown::None;
     Ref<GameObject> content;
@@ -65,6 +70,7 @@ private:
     Ref<SpriteRenderer> progressFill;
     Ref<Text> secondsLeft;
     std::vector<Subscription> presses;
+    Layer layer;
 
     static inline Ref<PlatformOverlay> current;
 };

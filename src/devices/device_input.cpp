@@ -21,6 +21,7 @@
 #include "src/input/drums_gui_manager.h"
 #include "src/input/pad_keys.h"
 #include "src/input/ui_drum_button.h"
+#include "src/screens/focus_navigator.h"
 
 using engine::Log;
 
@@ -179,7 +180,11 @@ void DeviceInput::GamepadButton(int button) {
 
 void DeviceInput::Update() {
     gamepads.Poll(buttonsDown);
-    for (int button : buttonsDown) GamepadButton(button);
+    for (int button : buttonsDown) {
+        // In the menus the D-pad, A, B and the shoulders move the focus; in play they are pads.
+        if (FocusNavigator::GamepadButton(button)) continue;
+        GamepadButton(button);
+    }
 }
 
 void DeviceInput::LateUpdate() {

@@ -17,6 +17,7 @@
 #include "src/core/game_manager.h"
 #include "src/input/ui_base_button.h"
 #include "src/localization/localized_string.h"
+#include "src/screens/focus_navigator.h"
 
 using engine::Log;
 
@@ -88,6 +89,8 @@ void DevicesPage::Awake() {
 }
 
 void DevicesPage::OnEnable() {
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
     rawHits = DeviceInput::OnRawHit.Subscribe(
@@ -97,6 +100,7 @@ void DevicesPage::OnEnable() {
 }
 
 void DevicesPage::OnDisable() {
+    layer.Close();
     clicks.Reset();
     rawHits.Reset();
     if (DeviceInput* input = DeviceInput::Instance()) input->learning = false;
@@ -197,8 +201,8 @@ void DevicesPage::ScheduleClicks(double now) {
 }
 
 void DevicesPage::Update() {
-    const bool backKey = engine::Input::GetKeyDown(engine::Key::Escape) && cancelledFrame != engine::Time::frameCount;
-    if (backKey && learnPad < 0 && !run.Running()) {
+    layer.navigable = learnPad < 0 && !run.Running();
+    if (layer.navigable && cancelledFrame != engine::Time::frameCount && layer.BackPressed()) {
         if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
         return;
     }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -63,6 +64,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void BindSlider(engine::Ref<engine::Slider>& slider, engine::Subscription& change, const char* path,
@@ -72,6 +74,8 @@ private:
     engine::Routine Slide(glm::vec3 to, engine::Color buttonTo, bool closing);
 
     bool isActive = false;
+    // The open panel is a layer over the screen: the back key closes it.
+    engine::Layer layer;
     engine::RoutineHandle slide;
     engine::Subscription clicks;
     engine::Subscription sceneLoaded;
