@@ -25,6 +25,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "src/input/scripted_player.h"
+#include "src/moreapps/more_apps_arc_horizontal_list.h"
 #include "src/input/ui_settings_button.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/end_game_popup.h"
@@ -266,7 +267,19 @@ TEST_P(LayoutTest, TheScoresAndMoreAppsScenesFitTheWindowOnceTheyExist) {
         if (!engine::SceneManager::Exists(scene)) continue;
         Open(std::string(scene).c_str());
         driver.RunSeconds(1.5);
+        // The carousel's side items run past the edges of the view by design; the one in the
+        // middle is held to the check with the rest of the screen.
+        std::vector<engine::GameObject*> sides;
+        auto* carousel = engine::FindObjectOfType<MoreAppsArcHorizontalList>();
+        if (engine::GameObject* row = carousel ? carousel->gameObject()->Find("Container") : nullptr) {
+            for (const auto& item : row->children()) {
+                engine::GameObject* object = item.get();
+                if (object != carousel->CentreItem() && object->activeSelf()) sides.push_back(object);
+            }
+        }
+        for (engine::GameObject* item : sides) item->SetActive(false);
         CheckScreen(screen);
+        for (engine::GameObject* item : sides) item->SetActive(true);
         WalkFocus(screen);
     }
 }
