@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -37,7 +38,6 @@ public:
     using SequencedEvent = ChartBuilder::SequencedEvent;
     using Pairing = ChartBuilder::Pairing;
 
-    static constexpr int PAD_COUNT = ChartBuilder::PAD_COUNT;
     static constexpr int MARKER_KEY = ChartBuilder::MARKER_KEY;
     static constexpr float CHART_LEAD = ChartBuilder::CHART_LEAD;
     // Seconds by which a release and a marker's song start come early.

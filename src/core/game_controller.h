@@ -18,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "src/chart/own_song.h"
+#include "src/core/levels_difficulty.h"
 #include "src/persistence/achievement.h"
 
 namespace engine {
@@ -31,7 +32,6 @@ class MidiPlayer;
 class SaveGame;
 
 enum class GameModes { Career = 0, FreePlay = 1, Demo = 2 };
-enum class LevelsDifficulty { NORMAL = 0, HARD = 1 };
 enum class EndGameStates { WIN = 0, LOOSE = 1 };
 
 class GameController : public engine::Component {

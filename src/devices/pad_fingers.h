@@ -9,11 +9,11 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "src/chart/chart_limits.h"
 #include "src/devices/pad_hit.h"
 
 class PadFingers {
 public:
-    static constexpr int PAD_COUNT = 6;
     // Pointer ids of the device fingers, apart from the mouse, touches and the pad keys.
     static constexpr int FIRST_POINTER_ID = -2000;
     static int PointerIdOf(int pad) { return FIRST_POINTER_ID - pad; }

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
@@ -21,7 +22,6 @@ class DrumsGUIManager;
 
 class PadKeys : public engine::Component {
 public:
-    static constexpr int PAD_COUNT = 6;
     static constexpr std::array<engine::Key, PAD_COUNT> DEFAULT_KEYS = {
         engine::Key::Space, engine::Key::F, engine::Key::J, engine::Key::K, engine::Key::L, engine::Key::D};
     // Pointer ids of the key fingers; real pointers are 0 (mouse) and above (touches).

@@ -285,7 +285,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         }
         if (best) result.chart.hits.push_back({CRASH, best->time, best->velocity, true});
     }
-    result.chart.Enforce(ChartDifficulty::Hard);
+    result.chart.Enforce(LevelsDifficulty::HARD);
     return result;
 }
 

@@ -111,7 +111,7 @@ TEST(AutoCharterTest, TheGamesOwnSongsGiveBackTheirKicksAndSnares) {
                 peak = std::max(peak, std::abs(mix.samples[k]));
             EXPECT_GT(peak, 0.001f) << song << " note at " << note.time;
         }
-        EXPECT_EQ(result.chart.Check(ChartDifficulty::Hard), "") << song;
+        EXPECT_EQ(result.chart.Check(LevelsDifficulty::HARD), "") << song;
     }
 }
 
