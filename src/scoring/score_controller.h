@@ -65,6 +65,8 @@ protected:
     void Awake() override;
 
 private:
+    // The stage's score, priced at the difficulty being played.
+    static StageScore& Stage();
     // Raises the events of the parts a change moved, combo first, misses last.
     static void Announce(unsigned changes);
 };
