@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
 
@@ -47,8 +48,13 @@ private:
     static void Move(int id, glm::vec2 position);
     static void Up(int id, glm::vec2 position);
 
-    static inline std::map<int, Pointer> pointers;
-    static inline std::vector<Gesture*> gestures;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::map<int, Pointer> pointers;
+        std::vector<Gesture*> gestures;
+    };
+    static inline std::map<int, Pointer>& pointers = Context<State>().pointers;
+    static inline std::vector<Gesture*>& gestures = Context<State>().gestures;
 };
 
 }  // namespace engine

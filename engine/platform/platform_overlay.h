@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 
@@ -66,7 +67,11 @@ private:
     Ref<Text> secondsLeft;
     std::vector<Subscription> presses;
 
-    static inline Ref<PlatformOverlay> current;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        Ref<PlatformOverlay> current;
+    };
+    static inline Ref<PlatformOverlay>& current = Context<State>().current;
 };
 
 }  // namespace engine::platform

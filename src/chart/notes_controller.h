@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 
 class AudioSourcePool;
@@ -32,10 +33,14 @@ class NotesController : public engine::Component {
 public:
     // Seconds before its hit time at which a note's drum sound is scheduled.
     static constexpr double SCHEDULE_AHEAD = 1.0;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        double visualOffset = 0.0;
+    };
     // Seconds the notes are drawn behind the picture clock, for a screen that shows its pictures
     // sooner than the speakers sound (the player's calibrated visual offset; 0 on a fresh install).
     // Only the drawing moves: taps are judged as if it were 0.
-    static inline double visualOffset = 0.0;
+    static inline double& visualOffset = engine::Context<State>().visualOffset;
 
     std::vector<std::shared_ptr<Drum>> drumList;  // entries in flight, in release order
     std::vector<NoteObject*> noteList;            // noteList[k] shows drumList[k]

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 
 class Drum;
@@ -58,8 +59,16 @@ public:
         double distance = -1.0;
         int combo = 0;
     };
-    static inline engine::Event<const Judgement&> OnJudge;
-    static inline engine::Event<int, double> OnTap;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Event<const Judgement&> OnJudge;
+        engine::Event<int, double> OnTap;
+        std::ofstream file;
+        std::string filePath;
+        Counts tally;
+    };
+    static inline engine::Event<const Judgement&>& OnJudge = engine::Context<State>().OnJudge;
+    static inline engine::Event<int, double>& OnTap = engine::Context<State>().OnTap;
 
     // One line: {"event":name,"frame":..,"dsp":..,<fields>}; fields is "" or starts with ",".
     static void Write(std::string_view event, std::string_view fields);
@@ -72,7 +81,7 @@ private:
     // Ends the log after a write or its close failed: reported as a failure of the run.
     static void WriteFailed();
 
-    static inline std::ofstream file;
-    static inline std::string filePath;
-    static inline Counts tally;
+    static inline std::ofstream& file = engine::Context<State>().file;
+    static inline std::string& filePath = engine::Context<State>().filePath;
+    static inline Counts& tally = engine::Context<State>().tally;
 };

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -48,6 +49,10 @@ private:
     std::array<glm::vec2, PAD_COUNT> pressedAt{};
     std::array<bool, PAD_COUNT> held{};
 
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<engine::Ref<PadKeys>> live;
+    };
     // The enabled components; weak, so one torn down without being disabled first is skipped.
-    static inline std::vector<engine::Ref<PadKeys>> live;
+    static inline std::vector<engine::Ref<PadKeys>>& live = engine::Context<State>().live;
 };

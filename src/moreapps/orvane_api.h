@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "engine/net/web_request.h"
 #include "src/moreapps/app_info.h"
@@ -50,7 +51,11 @@ private:
     engine::Routine AsyncUpdate();
     engine::Routine LoadIconTexture(std::shared_ptr<AppInfo> app, int textureSize);
 
-    static inline engine::Ref<OrvaneApi> instance;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<OrvaneApi> instance;
+    };
+    static inline engine::Ref<OrvaneApi>& instance = engine::Context<State>().instance;
     engine::Ref<AppInstaller> installer;
     std::shared_ptr<AppInfo> currentApp;
 };
