@@ -1,9 +1,10 @@
-// CPU per frame in a window drawn by software OpenGL: the game program beside this benchmark runs
-// the main menu, or a demo stage of each level, in a window with LIBGL_ALWAYS_SOFTWARE=1 (Mesa's
-// llvmpipe, what a machine without a GPU draws with). It runs twice, to frame FIRST and to frame
-// LAST, and the difference of the two runs' CPU time (user and system, every thread of the
-// process: llvmpipe draws on threads of its own) over LAST - FIRST is the cost of one frame once
-// the scene has loaded and its intro is over. Start-up and loading cancel out.
+// CPU per frame in a 1920 x 1080 window on a machine without a GPU: the game program beside this
+// benchmark runs the main menu, or a demo stage of each level, in a window with
+// LIBGL_ALWAYS_SOFTWARE=1 (OpenGL would be Mesa's llvmpipe, what a machine without a GPU has). It
+// runs twice, to frame FIRST and to frame LAST, and the difference of the two runs' CPU time (user
+// and system, every thread of the process) over LAST - FIRST is the cost of one frame once the
+// scene has loaded and its intro is over. Start-up and loading cancel out. The counters give the
+// mean, the least and the median of the iterations, and the peak resident memory of the longer run.
 //
 // Needs a display: run it under xvfb-run (tools/frame-cost does, with the screen it needs).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,18 +24,20 @@ namespace {
 
 constexpr int FIRST = 150;
 constexpr int LAST = 450;
+constexpr const char* WINDOW = "1920x1080";
 
 std::filesystem::path GameProgram() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "drumfall"; }
 
 struct RunCost {
     double cpuSeconds = -1.0;
     double wallSeconds = 0.0;
+    long peakKib = 0;
 };
 
 // Runs the game in a window for `frames` frames with `args`; its CPU and wall time.
 RunCost Run(const std::vector<std::string>& args, int frames, const std::filesystem::path& data) {
     const std::string program = GameProgram().string();
-    std::vector<std::string> all = {"--data-dir", data.string(), "--frames", std::to_string(frames)};
+    std::vector<std::string> all = {"--data-dir", data.string(), "--frames", std::to_string(frames), "--window", WINDOW};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -56,6 +60,7 @@ RunCost Run(const std::vector<std::string>& args, int frames, const std::filesys
     RunCost cost;
     cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    cost.peakKib = usage.ru_maxrss;
     return cost;
 }
 
@@ -66,6 +71,8 @@ void MeasureFrames(benchmark::State& state, const std::vector<std::string>& args
     }
     const auto data = std::filesystem::temp_directory_path() / ("drumfall-bench-frames-" + std::to_string(getpid()));
     double cpu = 0.0, wall = 0.0;
+    long peakKib = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         const RunCost shorter = Run(args, FIRST, data);
@@ -77,6 +84,8 @@ void MeasureFrames(benchmark::State& state, const std::vector<std::string>& args
         }
         const double perFrame = (longer.cpuSeconds - shorter.cpuSeconds) / (LAST - FIRST);
         state.SetIterationTime(perFrame);
+        frames.push_back(perFrame);
+        peakKib = std::max(peakKib, longer.peakKib);
         cpu += perFrame;
         wall += (longer.wallSeconds - shorter.wallSeconds) / (LAST - FIRST);
     }
@@ -84,6 +93,12 @@ void MeasureFrames(benchmark::State& state, const std::vector<std::string>& args
     const double runs = static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_frame"] = cpu / runs * 1000.0;
     state.counters["wall_ms_per_frame"] = wall / runs * 1000.0;
+    if (!frames.empty()) {
+        std::sort(frames.begin(), frames.end());
+        state.counters["cpu_ms_min"] = frames.front() * 1000.0;
+        state.counters["cpu_ms_median"] = frames[frames.size() / 2] * 1000.0;
+    }
+    state.counters["peak_rss_mib"] = static_cast<double>(peakKib) / 1024.0;
 }
 
 void BM_MainMenuFrame(benchmark::State& state) { MeasureFrames(state, {"--scene", "MainMenuScene"}); }

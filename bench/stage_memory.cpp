@@ -1,8 +1,9 @@
-// Peak resident memory of a whole stage: the game program beside this benchmark plays a stage
+// Peak resident memory of a whole stage: the game program beside this benchmark plays a HARD stage
 // headless with the perfect scripted player (the song from its stage start to the end), and its
-// peak resident set is read back from the kernel when it exits. Level 5 has the longest song; its
-// stages 1 and 4 start at the song's beginning and well inside it, so the two figures show whether
-// memory grows with the length of the song. Counters in MiB; the time is the child's wall time.
+// peak resident set is read back from the kernel when it exits. Stage 1 of every level, and stage 4
+// of level 5, which has the longest song: stages 1 and 4 start at the song's beginning and well
+// inside it, so the two show whether memory grows with the length of the song. Each run has a
+// fresh data folder of its own. Counters in MiB; the time is the child's wall time.
 //
 // BM_LevelLoad times the same program from start to a level's scene loaded and its first two
 // frames run, less the time the program takes to start and run two frames of its first scene:
@@ -12,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +23,23 @@
 namespace {
 
 std::filesystem::path GameProgram() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "drumfall"; }
+
+// A fresh data folder of this benchmark's own (parallel runs never share one), gone at the end.
+struct DataFolder {
+    std::filesystem::path path;
+    explicit DataFolder(const char* what) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(what) + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~DataFolder() {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+    void Empty() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(path, error)) std::filesystem::remove_all(entry, error);
+    }
+};
 
 // Runs the game with `args`; the peak resident set in KiB, or -1 when it could not run.
 long RunAndMeasure(const std::vector<std::string>& args) {
@@ -46,27 +66,33 @@ long RunAndMeasure(const std::vector<std::string>& args) {
 void BM_StagePeakMemory(benchmark::State& state) {
     const std::string level = std::to_string(state.range(0));
     const std::string stage = std::to_string(state.range(1));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "drumfall-bench-memory";
-    long peak = 0;
+    const DataFolder data("drumfall-bench-memory");
+    std::vector<long> peaks;
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
+        data.Empty();
         const auto started = std::chrono::steady_clock::now();
-        const long kib = RunAndMeasure({"--headless", "--data-dir", data.string(), "--level", level, "--stage", stage,
+        const long kib = RunAndMeasure({"--headless", "--data-dir", data.path.string(), "--level", level, "--stage", stage,
                                         "--difficulty", "hard", "--autoplay", "perfect", "--seconds", "400"});
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (kib < 0) {
             state.SkipWithError("the game did not run to the end of the stage");
             return;
         }
-        peak = std::max(peak, kib);
+        peaks.push_back(kib);
     }
-    state.counters["peak_rss_mib"] = static_cast<double>(peak) / 1024.0;
+    std::sort(peaks.begin(), peaks.end());
+    state.counters["peak_rss_mib"] = static_cast<double>(peaks.back()) / 1024.0;
+    state.counters["peak_rss_min_mib"] = static_cast<double>(peaks.front()) / 1024.0;
+    state.counters["peak_rss_median_mib"] = static_cast<double>(peaks[peaks.size() / 2]) / 1024.0;
 }
 BENCHMARK(BM_StagePeakMemory)
     ->ArgNames({"level", "stage"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({4, 1})
     ->Args({5, 1})
     ->Args({5, 4})
-    ->Args({1, 1})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -81,11 +107,11 @@ double WallSeconds(const std::vector<std::string>& args, const std::filesystem::
 
 void BM_LevelLoad(benchmark::State& state) {
     const std::string level = std::to_string(state.range(0));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "drumfall-bench-level-load";
+    const DataFolder data("drumfall-bench-level-load");
     double best = 1e9;
     for (auto _ : state) {
-        const double start = WallSeconds({}, data);
-        const double load = WallSeconds({"--level", level, "--stage", "1", "--difficulty", "hard"}, data);
+        const double start = WallSeconds({}, data.path);
+        const double load = WallSeconds({"--level", level, "--stage", "1", "--difficulty", "hard"}, data.path);
         if (start < 0.0 || load < 0.0) {
             state.SkipWithError("the game did not run");
             return;

@@ -8,6 +8,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/app/headless_driver.h"
+#include "engine/render/gpu_probe.h"
 #include "engine/app/window.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -53,6 +54,7 @@ bool Application::StartSubsystems(const Options& options, bool headlessRun) {
 }
 
 int Application::Run(int argc, const char* const* argv, const GameDescription& game) {
+    if (GpuProbe::RunIfProbe()) return 0;  // a throwaway copy that only names the GL driver
     AppIdentity::Set(game.app);
     Options options;
     options.DefineEngineOptions();
@@ -94,6 +96,10 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
     // report success for a run whose results are lost.
     if (Preferences::FolderBusy() && isHeadless && options.Has("data-dir")) {
         std::fprintf(stderr, "%s: another copy of the game is using %s\n", argv[0], dataDir.c_str());
+        return 2;
+    }
+    if (const std::string refused = isHeadless ? RenderSystem::CheckHeadlessSize(options) : ""; !refused.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], refused.c_str());
         return 2;
     }
     if (!StartSubsystems(options, isHeadless)) return 1;

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <map>
+#include <system_error>
 
 #include "engine/audio/audio_format.h"
 #include "engine/audio/clip_decoder.h"
@@ -53,6 +54,25 @@ std::shared_ptr<AudioClip> StreamedClip(const std::filesystem::path& file, const
 }
 
 }  // namespace
+
+std::string AudioClip::CheckFile(const std::filesystem::path& file) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sound) return std::string("the audio file cannot be read (") + sf_strerror(nullptr) + ")";
+    sf_close(sound);
+    if (info.frames <= 0 || info.samplerate <= 0 || info.channels <= 0) return "the audio file holds no audio";
+    if (info.channels > ClipDecoder::MAX_CHANNELS || info.samplerate < ClipDecoder::MIN_RATE ||
+        info.samplerate > ClipDecoder::MAX_RATE)
+        return Log::Cat("the audio file has ", info.channels, " channels at ", info.samplerate, " Hz");
+    if (info.frames > ClipDecoder::MAX_SECONDS * static_cast<int64_t>(info.samplerate))
+        return Log::Cat("the audio is longer than ", ClipDecoder::MAX_SECONDS / 60, " minutes");
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (ec) return "the audio file cannot be read";
+    if (!StreamedClip(file, Token{}) && bytes > Resources::MAX_FILE_BYTES)
+        return Log::Cat("the audio file is larger than ", Resources::MAX_FILE_BYTES / (1024 * 1024), " MB");
+    return {};
+}
 
 AudioClip::AudioClip(const Token&, std::string name, int channels, std::filesystem::path file, int64_t frames)
     : name_(std::move(name)),

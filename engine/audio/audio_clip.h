@@ -25,6 +25,10 @@ public:
     static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
     // From a file on disk, not shared.
     static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
+    // Whether LoadFile would take the file, from its header alone (nothing is decoded): its
+    // length, channels and rate within what a clip may have, and a file that is decoded whole
+    // (not streamed) within the bytes read whole. Empty when it would, otherwise why not.
+    static std::string CheckFile(const std::filesystem::path& file);
     // From the bytes of an audio file.
     static std::shared_ptr<AudioClip> Decode(std::string name, const std::vector<uint8_t>& bytes);
     // From a file on disk, decoded whole even when it is long.

@@ -52,6 +52,11 @@ void JsonLinesAnalytics::RecordEvent(std::string_view name, std::string_view ent
 
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::filesystem::file_size(path, ec) >= MAX_BYTES && !ec) {
+        std::filesystem::path older = path;
+        older += ".1";
+        std::filesystem::rename(path, older, ec);
+    }
     std::FILE* out = std::fopen(path.c_str(), "ab");
     const bool written = out && std::fwrite(line.data(), 1, line.size(), out) == line.size();
     const bool closed = out && std::fclose(out) == 0;

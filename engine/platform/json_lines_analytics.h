@@ -1,8 +1,11 @@
 // JsonLinesAnalytics: the desktop analytics service. Each event is appended to a file as one JSON
 // line and flushed at once, e.g.
 //   {"time":"2024-05-01T10:00:00Z","event":"gameStart","entries":{"level":3}}
+// A file that has reached MAX_BYTES becomes FILE_NAME.1 (the one before it is dropped) and a new
+// file begins, so the events of years of play take at most twice MAX_BYTES.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/platform/analytics_service.h"
@@ -12,6 +15,7 @@ namespace engine::platform {
 class JsonLinesAnalytics : public AnalyticsService {
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
+    static constexpr std::uintmax_t MAX_BYTES = 1024 * 1024;
 
     explicit JsonLinesAnalytics(std::filesystem::path file);
 

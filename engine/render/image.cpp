@@ -82,7 +82,8 @@ std::optional<uint64_t> Image::CompressedPngBytes(std::span<const uint8_t> bytes
     return data;
 }
 
-std::optional<Image> Image::DecodePng(std::span<const uint8_t> bytes, const char* what) {
+std::optional<Image> Image::DecodePng(std::span<const uint8_t> bytes, const char* what, int maxSide) {
+    maxSide = std::clamp(maxSide, 1, MAX_SIDE);
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         Log::Warning(Log::Cat("image ", what, ": empty or too large"));
         return std::nullopt;
@@ -92,10 +93,10 @@ std::optional<Image> Image::DecodePng(std::span<const uint8_t> bytes, const char
         Log::Warning(Log::Cat("image ", what, ": not a PNG"));
         return std::nullopt;
     }
-    if (header->width == 0 || header->height == 0 || header->width > uint32_t(MAX_SIDE) ||
-        header->height > uint32_t(MAX_SIDE)) {
+    if (header->width == 0 || header->height == 0 || header->width > uint32_t(maxSide) ||
+        header->height > uint32_t(maxSide)) {
         Log::Warning(Log::Cat("image ", what, ": ", header->width, "x", header->height, " pixels is beyond the ",
-                              MAX_SIDE, " a side an image may have"));
+                              maxSide, " a side an image may have"));
         return std::nullopt;
     }
     const std::optional<uint64_t> compressed = CompressedPngBytes(bytes);

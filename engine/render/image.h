@@ -39,8 +39,8 @@ struct Image {
     static std::optional<uint64_t> CompressedPngBytes(std::span<const uint8_t> bytes);
 
     // Nullopt (and a logged warning naming `what`) when the bytes are not a readable PNG, or one
-    // larger than MAX_SIDE a side.
-    static std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const char* what);
+    // larger than `maxSide` (at most MAX_SIDE) a side; the size is checked before anything is decoded.
+    static std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const char* what, int maxSide = MAX_SIDE);
     bool WritePng(const std::filesystem::path& file) const;
 
     // Turns cairo's premultiplied native-endian ARGB32 rows into straight alpha in place.

@@ -41,43 +41,43 @@ glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, g
     return steady ? exact : SteppedPixels(localSize, worldScale);
 }
 
-void RenderContext::DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
-                             const Color& color, bool flipX, bool flipY) {
-    DrawQuad(texture, nullptr, world, localMin, localMax, color, flipX, flipY);
-}
-
 void RenderContext::DrawQuad(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin,
                              glm::vec2 localMax, const Color& color, bool flipX, bool flipY) {
-    DrawQuad(texture.texture, &texture, world, localMin, localMax, color, flipX, flipY);
-}
-
-// The opaque band goes in its own copy with blending off; the rows above and below it blend as
-// usual. Whole rows of a pixel-for-pixel copy meet without a seam.
-void RenderContext::CopyPixelForPixel(SDL_Texture* texture, const CachedTexture* cached, const SDL_FRect& rect,
-                                      bool faded) {
-    constexpr int MIN_BAND_ROWS = 16;  // below this the extra copies cost more than they save
-    const int top = cached ? cached->opaqueTop : 0;
-    const int bottom = cached ? cached->opaqueBottom : 0;
-    if (faded || bottom - top < MIN_BAND_ROWS || !cached || cached->height != static_cast<int>(rect.h)) {
-        SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
-        return;
+    if (color.a <= 0.0f) return;
+    if (canvas_) {
+        DrawOnCanvas(texture, world, localMin, localMax, color, flipX, flipY);
+    } else {
+        DrawOnRenderer(texture, world, localMin, localMax, color, flipX, flipY);
     }
-    auto copyRows = [&](int from, int to) {
-        if (to <= from) return;
-        const SDL_Rect source{0, from, cached->width, to - from};
-        const SDL_FRect target{rect.x, rect.y + static_cast<float>(from), rect.w, static_cast<float>(to - from)};
-        SDL_RenderCopyF(renderer_, texture, &source, &target);
-    };
-    copyRows(0, top);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    copyRows(top, bottom);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    copyRows(bottom, cached->height);
 }
 
-void RenderContext::DrawQuad(SDL_Texture* texture, const CachedTexture* cached, const glm::mat4& world,
-                             glm::vec2 localMin, glm::vec2 localMax, const Color& color, bool flipX, bool flipY) {
-    if (!texture || color.a <= 0.0f) return;
+void RenderContext::DrawOnCanvas(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin,
+                                 glm::vec2 localMax, const Color& color, bool flipX, bool flipY) {
+    if (!texture.picture || texture.width < 1 || texture.height < 1) return;
+    // The picture's first pixel is its top left corner: local (min x, max y) unless mirrored.
+    const float left = flipX ? localMax.x : localMin.x, right = flipX ? localMin.x : localMax.x;
+    const float top = flipY ? localMin.y : localMax.y, bottom = flipY ? localMax.y : localMin.y;
+    auto onScreen = [&](float x, float y) { return view_.WorldToScreen(world * glm::vec4(x, y, 0.0f, 1.0f)); };
+    const glm::vec2 corner = onScreen(left, top);
+    const glm::vec2 across = onScreen(right, top) - corner;
+    const glm::vec2 down = onScreen(left, bottom) - corner;
+    if (glm::length(across) < 0.01f || glm::length(down) < 0.01f) return;
+    ++drawCalls_;
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    PictureMap map{corner, across / w, down / h};
+    const bool upright = std::abs(across.y) < 0.01f && std::abs(down.x) < 0.01f && across.x > 0.0f && down.y > 0.0f;
+    if (upright && std::abs(across.x - w) < 1.0f && std::abs(down.y - h) < 1.0f) {
+        // Rasterised for this very size: copied pixel for pixel on whole pixels, as crisp as it was made.
+        const glm::vec2 center = corner + (across + down) * 0.5f;
+        map = {{std::round(center.x - w * 0.5f), std::round(center.y - h * 0.5f)}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    }
+    canvas_->Draw(texture.canvasPicture(), map, color);
+}
+
+void RenderContext::DrawOnRenderer(const CachedTexture& cached, const glm::mat4& world, glm::vec2 localMin,
+                                   glm::vec2 localMax, const Color& color, bool flipX, bool flipY) {
+    SDL_Texture* texture = cached.texture;
+    if (!texture) return;
     const glm::vec3 origin = world * glm::vec4(localMin, 0.0f, 1.0f);
     const glm::vec3 axisX = world * glm::vec4(localMax.x - localMin.x, 0.0f, 0.0f, 0.0f);
     const glm::vec3 axisY = world * glm::vec4(0.0f, localMax.y - localMin.y, 0.0f, 0.0f);
@@ -99,20 +99,43 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const CachedTexture* cached, 
     if (flip == 0 && std::abs(degrees) < 0.01) {
         // An upright texture rasterised for this very size is copied pixel for pixel, on whole
         // pixels: crisp, and the software back end's fastest path.
-        int textureWidth = 0, textureHeight = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        const int textureWidth = cached.width, textureHeight = cached.height;
         if (std::abs(static_cast<float>(textureWidth) - width) < 1.0f &&
             std::abs(static_cast<float>(textureHeight) - height) < 1.0f) {
             rect = {std::round(center.x - static_cast<float>(textureWidth) * 0.5f),
                     std::round(center.y - static_cast<float>(textureHeight) * 0.5f), static_cast<float>(textureWidth),
                     static_cast<float>(textureHeight)};
-            CopyPixelForPixel(texture, cached, rect, Color::Byte(color.a) < 255);
+            CopyPixelForPixel(cached, rect, Color::Byte(color.a) < 255);
             return;
         }
         SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
         return;
     }
     SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The opaque band goes in its own copy with blending off; the rows above and below it blend as
+// usual. Whole rows of a pixel-for-pixel copy meet without a seam.
+void RenderContext::CopyPixelForPixel(const CachedTexture& cached, const SDL_FRect& rect, bool faded) {
+    constexpr int MIN_BAND_ROWS = 16;  // below this the extra copies cost more than they save
+    SDL_Texture* texture = cached.texture;
+    const int top = cached.opaqueTop;
+    const int bottom = cached.opaqueBottom;
+    if (faded || bottom - top < MIN_BAND_ROWS || cached.height != static_cast<int>(rect.h)) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+        return;
+    }
+    auto copyRows = [&](int from, int to) {
+        if (to <= from) return;
+        const SDL_Rect source{0, from, cached.width, to - from};
+        const SDL_FRect target{rect.x, rect.y + static_cast<float>(from), rect.w, static_cast<float>(to - from)};
+        SDL_RenderCopyF(renderer_, texture, &source, &target);
+    };
+    copyRows(0, top);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    copyRows(top, bottom);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    copyRows(bottom, cached.height);
 }
 
 }  // namespace engine

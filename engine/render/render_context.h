@@ -1,6 +1,7 @@
-// RenderContext: what a renderer needs while it draws one frame: the SDL renderer, the camera's
-// view, the texture cache and the texture resolution. DrawQuad places a texture over a rectangle of
-// an object's local space, following the object's world position, rotation about z, scale and mirroring.
+// RenderContext: what a renderer needs while it draws one frame: where it draws (an SDL renderer,
+// or a Canvas the CPU draws on), the camera's view, the texture cache and the texture resolution.
+// DrawQuad places a texture over a rectangle of an object's local space, following the object's
+// world position, rotation about z, scale and mirroring.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/render/color.h"
 #include "engine/render/texture_cache.h"
 
@@ -17,8 +19,12 @@ class RenderContext {
 public:
     RenderContext(SDL_Renderer* renderer, const CameraView& view, TextureCache& textures, float textureScale)
         : renderer_(renderer), view_(view), textures_(textures), textureScale_(textureScale) {}
+    RenderContext(Canvas& canvas, const CameraView& view, TextureCache& textures, float textureScale)
+        : renderer_(nullptr), canvas_(&canvas), view_(view), textures_(textures), textureScale_(textureScale) {}
 
+    // Exactly one of the two is set.
     SDL_Renderer* sdl() const { return renderer_; }
+    Canvas* canvas() const { return canvas_; }
     const CameraView& view() const { return view_; }
     TextureCache& textures() { return textures_; }
     // 1 normally, 0.5 when textures run at half resolution.
@@ -35,21 +41,22 @@ public:
     glm::ivec2 PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, glm::ivec2& lastExact) const;
     static float ScaleStep(float scale);
 
-    void DrawQuad(SDL_Texture* texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
-                  const Color& color, bool flipX = false, bool flipY = false);
-    // The same for a cached texture: a band of fully opaque rows, when copied pixel for pixel and
-    // not faded, is drawn without blending.
+    // A band of fully opaque rows, when copied pixel for pixel and not faded, is drawn without
+    // blending.
     void DrawQuad(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
                   const Color& color, bool flipX = false, bool flipY = false);
 
     int drawCalls() const { return drawCalls_; }
 
 private:
-    void DrawQuad(SDL_Texture* texture, const CachedTexture* cached, const glm::mat4& world, glm::vec2 localMin,
-                  glm::vec2 localMax, const Color& color, bool flipX, bool flipY);
-    void CopyPixelForPixel(SDL_Texture* texture, const CachedTexture* cached, const SDL_FRect& rect, bool faded);
+    void DrawOnRenderer(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
+                        const Color& color, bool flipX, bool flipY);
+    void DrawOnCanvas(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax,
+                      const Color& color, bool flipX, bool flipY);
+    void CopyPixelForPixel(const CachedTexture& texture, const SDL_FRect& rect, bool faded);
 
     SDL_Renderer* renderer_;
+    Canvas* canvas_ = nullptr;
     CameraView view_;
     TextureCache& textures_;
     float textureScale_;

@@ -9,9 +9,11 @@
 #include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/core/run_status.h"
+#include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_order.h"
 #include "engine/render/font_library.h"
+#include "engine/render/gpu_probe.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -22,6 +24,16 @@ namespace engine {
 
 static double Seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string RenderSystem::CheckHeadlessSize(const Options& options) {
+    if (!options.Has("window")) return {};
+    std::string error;
+    const std::optional<WindowPlacement> size = WindowPlacement::ParseSize(options.Get("window"), error);
+    if (!size) return error;
+    if (static_cast<long long>(size->width) * size->height <= MAX_HEADLESS_PIXELS) return {};
+    return Log::Cat("--window ", options.Get("window"), ": a headless frame may have at most ", MAX_HEADLESS_PIXELS,
+                    " pixels (7680x4320)");
 }
 
 bool RenderSystem::Init(const Options& options, bool headless) {
@@ -50,6 +62,7 @@ bool RenderSystem::Init(const Options& options, bool headless) {
     current = this;
     UpdateSize();
     drawing_ = !headless || !screenshotPath_.empty();
+    shown_.Open();
     if (!drawing_) Log::Info("renderer: headless without --screenshot, frames are not drawn");
     return true;
 }
@@ -60,14 +73,8 @@ bool RenderSystem::CreateOffscreen(int width, int height) {
         Log::Error(Log::Cat("renderer: offscreen surface ", width, "x", height, " failed: ", SDL_GetError()));
         return false;
     }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        Log::Error(Log::Cat("renderer: software renderer failed: ", SDL_GetError()));
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-        return false;
-    }
-    textures_.SetRenderer(renderer_);
+    onCanvas_ = true;
+    textures_.UseCanvasPictures();
     return true;
 }
 
@@ -78,63 +85,48 @@ bool RenderSystem::CreateWindowed() {
         Log::Error("renderer: there is no window to draw in (the window subsystem must start first)");
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    lastPresent_ = Seconds();
     paced_ = false;
-    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-        const std::string rasteriser = SoftwareRasteriser(renderer_);
-        if (!rasteriser.empty()) UseSoftwareRenderer(rasteriser);
+    // A renderer asked for by name is used as asked; "software" means the CPU path.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool cpu = asked ? std::string(asked) == "software" : GpuProbe::GlDrawsOnCpu();
+    if (cpu && UseWindowSurface()) return true;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_ && UseWindowSurface()) {
+        Log::Warning(Log::Cat("renderer: no accelerated renderer (", SDL_GetError(), "), drawing on the CPU"));
+        return true;
     }
-    if (!renderer_) {
-        Log::Warning(Log::Cat("renderer: no accelerated renderer (", SDL_GetError(), "), drawing in software"));
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        paced_ = true;
-    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Log::Error(Log::Cat("renderer: could not be created: ", SDL_GetError()));
         window_ = nullptr;
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(Log::Cat("renderer: ", info.name));
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        Log::Info(Log::Cat("renderer: ", info.name));
+        paced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
+    }
     textures_.SetRenderer(renderer_);
-    lastPresent_ = Seconds();
     return true;
 }
 
-std::string RenderSystem::SoftwareRasteriser(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return {};
-    // The GL renderer leaves its context current: its driver names itself.
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
-    if (!name) return {};
-    const std::string text(reinterpret_cast<const char*>(name));
-    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-        if (text.find(software) != std::string::npos) return text;
-    }
-    return {};
-}
-
-// OpenGL drawn by the CPU runs a shader program for every pixel of every sprite; SDL's own
-// software renderer copies opaque rows with memcpy and blends with tight loops, several times
-// cheaper on the same CPU, and puts its frame on the screen through the window system's shared
-// memory instead of through GL. When that cannot be had (a window system without a native
-// framebuffer), the GL renderer is made again.
-void RenderSystem::UseSoftwareRenderer(const std::string& rasteriser) {
-    SDL_DestroyRenderer(renderer_);
-    const char* previous = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    const std::string kept = previous ? previous : "";
+// A GL driver drawing on the CPU runs a shader program for every pixel of every sprite; pixman's
+// loops on the window's own surface are several times cheaper, and the frame reaches the screen
+// through the window system's shared memory. SDL would otherwise make that surface a texture of a
+// GL renderer, which loads the very driver this avoids.
+bool RenderSystem::UseWindowSurface() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-        Log::Info(Log::Cat("renderer: OpenGL is drawn in software (", rasteriser, "): SDL's software renderer instead"));
-        paced_ = true;
-        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00ff0000u ||
+        surface->format->Gmask != 0x0000ff00u || surface->format->Bmask != 0x000000ffu) {
+        return false;
     }
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, previous ? kept.c_str() : nullptr);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    onCanvas_ = true;
+    paced_ = true;
+    textures_.UseCanvasPictures();
+    Log::Info("renderer: drawing on the CPU into the window's surface");
+    return true;
 }
 
 void RenderSystem::WaitForRefresh() {
@@ -156,6 +148,8 @@ void RenderSystem::WaitForRefresh() {
 void RenderSystem::DestroyRenderer() {
     // Textures belong to the renderer: they go first.
     textures_.SetRenderer(nullptr);
+    canvas_.Release();
+    onCanvas_ = false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_) SDL_FreeSurface(surface_);
@@ -174,9 +168,9 @@ bool RenderSystem::SetOffscreenSize(int width, int height) {
 
 void RenderSystem::UpdateSize() {
     int w = 0, h = 0;
-    if (surface_) {
-        w = surface_->w;
-        h = surface_->h;
+    if (SDL_Surface* surface = onCanvas_ ? CanvasSurface() : nullptr) {
+        w = surface->w;
+        h = surface->h;
     } else if (renderer_) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     }
@@ -191,18 +185,47 @@ bool RenderSystem::visible() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
+SDL_Surface* RenderSystem::CanvasSurface() {
+    if (surface_) return surface_;
+    // The window system makes the surface again after a resize; asking each frame follows it.
+    return window_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 void RenderSystem::Draw() {
-    if (!renderer_ || !drawing_ || !visible()) return;
+    if ((!renderer_ && !onCanvas_) || !drawing_ || !visible()) return;
     UpdateSize();
     const CameraView view = Camera::MainView();
     const Camera* camera = Camera::main();
     const Color background = camera ? camera->backgroundColor : Camera::DEFAULT_BACKGROUND;
-
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // A view narrower than the screen leaves bars; nothing of the scene is drawn on them.
     const SDL_Rect viewport{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), view.pixelWidth,
                             view.pixelHeight};
     const bool bars = viewport.w < width_ || viewport.h < height_;
+
+    if (onCanvas_) {
+        SDL_Surface* surface = CanvasSurface();
+        if (!surface || SDL_LockSurface(surface) != 0) return;
+        if (!canvas_.Wrap(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch, true)) {
+            SDL_UnlockSurface(surface);
+            return;
+        }
+        canvas_.SetClip(std::nullopt);
+        if (bars) canvas_.Fill(Canvas::Premultiplied(Camera::BAR_COLOR.WithAlpha(1.0f)));
+        canvas_.Fill(Canvas::Premultiplied(background.WithAlpha(1.0f)), viewport);
+        RenderContext context(canvas_, view, textures_, halfResolution ? 0.5f : 1.0f);
+        DrawScene(context, view);
+        canvas_.SetClip(std::nullopt);
+        SDL_UnlockSurface(surface);
+        if (window_) {
+            if (!screenshotPath_.empty()) windowedFrame_ = ReadBack();
+            SDL_UpdateWindowSurface(window_);
+            if (paced_) WaitForRefresh();
+        }
+        Presented();
+        return;
+    }
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (bars) {
         const Color bar = Camera::BAR_COLOR;
         SDL_SetRenderDrawColor(renderer_, Color::Byte(bar.r), Color::Byte(bar.g), Color::Byte(bar.b), 255);
@@ -216,31 +239,47 @@ void RenderSystem::Draw() {
     } else {
         SDL_RenderClear(renderer_);
     }
-
     RenderContext context(renderer_, view, textures_, halfResolution ? 0.5f : 1.0f);
+    DrawScene(context, view);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!screenshotPath_.empty()) windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
+    SDL_RenderPresent(renderer_);
+    if (paced_) WaitForRefresh();
+    Presented();
+}
+
+void RenderSystem::Presented() {
+    textures_.EndFrame();
+    shown_.FrameShown(SceneManager::GetActiveScene().name);
+}
+
+void RenderSystem::DrawScene(RenderContext& context, const CameraView& view) {
+    // Items outside any clip rectangle are still kept inside the view (bars stay bare).
+    const SDL_Rect viewport{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y), view.pixelWidth,
+                            view.pixelHeight};
+    auto setClip = [&](std::optional<SDL_Rect> rect) {
+        if (context.canvas()) {
+            context.canvas()->SetClip(rect ? rect : std::optional<SDL_Rect>(viewport));
+        } else {
+            SDL_RenderSetClipRect(renderer_, rect ? &*rect : &viewport);
+        }
+    };
+    setClip(std::nullopt);
     bool clipping = false;
     for (const DrawItem& item : DrawOrder::Collect()) {
         if (item.clipped) {
-            SetClip(view, item.clipMin, item.clipMax);
+            setClip(ClipRect(view, item.clipMin, item.clipMax));
             clipping = true;
         } else if (clipping) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            setClip(std::nullopt);
             clipping = false;
         }
         item.renderer->Render(context, item.world);
     }
-    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     lastDrawCalls_ = context.drawCalls();
-    if (bars) SDL_RenderSetClipRect(renderer_, nullptr);
-
-    if (!surface_ && !screenshotPath_.empty())
-        windowedFrame_ = ReadBack();  // before present: after it the buffer is undefined
-    SDL_RenderPresent(renderer_);     // offscreen this only flushes the queued drawing into the surface
-    if (window_ && paced_) WaitForRefresh();
-    textures_.EndFrame();
 }
 
-void RenderSystem::SetClip(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax) {
+SDL_Rect RenderSystem::ClipRect(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax) const {
     // Screen y grows downwards: the world's top edge is the rectangle's first row.
     const glm::vec2 a = view.WorldToScreen({worldMin.x, worldMax.y, 0.0f});
     const glm::vec2 b = view.WorldToScreen({worldMax.x, worldMin.y, 0.0f});
@@ -249,7 +288,7 @@ void RenderSystem::SetClip(const CameraView& view, glm::vec2 worldMin, glm::vec2
     rect.h = std::max(0, static_cast<int>(std::ceil(b.y)) - rect.y);
     // An empty rectangle would switch clipping off in SDL; a one-pixel one off screen hides all.
     if (rect.w == 0 || rect.h == 0) rect = {-2, -2, 1, 1};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    return rect;
 }
 
 Image RenderSystem::ReadFrame() {
@@ -258,6 +297,19 @@ Image RenderSystem::ReadFrame() {
 }
 
 Image RenderSystem::ReadBack() {
+    if (onCanvas_) {
+        SDL_Surface* surface = CanvasSurface();
+        if (!surface || SDL_LockSurface(surface) != 0) return {};
+        Image image(surface->w, surface->h);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * surface->pitch);
+            uint32_t* to = image.pixels.data() + static_cast<size_t>(y) * surface->w;
+            for (int x = 0; x < surface->w; ++x) to[x] = row[x] | 0xff000000u;
+        }
+        SDL_UnlockSurface(surface);
+        return image;
+    }
     if (!renderer_) return {};
     Image image(width_, height_);
     SDL_RenderFlush(renderer_);
@@ -280,7 +332,7 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
 }
 
 void RenderSystem::Shutdown() {
-    if (!screenshotPath_.empty() && renderer_) SaveScreenshot(screenshotPath_);
+    if (!screenshotPath_.empty() && (renderer_ || onCanvas_)) SaveScreenshot(screenshotPath_);
     DestroyRenderer();
     FontLibrary::Shutdown();
     Screen::Reset();

@@ -1,10 +1,10 @@
-// RenderSystem: the subsystem that draws every frame (step 7). In a window it uses SDL's
-// accelerated renderer with vsync on the Window's SDL window, or SDL's software renderer paced to
-// the display's refresh when no accelerated one starts or the GL driver itself draws on the CPU
-// (Mesa's llvmpipe on a machine without a GPU); headless it draws with SDL's software renderer into an offscreen
-// surface, 1280 x 720 unless set otherwise. `--screenshot FILE.png` saves the last frame drawn when
-// the program ends. Each frame it clears to the main camera's background colour and draws the
-// renderers of the loaded scenes in draw order.
+// RenderSystem: the subsystem that draws every frame (step 7). In a window with a GPU it uses SDL's
+// accelerated renderer with vsync on the Window's SDL window. Where the frame is made on the CPU
+// anyway (no GPU, or a GL driver that rasterises in software, see GpuProbe), it draws on a Canvas
+// over the window's own surface and paces itself to the display's refresh; headless it draws on a
+// Canvas over an offscreen surface, 1280 x 720 unless set otherwise. `--screenshot FILE.png` saves
+// the last frame drawn when the program ends. Each frame it clears to the main camera's background
+// colour and draws the renderers of the loaded scenes in draw order.
 //
 // A headless run draws only when its frames are wanted: with --screenshot, or when a test or tool
 // switches drawing on. Otherwise a long headless run (a demo stage) would spend most of its time
@@ -20,15 +20,24 @@
 #include "engine/core/engine_context.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/render/image.h"
+#include "engine/render/scene_shown_signal.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
+
+class RenderContext;
 
 class RenderSystem : public Subsystem {
 public:
     const char* Name() const override { return "renderer"; }
     bool Init(const Options& options, bool headless) override;
+    // Largest headless frame: an 8K picture. Drawing one holds several buffers of its size, so a
+    // larger --window would take gigabytes of memory before the first frame.
+    static constexpr long long MAX_HEADLESS_PIXELS = 7680LL * 4320LL;
+    // Why --window cannot be the size of a headless run's frames; empty when it can (or is absent).
+    static std::string CheckHeadlessSize(const Options& options);
     void Draw() override;
     void Shutdown() override;
 
@@ -41,6 +50,8 @@ public:
     static bool HalfResolutionTextures() { return halfResolution; }
 
     bool headless() const { return surface_ != nullptr; }
+    // True when the frame is drawn on the CPU with a Canvas rather than by an SDL renderer.
+    bool drawsOnCanvas() const { return onCanvas_; }
     bool drawing() const { return drawing_; }
     // False while the window is hidden or minimised (frames are then skipped); always true headless.
     bool visible() const;
@@ -61,14 +72,17 @@ public:
 private:
     bool CreateOffscreen(int width, int height);
     bool CreateWindowed();
+    // Draws on the window's own surface with a Canvas; false when its pixels are not 32-bit RGB.
+    bool UseWindowSurface();
     void DestroyRenderer();
     void UpdateSize();
+    // The surface the canvas draws on this frame: the offscreen one or the window's.
+    SDL_Surface* CanvasSurface();
     Image ReadBack();
-    void SetClip(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax);
-    // The name of the GL driver when it rasterises on the CPU, empty otherwise.
-    static std::string SoftwareRasteriser(SDL_Renderer* renderer);
-    void UseSoftwareRenderer(const std::string& rasteriser);
+    void DrawScene(RenderContext& context, const CameraView& view);
+    SDL_Rect ClipRect(const CameraView& view, glm::vec2 worldMin, glm::vec2 worldMax) const;
     void WaitForRefresh();
+    void Presented();
 
     // This part's fields in the engine context (engine/core/engine_context.h).
     struct State {
@@ -81,7 +95,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool onCanvas_ = false;
+    Canvas canvas_;
     TextureCache textures_;
+    SceneShownSignal shown_;
     int width_ = 1280;
     int height_ = 720;
     std::string screenshotPath_;

@@ -110,7 +110,7 @@ std::shared_ptr<Sprite> Sprite::FromImage(std::string name, Image image, float p
 
 void Sprite::ClearCache() { Cache().clear(); }
 
-Image Sprite::Rasterize(int width, int height) const {
+Image Sprite::Rasterize(int width, int height, bool premultiplied) const {
     if (!svg_) return bitmap_;
     // A document librsvg could not draw once (too deep, too many references) is not tried again:
     // each try can cost as much as the first, frame after frame.
@@ -135,6 +135,7 @@ Image Sprite::Rasterize(int width, int height) const {
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
     if (drawFailed_) return {};
+    if (premultiplied) return image;
     image.Unpremultiply();  // cairo's ARGB32 is premultiplied and native-endian: SDL's ARGB8888 layout
     return image;
 }

@@ -51,8 +51,10 @@ public:
 
     // The picture at exactly width x height pixels (each side kept within 1 to Image::MAX_SIDE).
     // Bitmaps ignore the size and give their own pixels (the renderer scales them); vector sprites
-    // are drawn anew at that size. Empty when the document cannot be drawn.
-    Image Rasterize(int width, int height) const;
+    // are drawn anew at that size. Empty when the document cannot be drawn. `premultiplied` leaves
+    // a vector sprite's colours multiplied by their alpha, as cairo draws them (a bitmap's pixels
+    // stay straight whatever it says).
+    Image Rasterize(int width, int height, bool premultiplied = false) const;
     // The bitmap's own pixel size, or the SVG's authored size in pixels.
     glm::ivec2 nativePixels() const { return nativePixels_; }
 

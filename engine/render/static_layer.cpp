@@ -57,10 +57,45 @@ void StaticLayer::DrawMembers(RenderContext& context) {
     for (const Member& m : members_) m.renderer->Render(context, m.world);
 }
 
+uint32_t StaticLayer::Background() {
+    const Camera* camera = Camera::main();
+    return Canvas::Premultiplied(camera ? camera->backgroundColor.WithAlpha(1.0f) : Camera::DEFAULT_BACKGROUND);
+}
+
+void StaticLayer::RenderOnCanvas(RenderContext& context, uint64_t signature) {
+    const CameraView& view = context.view();
+    const bool fresh = !picture_.valid() || picture_.width() != view.pixelWidth || picture_.height() != view.pixelHeight;
+    if (!picture_.Allocate(view.pixelWidth, view.pixelHeight, true)) {
+        DrawMembers(context);
+        return;
+    }
+    if (fresh || signature != drawnSignature_) {
+        // Drawn over the frame's own clear colour, so the members compose exactly as they would
+        // on the frame and the result is opaque.
+        CameraView own = view;
+        own.origin = {0.0f, 0.0f};
+        picture_.Fill(Background());
+        RenderContext inner(picture_, own, context.textures(), context.textureScale());
+        DrawMembers(inner);
+        drawnSignature_ = signature;
+        ++redraws_;
+    }
+    context.canvas()->Copy(picture_.picture(), static_cast<int>(view.origin.x), static_cast<int>(view.origin.y));
+}
+
 void StaticLayer::Render(RenderContext& context, const glm::mat4& world) {
     (void)world;
     bool cacheable = false;
     const uint64_t signature = Signature(context, cacheable);
+    if (context.canvas()) {
+        if (cacheable) {
+            RenderOnCanvas(context, signature);
+        } else {
+            picture_.Release();
+            DrawMembers(context);
+        }
+        return;
+    }
     SDL_Renderer* sdl = context.sdl();
     bool fresh = false;
     const CachedTexture* target =

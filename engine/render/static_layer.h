@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/canvas.h"
 #include "engine/render/layer_renderer.h"
 
 namespace engine {
@@ -31,7 +32,11 @@ public:
 private:
     uint64_t Signature(const RenderContext& context, bool& cacheable) const;
     void DrawMembers(RenderContext& context);
+    // The picture drawn on the CPU: kept in a canvas of the layer's own.
+    void RenderOnCanvas(RenderContext& context, uint64_t signature);
+    static uint32_t Background();
 
+    Canvas picture_;
     uint64_t drawnSignature_ = 0;
     int64_t redraws_ = 0;
 };

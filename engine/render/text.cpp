@@ -146,6 +146,30 @@ glm::vec2 Text::PreferredSize() const {
     return glm::vec2(layout.width, layout.height) * unitsPerPixel;
 }
 
+void Text::SetFitted(std::string_view full, float maxWidth) {
+    // Far more than any label shows: a longer text is not even measured whole.
+    constexpr size_t MOST_BYTES = 512;
+    text = std::string(full);
+    if (full.size() <= MOST_BYTES && PreferredSize().x <= maxWidth) return;
+    // ends[k]: the bytes of the first k characters, up to about MOST_BYTES.
+    std::vector<size_t> ends;
+    for (size_t at = 0; at <= full.size(); ++at) {
+        if (at < full.size() && (static_cast<unsigned char>(full[at]) & 0xC0) == 0x80) continue;
+        ends.push_back(at);
+        if (at >= MOST_BYTES) break;
+    }
+    auto cut = [&](size_t characters) { return std::string(full.substr(0, ends[characters])) + "..."; };
+    // The most characters that fit with the dots, by binary search.
+    size_t lo = 0, hi = ends.size() - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        text = cut(mid);
+        if (PreferredSize().x <= maxWidth) lo = mid;
+        else hi = mid - 1;
+    }
+    text = cut(lo);
+}
+
 Bounds Text::bounds() const {
     glm::vec2 lo, hi;
     BlockRect(PreferredSize(), lo, hi);
@@ -198,10 +222,10 @@ void Text::Render(RenderContext& context, const glm::mat4& world) {
             const glm::vec2 inset(static_cast<float>(outlinePx) * unitsPerPixel);
             Color tint = outline->effectColor;
             tint.a *= color.a;
-            context.DrawQuad(border->texture, world, lo - inset, hi + inset, tint);
+            context.DrawQuad(*border, world, lo - inset, hi + inset, tint);
         }
     }
-    context.DrawQuad(fill->texture, world, lo, hi, color);
+    context.DrawQuad(*fill, world, lo, hi, color);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/color.h"
@@ -39,6 +40,10 @@ public:
 
     // Size of the laid-out text in local world units (before the object's scale).
     glm::vec2 PreferredSize() const;
+    // Sets `text` to `full`, or to its longest beginning that with "..." after it is at most
+    // `maxWidth` local units wide as drawn (never cut inside a UTF-8 character): a label of
+    // outside text keeps to its place however wide its glyphs or long the text.
+    void SetFitted(std::string_view full, float maxWidth);
     Bounds bounds() const override;
     void Render(RenderContext& context, const glm::mat4& world) override;
 

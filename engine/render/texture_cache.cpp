@@ -1,5 +1,8 @@
 #include "engine/render/texture_cache.h"
 
+#include <pixman.h>
+
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -29,11 +32,37 @@ std::pair<int, int> OpaqueRows(const Image& image) {
     return {bestTop, bestBottom};
 }
 
+// Multiplies each colour by its alpha, in place, as pixman expects.
+void Premultiply(Image& image) {
+    for (uint32_t& p : image.pixels) {
+        const uint32_t a = p >> 24;
+        if (a == 255) continue;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        auto channel = [a](uint32_t c) { return (c * a + 127u) / 255u; };
+        p = (a << 24) | (channel((p >> 16) & 0xffu) << 16) | (channel((p >> 8) & 0xffu) << 8) | channel(p & 0xffu);
+    }
+}
+
 }  // namespace
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
     Clear();
     renderer_ = renderer;
+    pictures_ = false;
+}
+
+void TextureCache::UseCanvasPictures() {
+    Clear();
+    renderer_ = nullptr;
+    pictures_ = true;
+}
+
+void TextureCache::Free(const CachedTexture& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.picture) pixman_image_unref(entry.picture);
 }
 
 const CachedTexture* TextureCache::Find(const std::string& key) {
@@ -43,8 +72,27 @@ const CachedTexture* TextureCache::Find(const std::string& key) {
     return &it->second;
 }
 
-const CachedTexture* TextureCache::Insert(const std::string& key, const Image& image, glm::vec2 offset) {
-    if (!renderer_ || image.empty()) return nullptr;
+const CachedTexture* TextureCache::Insert(const std::string& key, Image&& image, glm::vec2 offset,
+                                          bool premultiplied) {
+    if (image.empty()) return nullptr;
+    if (pictures_) {
+        // The picture keeps the image's own pixels: no copy is made, however large the sprite.
+        if (!premultiplied) Premultiply(image);
+        CachedTexture& entry = entries_[key];
+        entry = {nullptr, nullptr, image.width, image.height, offset, frame_};
+        std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
+        entry.pixels = std::move(image.pixels);
+        entry.picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, entry.width, entry.height, entry.pixels.data(),
+                                                 entry.width * 4);
+        if (!entry.picture) {
+            Log::Warning(Log::Cat("picture ", entry.width, "x", entry.height, " could not be made"));
+            entries_.erase(key);
+            return nullptr;
+        }
+        ++made_;
+        return &entry;
+    }
+    if (!renderer_) return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture) {
@@ -56,7 +104,7 @@ const CachedTexture* TextureCache::Insert(const std::string& key, const Image& i
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++made_;
     CachedTexture& entry = entries_[key];
-    entry = {texture, image.width, image.height, offset, frame_};
+    entry = {texture, nullptr, image.width, image.height, offset, frame_};
     std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
     return &entry;
 }
@@ -69,21 +117,23 @@ const CachedTexture* TextureCache::ForSprite(const Sprite& sprite, int width, in
     const std::string key =
         "sprite:" + std::to_string(sprite.id()) + ":" + std::to_string(width) + "x" + std::to_string(height);
     if (const CachedTexture* hit = Find(key)) return hit;
-    return Insert(key, sprite.Rasterize(width, height), {0.0f, 0.0f});
+    // Pictures for a canvas take cairo's premultiplied pixels as they are.
+    const bool premultiplied = pictures_ && sprite.isVector();
+    return Insert(key, sprite.Rasterize(width, height, premultiplied), {0.0f, 0.0f}, premultiplied);
 }
 
 const CachedTexture* TextureCache::ForKey(const std::string& key, const std::function<Image(glm::vec2& offset)>& make) {
     if (const CachedTexture* hit = Find(key)) return hit;
     glm::vec2 offset{0.0f};
     Image image = make(offset);
-    return Insert(key, image, offset);
+    return Insert(key, std::move(image), offset);
 }
 
 const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, int height, bool& fresh) {
     fresh = false;
     if (const CachedTexture* hit = Find(key); hit && hit->width == width && hit->height == height) return hit;
     if (auto it = entries_.find(key); it != entries_.end()) {
-        SDL_DestroyTexture(it->second.texture);
+        Free(it->second);
         entries_.erase(it);
     }
     if (!renderer_ || width < 1 || height < 1) return nullptr;
@@ -94,7 +144,7 @@ const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, 
     ++made_;
     fresh = true;
     CachedTexture& entry = entries_[key];
-    entry = {texture, width, height, {0.0f, 0.0f}, frame_};
+    entry = {texture, nullptr, width, height, {0.0f, 0.0f}, frame_};
     entry.opaqueBottom = height;
     return &entry;
 }
@@ -103,7 +153,7 @@ const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, 
     const CachedTexture* entry = Find(key);
     if (!entry || entry->width != width || entry->height != height) {
         if (auto it = entries_.find(key); it != entries_.end()) {
-            SDL_DestroyTexture(it->second.texture);
+            Free(it->second);
             entries_.erase(it);
         }
         if (!renderer_ || width < 1 || height < 1) return nullptr;
@@ -114,7 +164,7 @@ const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, 
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++made_;
         CachedTexture& made = entries_[key];
-        made = {texture, width, height, {0.0f, 0.0f}, frame_};
+        made = {texture, nullptr, width, height, {0.0f, 0.0f}, frame_};
         entry = &made;
     }
     SDL_UpdateTexture(entry->texture, nullptr, pixels, width * 4);
@@ -125,13 +175,13 @@ void TextureCache::EndFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {
         if (frame_ - item.second.lastUsedFrame <= IDLE_FRAMES) return false;
-        SDL_DestroyTexture(item.second.texture);
+        Free(item.second);
         return true;
     });
 }
 
 void TextureCache::Clear() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : entries_) Free(entry);
     entries_.clear();
 }
 

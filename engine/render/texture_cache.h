@@ -1,6 +1,7 @@
-// TextureCache: owns every SDL texture the renderer makes. Textures are made on demand from a key
-// (a sprite at a pixel size, or a laid-out text) and freed when they have not been used for a
-// while, or all at once when the renderer goes away. Nothing outside holds an SDL_Texture across
+// TextureCache: owns every texture the renderer makes: SDL textures for an SDL renderer, or
+// pixman pictures (premultiplied) when the frame is drawn on a Canvas. Textures are made on demand
+// from a key (a sprite at a pixel size, or a laid-out text) and freed when they have not been used
+// for a while, or all at once when the renderer goes away. Nothing outside holds a texture across
 // frames, so no texture can outlive its renderer.
 #pragma once
 
@@ -11,7 +12,9 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/render/canvas.h"
 #include "engine/render/image.h"
 
 namespace engine {
@@ -19,7 +22,8 @@ namespace engine {
 class Sprite;
 
 struct CachedTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;   // drawn by an SDL renderer
+    pixman_image_t* picture = nullptr;  // drawn on a Canvas, over `pixels`
     int width = 0;  // pixels
     int height = 0;
     glm::vec2 offset{0.0f};  // free use by the maker (text layout keeps its anchor here)
@@ -28,6 +32,10 @@ struct CachedTexture {
     // over the frame without blending, which a software renderer does far faster.
     int opaqueTop = 0;
     int opaqueBottom = 0;
+
+    std::vector<uint32_t> pixels;  // a picture's premultiplied pixels
+
+    CanvasPicture canvasPicture() const { return {picture, width, height, opaqueTop, opaqueBottom}; }
 };
 
 class TextureCache {
@@ -41,6 +49,9 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     void SetRenderer(SDL_Renderer* renderer);
+    // From now on textures are pixman pictures for drawing on a Canvas (no SDL renderer).
+    void UseCanvasPictures();
+    bool canvasPictures() const { return pictures_; }
 
     // The sprite drawn at width x height pixels (a bitmap sprite keeps its own size).
     const CachedTexture* ForSprite(const Sprite& sprite, int width, int height);
@@ -49,11 +60,12 @@ public:
     const CachedTexture* ForKey(const std::string& key, const std::function<Image(glm::vec2& offset)>& make);
 
     // A texture to draw into, width x height pixels, under `key`; `fresh` is set when it was just
-    // made (its content is undefined until drawn). Null when the renderer cannot draw into textures.
+    // made (its content is undefined until drawn). Null when the renderer cannot draw into textures
+    // (and with canvas pictures, where layers keep canvases of their own).
     const CachedTexture* ForTarget(const std::string& key, int width, int height, bool& fresh);
 
     // A texture under `key` holding `pixels` (ARGB, width x height), made again only when the
-    // size changes; for pictures made anew every frame.
+    // size changes; for pictures made anew every frame. SDL renderers only.
     const CachedTexture* ForPixels(const std::string& key, int width, int height, const uint32_t* pixels);
 
     // Called once per drawn frame: frees what has been idle too long.
@@ -65,9 +77,12 @@ public:
 
 private:
     const CachedTexture* Find(const std::string& key);
-    const CachedTexture* Insert(const std::string& key, const Image& image, glm::vec2 offset);
+    // `image` is given up to the cache; `premultiplied` says its colours are multiplied already.
+    const CachedTexture* Insert(const std::string& key, Image&& image, glm::vec2 offset, bool premultiplied = false);
+    static void Free(const CachedTexture& entry);
 
     SDL_Renderer* renderer_ = nullptr;
+    bool pictures_ = false;
     std::unordered_map<std::string, CachedTexture> entries_;
     int64_t frame_ = 0;
     int64_t made_ = 0;

@@ -112,7 +112,7 @@ void ParticleSystem::Render(RenderContext& context, const glm::mat4& world) {
         if (p.rotation != 0.0f && (spin.min != 0.0f || spin.max != 0.0f))
             m = glm::rotate(m, glm::radians(p.rotation), glm::vec3(0.0f, 0.0f, 1.0f));
         const glm::vec2 half = aspect * size * 0.5f;
-        context.DrawQuad(texture->texture, m, -half, half, color);
+        context.DrawQuad(*texture, m, -half, half, color);
     }
 }
 

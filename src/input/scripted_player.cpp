@@ -5,14 +5,13 @@
 #include "engine/core/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
+#include "engine/core/time.h"
 #include "src/chart/drum.h"
 #include "src/chart/midi_player.h"
 #include "src/chart/notes_controller.h"
 #include "src/core/game_manager.h"
-#include "src/input/pad_keys.h"
-
-using engine::InputEvent;
+#include "src/devices/device_input.h"
+#include "src/devices/pad_hit.h"
 
 double ScriptedPlayer::LeadOf(Mode m) {
     switch (m) {
@@ -49,6 +48,11 @@ bool ScriptedPlayer::Begin(const engine::Options& options, std::string& error) {
 }
 
 ScriptedPlayer* ScriptedPlayer::Create(Mode m) {
+    // One per run: a second would strike every note again.
+    if (auto* existing = engine::FindObjectOfType<ScriptedPlayer>()) {
+        existing->mode = m;
+        return existing;
+    }
     engine::GameObject* object = engine::GameObject::Create(OBJECT_NAME);
     engine::DontDestroyOnLoad(object);
     auto* player = object->AddComponent<ScriptedPlayer>();
@@ -61,42 +65,38 @@ NotesController* ScriptedPlayer::Notes() {
     return notes.Get();
 }
 
-// Keys pressed on the last frame go up now: a tap is one frame long.
-void ScriptedPlayer::ReleaseKeys() {
-    for (int pad = 0; pad < static_cast<int>(keyDown.size()); ++pad) {
-        if (!keyDown[pad]) continue;
-        keyDown[pad] = false;
-        InputEvent up;
-        up.type = InputEvent::Type::KeyUp;
-        up.key = PadKeys::DEFAULT_KEYS[pad];
-        engine::Input::Queue(up);
-    }
-}
-
-void ScriptedPlayer::Update() {
-    ReleaseKeys();
+void ScriptedPlayer::LateUpdate() {
     const double lead = LeadOf(mode);
     GameManager* manager = GameManager::LiveInstance();
     NotesController* inFlight = Notes();
     if (lead < 0.0 || !manager || !manager->midiPlayer || !inFlight) return;
+    DeviceInput* devices = DeviceInput::Instance();
+    if (!devices) devices = DeviceInput::Create(false);
 
     // Forget notes that have left play (a rescue may release one of them again).
     std::erase_if(tapped, [inFlight](const Drum* d) {
         return std::none_of(inFlight->drumList.begin(), inFlight->drumList.end(),
                             [d](const std::shared_ptr<Drum>& live) { return live.get() == d; });
     });
-    const double clock = manager->midiPlayer->tmpTime;
+    // After the play routine, as a kit's strikes come (a replay gives them back at the same point):
+    // what falls due before the next frame's clock is struck now, at its own moment, so that a
+    // slow next frame cannot let the note go by first. The frame's time is 0 while paused.
+    const double clock = manager->midiPlayer->tmpTime + engine::Time::deltaTime;
+    std::vector<PadHit> strikes;
     for (const auto& drum : inFlight->drumList) {
         const int pad = drum->DrumNumber;
-        if (pad < 0 || pad >= static_cast<int>(keyDown.size()) || keyDown[pad]) continue;
-        if (clock < drum->EndTime - lead) continue;
+        if (pad < 0 || pad >= PAD_COUNT) continue;
+        const double moment = drum->EndTime - lead;
+        if (clock < moment) continue;
         if (std::find(tapped.begin(), tapped.end(), drum.get()) != tapped.end()) continue;
         tapped.push_back(drum.get());
-        keyDown[pad] = true;
-        ++taps;
-        InputEvent down;
-        down.type = InputEvent::Type::KeyDown;
-        down.key = PadKeys::DEFAULT_KEYS[pad];
-        engine::Input::Queue(down);
+        PadHit hit;
+        hit.pad = pad;
+        hit.time = moment;
+        strikes.push_back(hit);
+    }
+    // Struck after the walk: a strike may take its note out of the list.
+    for (const PadHit& hit : strikes) {
+        if (devices->fingers.Press(hit)) ++taps;
     }
 }

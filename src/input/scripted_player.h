@@ -1,15 +1,16 @@
-// ScriptedPlayer: plays the stage by pressing the pads' keys, through the same input path as a
-// person (key events queued to the engine's input, turned into touches on the pads by PadKeys).
-// For each note in flight it presses the note's pad key once the chart clock reaches the note's
-// hit time minus the mode's lead, and lets go a frame later:
+// ScriptedPlayer: plays the stage by striking the pads as a drum kit does, through the device
+// input's fingers: each strike carries its own moment on the song's clock, and is judged where
+// the note was at that moment. For each note in flight it strikes the note's pad at the note's
+// hit time minus the mode's lead:
 //   perfect  0.1 s before the hit time: the note already rests on its target
 //   good     0.6 s before: the note is 1.0 to 2.0 units above its target
 //   idle     never presses anything
-// The key reaches the pad on the frame after the press is queued, as a key a person presses does.
+// A strike is made in the frame before its moment comes (after the play routine, as a kit's are)
+// and reaches the pad at once, so however slow the frames come (a busy machine) the judgement is
+// the same.
 // Chosen with --autoplay perfect|good|idle; tests and checks use it, and a person can watch it play.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ public:
     static constexpr const char* OBJECT_NAME = "ScriptedPlayer";
 
     Mode mode = Mode::Idle;
-    int taps = 0;  // key presses made so far
+    int taps = 0;  // strikes made so far
 
     // The lead of a mode in seconds; negative for idle.
     static double LeadOf(Mode mode);
@@ -44,17 +45,15 @@ public:
     // Reads --autoplay: false (and `error` set) for a value it does not know. With a playing mode
     // it makes a scripted player that lives across scene changes.
     static bool Begin(const engine::Options& options, std::string& error);
-    // Makes the scripted player object (kept across scene changes).
+    // Makes the scripted player object (kept across scene changes), or gives the one there is the mode.
     static ScriptedPlayer* Create(Mode mode);
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     NotesController* Notes();
-    void ReleaseKeys();
 
     engine::Ref<NotesController> notes;
-    std::vector<const Drum*> tapped;  // notes in flight already pressed for
-    std::array<bool, 6> keyDown{};
+    std::vector<const Drum*> tapped;  // notes in flight already struck for
 };

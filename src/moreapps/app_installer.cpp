@@ -108,7 +108,9 @@ void AppInstaller::UpdateAsync(ResponseFormat format) {
     if (inProgress) return;
     isReady = false;
     inProgress = true;
-    for (const auto& app : apps) app->SetIsUpdated(false);
+    // Every listed app, not only the index's: the second entry of a package listed twice would
+    // otherwise stay marked from its parse and outlive every later update.
+    for (const auto& app : appList) app->SetIsUpdated(false);
     StartRoutine(AsyncUpdate(format));
 }
 
@@ -161,27 +163,36 @@ void AppInstaller::ParseXML(std::string_view xmlString) {
                 Log::Warning(Log::Cat("catalogue: more than ", MAX_PROMOTED_APPS, " promoted apps, the rest are left out"));
                 break;
             }
-            const pugi::xml_node stores = entry.child("Store");
-            if (!stores) throw CatalogueParseError("a promoted app has no Store");
-            std::optional<StoreInfo> store = ChooseStore(stores);
-            if (!store) continue;
-            std::optional<int> reward = ParseDecimal(RequiredText(entry, "RewardCount"));
-            if (!reward) Log::Warning("Cannot parse RewardCount to integer");
-            auto app = std::make_shared<InstallerAppInfo>(RequiredText(entry, "PackageName"),
-                                                          RequiredText(entry, "AppProtocol"), RequiredText(entry, "AppName"),
-                                                          RequiredText(entry, "AppIcon"), reward.value_or(0), std::move(store));
-            if (auto previous = FindApp(app->PackageName())) {
-                app->State = previous->State;
-                std::erase(apps, previous);
+            // One broken entry is left out with a warning; the apps after it are still listed.
+            try {
+                if (ParseEntry(entry)) ++taken;
+            } catch (const CatalogueParseError& error) {
+                Log::Warning(Log::Cat("catalogue: a promoted app is left out: ", error.what()));
             }
-            appList.push_back(app);
-            app->SetIsUpdated(true);
-            ++taken;
         }
     } catch (const CatalogueParseError& error) {
         OnError()(Errors::XML_PARSE);
         Log::Error(error.what());
     }
+}
+
+bool AppInstaller::ParseEntry(const pugi::xml_node& entry) {
+    const pugi::xml_node stores = entry.child("Store");
+    if (!stores) throw CatalogueParseError("a promoted app has no Store");
+    std::optional<StoreInfo> store = ChooseStore(stores);
+    if (!store) return false;
+    std::optional<int> reward = entry.child("RewardCount") ? ParseDecimal(RequiredText(entry, "RewardCount")) : std::nullopt;
+    if (!reward) Log::Warning("Cannot parse RewardCount to integer");
+    auto app = std::make_shared<InstallerAppInfo>(RequiredText(entry, "PackageName"), RequiredText(entry, "AppProtocol"),
+                                                  RequiredText(entry, "AppName"), RequiredText(entry, "AppIcon"),
+                                                  reward.value_or(0), std::move(store));
+    if (auto previous = FindApp(app->PackageName())) {
+        app->State = previous->State;
+        std::erase(apps, previous);
+    }
+    appList.push_back(app);
+    app->SetIsUpdated(true);
+    return true;
 }
 
 void AppInstaller::SaveToPrefs() {

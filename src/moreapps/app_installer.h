@@ -73,6 +73,9 @@ protected:
 
 private:
     AppList AppsIn(AppState state) const;
+    // Adds one promoted entry to the list; false when it has no usable store. Throws
+    // CatalogueParseError when a field it needs is missing.
+    bool ParseEntry(const pugi::xml_node& entry);
     void RebuildIndex();
     std::shared_ptr<InstallerAppInfo> InList(std::string_view packageName) const;
     void OpenStorePage(const InstallerAppInfo& app);

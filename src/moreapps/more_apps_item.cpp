@@ -21,7 +21,7 @@ void MoreAppsItem::FindParts() {
 void MoreAppsItem::SetSimpleAppInfo(SimpleAppInfo info) {
     simpleAppInfo = std::move(info);
     FindParts();
-    if (name) name->text = simpleAppInfo.Name;
+    if (name) name->SetFitted(simpleAppInfo.Name, NAME_WIDTH);
     // A catalogue entry has no icon until its download arrives: the template's stays meanwhile.
     if (icon && simpleAppInfo.Icon) icon->sprite = simpleAppInfo.Icon;
 }

@@ -19,6 +19,8 @@ public:
     static constexpr const char* NAME_PATH = "App/AppName/Text";
     static constexpr const char* ICON_PATH = "App/Icon";
     static constexpr const char* LIGHT_PATH = "App/Icon/Light";
+    // Widest an app's name may be drawn under its icon, in the item's units (a little over the icon).
+    static constexpr float NAME_WIDTH = 3.4f;
 
     const SimpleAppInfo& GetSimpleAppInfo() const { return simpleAppInfo; }
     void SetSimpleAppInfo(SimpleAppInfo info);

@@ -102,12 +102,18 @@ engine::Routine OrvaneApi::LoadIconTexture(std::shared_ptr<AppInfo> app, int tex
     co_await engine::NextFrame{};
     // An answer that is not a usable PNG (an error page, a broken file) leaves the app without
     // an icon; DecodePng has logged why.
-    const std::string what = "icon of " + app->PackageName();
-    std::optional<engine::Image> image = engine::Image::DecodePng(request->bytes(), what.c_str());
+    std::optional<engine::Image> image = DecodeIcon(request->bytes(), "icon of " + app->PackageName(), textureSize);
     request.reset();
-    if (image) {
-        IconScaler::ResizeBilinear(*image, textureSize, textureSize);
-        app->setIconTexture(std::move(*image));
-    }
+    if (image) app->setIconTexture(std::move(*image));
     co_await engine::NextFrame{};
+}
+
+std::optional<engine::Image> OrvaneApi::DecodeIcon(std::span<const std::uint8_t> bytes, const std::string& what,
+                                                   int textureSize) {
+    // A source much larger than the texture it is scaled to adds nothing to what is drawn; its
+    // pixels would only cost memory (a small file may announce 8192 x 8192).
+    const int maxSide = std::min(MAX_ICON_SOURCE_SCALE * textureSize, engine::Image::MAX_SIDE);
+    std::optional<engine::Image> image = engine::Image::DecodePng(bytes, what.c_str(), maxSide);
+    if (image) IconScaler::ResizeBilinear(*image, textureSize, textureSize);
+    return image;
 }

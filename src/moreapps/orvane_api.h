@@ -8,13 +8,17 @@
 // catalogue request is counted from frame durations.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "engine/net/web_request.h"
+#include "engine/render/image.h"
 #include "src/moreapps/app_info.h"
 #include "src/moreapps/orvane_extension.h"
 
@@ -28,6 +32,8 @@ public:
     static constexpr const char* OBJECT_NAME = "OrvaneApi";
     // Largest icon side a caller may ask for.
     static constexpr int MAX_ICON_SIZE = 1024;
+    // An icon file may be at most this many times the asked size a side.
+    static constexpr int MAX_ICON_SOURCE_SCALE = 4;
 
     // Configuration (config/catalogue.xml, --catalogue).
     static const std::string& API_DOMAIN();
@@ -46,6 +52,10 @@ public:
     // The icon arrives through app->OnIconWasLoaded.
     void LoadIcon(const std::shared_ptr<AppInfo>& app, int textureSize);
     void ParseXML(std::string_view xmlString);
+    // An icon's PNG decoded and scaled to textureSize square; nothing (and a warning naming
+    // `what`) when it is not a readable PNG or larger than MAX_ICON_SOURCE_SCALE x textureSize.
+    static std::optional<engine::Image> DecodeIcon(std::span<const std::uint8_t> bytes, const std::string& what,
+                                                   int textureSize);
 
 private:
     engine::Routine AsyncUpdate();

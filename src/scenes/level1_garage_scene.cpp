@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/soft_layer.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/animation.h"
@@ -57,7 +58,8 @@ void BuildLamp(GameObject* props) {
 
     GameObject* on = Picture("On", lamp, {0.0f, -2.0f, 0.0f}, "lamp_on", {1.8f, 1.5f});
     // The light falls on the wall and the door behind the kit.
-    Picture("Light", on, {0.0f, -3.5f, 0.5f}, "lamp_light", {5.4f, 6.4f});
+    // A soft cone, and a large one to turn with the lamp: drawn at a lower resolution.
+    Picture("Light", on, {0.0f, -3.5f, 0.5f}, "lamp_light", {5.4f, 6.4f})->AddComponent<engine::SoftLayer>();
     Picture("Off", lamp, {0.0f, -2.0f, 0.0f}, "lamp_off", {1.8f, 1.5f})->SetActive(false);
 
     auto sway = std::make_shared<AnimationClip>("LampSway", WrapMode::Loop);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/soft_layer.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/animation.h"
 #include "src/input/ui_button_click.h"
@@ -49,6 +50,8 @@ void BuildLights() {
                          {1.4f, 5.8f}, colors[i].WithAlpha(0.6f));
     }
     lights->AddComponent<ClubLightsController>();
+    // Soft beams: drawn at a fraction of the screen's resolution.
+    lights->AddComponent<engine::SoftLayer>();
 }
 
 void BuildCrowd() {

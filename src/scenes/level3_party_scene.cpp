@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/soft_layer.h"
 #include "engine/core/game_object.h"
 #include "src/input/ui_button_click.h"
 #include "src/stages/level3_controller.h"
@@ -36,6 +37,8 @@ void BuildLights(GameObject* level) {
                                              colors[i].WithAlpha(0.5f));
         // The beam shines from the lamp's mouth, below the point the lamp hangs from.
         light->Find("Beam")->transform.localPosition += glm::vec3(0.0f, -0.8f, 0.0f);
+        // Each soft beam at a fraction of the screen's resolution; its lamp stays sharp.
+        light->Find("Beam")->AddComponent<engine::SoftLayer>();
         Kit::Picture("Lamp", light, {0.0f, -0.45f, -0.1f}, Art("party_lamp"), {0.85f, 1.0f}, colors[i]);
     }
     lights->AddComponent<PartyLightController>();

@@ -1,9 +1,9 @@
-// AutoCharter: makes a drum chart for a song that has none. aubio's phase vocoder and spectral flux
-// give the onset strength, from which the onsets and a steady beat are picked;
-// each onset goes to the kick, snare or hi-hat by where its energy lies (low, middle or high
-// frequencies, each measured against the song's usual level in that band), the strongest downbeat
-// of every eight bars gets a crash, and the chart keeps the game's density rules. The result is
-// written as a General MIDI drum file so a player can open and edit it.
+// AutoCharter: makes a drum chart for a song that has none. The song is reduced once to a band
+// spectrogram; its onsets are found on that and placed on their attacks; each onset's drums are
+// told by the spectral shapes the song's own hits share (kick, snare, hi-hat, tom, cymbal, while
+// pitched notes are left out); the beat is tracked with the song's tempo changes and the bars start
+// on the beat the kicks lean on. The chart keeps the game's density rules and is written as a General
+// MIDI drum file whose tempo map follows the song's beats, so an editor shows the song's own bars.
 #pragma once
 
 #include <cstdint>
@@ -12,25 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "src/songs/mono_audio.h"
+#include "src/songs/onset_finder.h"
 #include "src/songs/song_chart.h"
-
-struct MonoAudio {
-    std::vector<float> samples;
-    int sampleRate = 48000;
-    double Seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
-};
 
 class AutoCharter {
 public:
     using Progress = std::function<void(double fraction)>;
+    using Onset = ::Onset;
 
-    struct Onset {
-        double time = 0;     // seconds
-        double strength = 0; // peak level just after the onset, 0..1
-        double low = 0, mid = 0, high = 0;  // band energies of the attack
-    };
     struct Result {
         SongChart chart;     // HARD, density enforced
+        std::vector<ChartHit> heard;  // every drum hit heard, before the density rules
         double bpm = 0;
         std::vector<double> beats;
     };
@@ -38,11 +31,13 @@ public:
     // Reads the bytes of any audio file libsndfile decodes into one channel at its own rate.
     static std::optional<MonoAudio> DecodeMono(const std::vector<std::uint8_t>& bytes, std::string& error);
 
-    // The spectral flux of the song, one value a hop.
+    // The onset strength of the song, one value a five-millisecond frame.
     static std::vector<float> OnsetStrength(const MonoAudio& audio, const Progress& progress = {});
     static std::vector<Onset> FindOnsets(const MonoAudio& audio, const Progress& progress = {});
     static std::vector<double> FindBeats(const MonoAudio& audio, double& bpm);
     static Result Chart(const MonoAudio& audio, const Progress& progress = {});
-    // A type-1 General MIDI file of the chart: the beat's tempo, the hits on channel 10.
-    static std::vector<std::uint8_t> ToGeneralMidi(const SongChart& chart, double bpm);
+    // A type-1 General MIDI file of the chart: a tempo map with one quarter note a beat of `beats`
+    // and four-four bars starting on the chart's first bar line, the hits on channel 10. With no
+    // beats, a steady 120 beats a minute.
+    static std::vector<std::uint8_t> ToGeneralMidi(const SongChart& chart, const std::vector<double>& beats);
 };

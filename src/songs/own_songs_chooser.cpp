@@ -30,8 +30,8 @@ using UB = UIBuilders;
 namespace {
 
 constexpr engine::Color GREY{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr size_t TITLE_CHARS = 17;
-constexpr size_t LINE_CHARS = 30;
+// Room for a row's words, in the row's units: from where they start to the button's right edge.
+constexpr float ROW_TEXT_WIDTH = 2.85f;
 // A preview starting this close to the end would be over before it is heard: it starts at 0.
 constexpr double PREVIEW_ROOM = 5.0;
 
@@ -198,11 +198,11 @@ void OwnSongsChooser::Paint() {
         }
         GameObject* object = row->gameObject();
         if (GameObject* t = object->Find("Title")) {
-            t->GetComponent<engine::Text>()->text = Fit(title, TITLE_CHARS);
+            t->GetComponent<engine::Text>()->SetFitted(title, ROW_TEXT_WIDTH);
             // A title alone sits in the middle of its row.
             t->transform.localPosition.y = line.empty() ? 0.03f : 0.15f;
         }
-        if (auto* t = object->Find("Line")->GetComponent<engine::Text>()) t->text = Fit(line, LINE_CHARS);
+        if (auto* t = object->Find("Line")->GetComponent<engine::Text>()) t->SetFitted(line, ROW_TEXT_WIDTH);
         for (engine::SpriteRenderer* sprite : object->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
             sprite->color = playable ? engine::Color::WHITE : GREY;
         }
@@ -233,7 +233,7 @@ void OwnSongsChooser::Choose(int song) {
     std::string error;
     std::optional<PlayableSong> loaded = PlayableSong::Load(library.songs[static_cast<size_t>(song)], error);
     if (!loaded) {
-        Log::Warning(Log::Cat("song ", library.songs[static_cast<size_t>(song)].folder.string(), ": ", error));
+        Refuse(song, error);
         return;
     }
     for (UIAudioBackgroundButton* other : GameSongs()) other->SetIsActive(false);
@@ -245,6 +245,17 @@ void OwnSongsChooser::Choose(int song) {
         if (MidiPlayer* player = Player()) player->StopSimple();
     }
     StartLoading(preview->song.audio);
+    Paint();
+}
+
+void OwnSongsChooser::Refuse(int song, const std::string& why) {
+    const std::filesystem::path folder = library.songs[static_cast<size_t>(song)].folder;
+    Log::Warning(Log::Cat("song ", folder.string(), ": ", why));
+    // From now on its row says why, as a folder skipped by the scan does, instead of doing nothing.
+    library.songs.erase(library.songs.begin() + song);
+    library.skipped.push_back({folder, why});
+    chosen = -1;
+    preview.reset();
     Paint();
 }
 
@@ -298,7 +309,7 @@ void OwnSongsChooser::PlayChosen() {
     FinishLoading();  // waits for the audio when it is still loading
     std::string error;
     if (!CustomSongPlayer::Play(*preview, error)) {
-        Log::Warning(Log::Cat("song ", preview->Id(), ": ", error));
+        Refuse(chosen, error);
         return;
     }
     // The level opens again in career mode, where the stages are judged and scored; its chart

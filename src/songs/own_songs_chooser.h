@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -68,6 +69,8 @@ private:
     void Build(engine::GameObject* freePlayPart);
     void NameSongInStageChooser();
     void Paint();
+    // A song that cannot be loaded or played after all: listed as skipped, with `why`.
+    void Refuse(int song, const std::string& why);
     void PlayPreview(const PlayableSong& song);
     void StartLoading(const std::filesystem::path& file);
     void FinishLoading();

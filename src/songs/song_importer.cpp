@@ -1,15 +1,23 @@
 #include "src/songs/song_importer.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "src/songs/audio_tags.h"
 #include "src/songs/auto_charter.h"
+#include "src/songs/drum_stem.h"
 #include "src/songs/drum_midi_importer.h"
 #include "src/songs/song_info.h"
 #include "src/songs/song_library.h"
@@ -45,6 +53,49 @@ bool WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     return out.good();
 }
 
+// Whether two files hold the same bytes.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec) return false;
+    std::ifstream left(a, std::ios::binary), right(b, std::ios::binary);
+    std::vector<char> x(64 * 1024), y(64 * 1024);
+    while (left && right) {
+        left.read(x.data(), static_cast<std::streamsize>(x.size()));
+        right.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (left.gcount() != right.gcount() || !std::equal(x.begin(), x.begin() + left.gcount(), y.begin())) return false;
+    }
+    return left.eof() && right.eof();
+}
+
+// A song folder that already holds this audio (and this chart, when one comes with it), byte for
+// byte: importing the same files again finds it instead of making a copy.
+std::optional<fs::path> AlreadyImported(const fs::path& songsFolder, const fs::path& audio,
+                                        const std::optional<fs::path>& midi) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(songsFolder, ec)) {
+        const fs::path folder = entry.path();
+        if (!entry.is_directory(ec) || folder.filename().string().starts_with('.')) continue;
+        if (!SameBytes(audio, folder / audio.filename())) continue;
+        if (midi ? SameBytes(*midi, folder / midi->filename()) : fs::is_regular_file(folder / "drums.mid", ec))
+            return folder;
+    }
+    return std::nullopt;
+}
+
+// Work folders of imports that were cut off (the process that made them is gone) are removed;
+// one of an import still running in another process is left alone.
+void RemoveDeadWorkFolders(const fs::path& songsFolder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(songsFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(SongImporter::WORK_PREFIX)) continue;
+        const long pid = std::strtol(name.c_str() + std::strlen(SongImporter::WORK_PREFIX), nullptr, 10);
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        fs::remove_all(entry.path(), ec);
+    }
+}
+
 fs::path FreeFolder(const fs::path& songsFolder, const std::string& name) {
     fs::path folder = songsFolder / name;
     std::error_code ec;
@@ -74,7 +125,9 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
     std::error_code ec;
     fs::path audio;
     std::optional<fs::path> midi;
+    std::vector<fs::path> stems;
     if (fs::is_directory(source, ec)) {
+        stems = DrumStem::Find(source);
         const auto found = SongLibrary::FindAudio(source);
         if (!found) {
             result.error = "no audio file (OGG, MP3, FLAC or WAV) in " + source.string();
@@ -92,6 +145,14 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
         result.error = audio.filename().string() + ": " + why;
         return result;
     }
+    fs::create_directories(songsFolder, ec);
+    RemoveDeadWorkFolders(songsFolder);
+    if (const auto found = AlreadyImported(songsFolder, audio, midi)) {
+        result.ok = true;
+        result.folder = *found;
+        say("import: " + audio.filename().string() + " is already in " + found->string());
+        return result;
+    }
 
     std::vector<std::uint8_t> chartBytes;
     std::optional<SongChart> hard;
@@ -106,18 +167,28 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
         }
         chartBytes = *bytes;
     } else {
-        say("import: decoding " + audio.filename().string());
-        const auto bytes = ReadFile(audio, MAX_AUDIO_BYTES, result.error);
-        if (!bytes) return result;
-        std::optional<MonoAudio> mono = AutoCharter::DecodeMono(*bytes, result.error);
+        std::optional<MonoAudio> mono;
+        if (!stems.empty()) {
+            say("import: charting the drum stem " + stems.front().filename().string() +
+                (stems.size() > 1 ? " and " + std::to_string(stems.size() - 1) + " more" : ""));
+            std::string warning;
+            mono = DrumStem::Mix(stems, MAX_AUDIO_BYTES, warning);
+            if (!warning.empty()) say("import: " + warning);
+        }
         if (!mono) {
-            result.error = audio.filename().string() + ": " + result.error;
-            return result;
+            say("import: decoding " + audio.filename().string());
+            const auto bytes = ReadFile(audio, MAX_AUDIO_BYTES, result.error);
+            if (!bytes) return result;
+            mono = AutoCharter::DecodeMono(*bytes, result.error);
+            if (!mono) {
+                result.error = audio.filename().string() + ": " + result.error;
+                return result;
+            }
         }
         AutoCharter::Result made = AutoCharter::Chart(*mono, [&](double fraction) {
             say("import: charting " + std::to_string(static_cast<int>(std::lround(fraction * 100))) + " %");
         });
-        chartBytes = AutoCharter::ToGeneralMidi(made.chart, made.bpm);
+        chartBytes = AutoCharter::ToGeneralMidi(made.chart, made.beats);
         // Read back what was written, exactly as a player's own chart would be.
         hard = DrumMidiImporter::Import(chartBytes, 0.0, result.error);
         if (!hard) {
@@ -128,21 +199,32 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
     }
     const SongChart normal = hard->Thinned();
 
-    fs::create_directories(songsFolder, ec);
+    // Everything is written into a work folder the scan does not list, which takes the song's
+    // name only once it is whole: an import cut off at any point leaves no half song behind.
     SongInfo info;
-    info.title = audio.stem().string();
-    result.folder = FreeFolder(songsFolder, FolderName(info.title));
-    if (!fs::create_directory(result.folder, ec)) {
-        result.error = "cannot make the folder " + result.folder.string();
+    // The file's own tags name the song; its file name only when it has none.
+    const AudioTags tags = AudioTags::Read(audio);
+    info.title = tags.title.empty() ? audio.stem().string() : tags.title;
+    info.artist = tags.artist;
+    const fs::path work = songsFolder / (WORK_PREFIX + std::to_string(::getpid()) + "-" + FolderName(info.title));
+    fs::remove_all(work, ec);
+    if (!fs::create_directory(work, ec)) {
+        result.error = "cannot make the folder " + work.string();
         return result;
     }
     const fs::path chartName = midi ? midi->filename() : fs::path("drums.mid");
-    bool written = !fs::copy_file(audio, result.folder / audio.filename(), ec) ? false : !ec;
-    written = written && WriteFile(result.folder / chartName, chartBytes);
-    written = written && info.Write(result.folder, result.error);
+    bool written = !fs::copy_file(audio, work / audio.filename(), ec) ? false : !ec;
+    written = written && WriteFile(work / chartName, chartBytes);
+    written = written && info.Write(work, result.error);
+    if (written) {
+        result.folder = FreeFolder(songsFolder, FolderName(info.title));
+        fs::rename(work, result.folder, ec);
+        written = !ec;
+    }
     if (!written) {
-        fs::remove_all(result.folder, ec);
-        if (result.error.empty()) result.error = "cannot write the song into " + result.folder.string();
+        fs::remove_all(work, ec);
+        if (result.error.empty()) result.error = "cannot write the song into " + songsFolder.string();
+        result.folder.clear();
         return result;
     }
     result.hardNotes = hard->hits.size();

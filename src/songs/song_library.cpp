@@ -1,14 +1,14 @@
 #include "src/songs/song_library.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "engine/audio/audio_clip.h"
 #include "src/songs/drum_midi_importer.h"
+#include "src/songs/drum_stem.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
+std::vector<fs::path> AllWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -29,8 +29,13 @@ std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initiali
             if (ext == wanted) found.push_back(entry.path());
         }
     }
-    if (found.empty()) return std::nullopt;
     std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::optional<fs::path> FirstWithExtension(const fs::path& folder, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> found = AllWithExtension(folder, extensions);
+    if (found.empty()) return std::nullopt;
     return found.front();
 }
 
@@ -55,28 +60,28 @@ std::optional<std::vector<std::uint8_t>> ReadSmall(const fs::path& file, std::st
 fs::path SongLibrary::DefaultFolder(const fs::path& dataDir) { return dataDir / FOLDER_NAME; }
 
 std::optional<fs::path> SongLibrary::FindAudio(const fs::path& folder) {
-    return FirstWithExtension(folder, {".ogg", ".mp3", ".flac", ".wav"});
+    // A drum stem beside the mix is only for charting; the mix is the song.
+    std::vector<fs::path> found = AllWithExtension(folder, {".ogg", ".mp3", ".flac", ".wav"});
+    const auto mix = std::find_if(found.begin(), found.end(), [](const fs::path& f) { return !DrumStem::IsStem(f); });
+    if (mix != found.end()) return *mix;
+    if (!found.empty()) return found.front();
+    return std::nullopt;
 }
 
 std::optional<fs::path> SongLibrary::FindMidi(const fs::path& folder) {
     return FirstWithExtension(folder, {".mid", ".midi"});
 }
 
-std::string SongLibrary::CheckAudio(const fs::path& file) {
-    SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sound) return std::string("the audio file cannot be read (") + sf_strerror(nullptr) + ")";
-    sf_close(sound);
-    if (info.frames <= 0 || info.samplerate <= 0 || info.channels <= 0) return "the audio file holds no audio";
-    return {};
-}
+// The clip loader's own check: a song is listed or imported only when it could also be played.
+std::string SongLibrary::CheckAudio(const fs::path& file) { return engine::AudioClip::CheckFile(file); }
 
 SongLibrary SongLibrary::Scan(const fs::path& folder) {
     SongLibrary library;
     std::error_code ec;
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_directory(ec)) folders.push_back(entry.path());
+        // Hidden folders (an import's work folder among them) are not songs.
+        if (entry.is_directory(ec) && !entry.path().filename().string().starts_with('.')) folders.push_back(entry.path());
         if (folders.size() >= MAX_SONGS) break;
     }
     std::sort(folders.begin(), folders.end());

@@ -39,7 +39,8 @@ public:
     // The audio file of a folder: the first, by name, with a supported extension.
     static std::optional<std::filesystem::path> FindAudio(const std::filesystem::path& folder);
     static std::optional<std::filesystem::path> FindMidi(const std::filesystem::path& folder);
-    // Why libsndfile cannot open the file, or an empty text when it can and it holds audio.
+    // Why the game could not play the file (unreadable, no audio, or beyond the length, channels,
+    // rate or size the clip loader takes), from its header; empty when it could.
     static std::string CheckAudio(const std::filesystem::path& file);
 
     struct Charts {

@@ -50,6 +50,7 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
         {"--frames", 2, "needs a value"},
         {"--catalogue file:///etc/passwd", 2, "expected an http:// or https:// address"},
         {"--data-dir \"\"", 2, "expected the name of a folder"},
+        {"--frames 1 --window 16384x16384", 2, "a headless frame may have at most 33177600 pixels"},
         {"--no-such-option", 2, "unknown option"},
         // Accepted, but the run cannot deliver: its output path is a folder.
         {"--frames 3 --screenshot " + folder, 1, "screenshot could not be written"},

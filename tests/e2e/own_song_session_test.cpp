@@ -213,7 +213,7 @@ TEST_F(OwnSongChooserTest, TheSongsFollowTheGamesFiveWithTheSkippedFoldersAndThe
     EXPECT_EQ(text("OwnSong1", "Title"), "Backyard Beat");
     // The two bad folders, by name, each with why it cannot be played.
     EXPECT_EQ(text("OwnSong2", "Title"), "Broken");
-    EXPECT_NE(text("OwnSong2", "Line").find("skipped: the audio file"), std::string::npos);
+    EXPECT_NE(text("OwnSong2", "Line").find("skipped: the audio"), std::string::npos);
     EXPECT_EQ(text("OwnSong3", "Title"), "No Audio Here");
     EXPECT_NE(text("OwnSong3", "Line").find("skipped: no audio"), std::string::npos);
     EXPECT_FALSE(Shown(std::string(SONGS) + "/OwnSongs/OwnSong4"));

@@ -51,4 +51,25 @@ TEST_F(JsonLinesAnalyticsTest, AFileThatCannotBeWrittenWarnsOnce) {
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "analytics: cannot write"), 1);
 }
 
+// A full file is moved aside whole and a new one begun; only the last one moved aside is kept.
+TEST_F(JsonLinesAnalyticsTest, AFullFileIsRotatedKeepingOneOlder) {
+    const auto file = dataDir / JsonLinesAnalytics::FILE_NAME;
+    auto older = file;
+    older += ".1";
+    JsonLinesAnalytics analytics(file);
+    for (char fill : {'a', 'b'}) {
+        std::ofstream(file, std::ios::binary) << std::string(JsonLinesAnalytics::MAX_BYTES, fill);
+        analytics.RecordEvent("gameStart", "level", 1);
+        ASSERT_EQ(Lines(file).size(), 1u) << fill;
+        EXPECT_EQ(std::filesystem::file_size(older), JsonLinesAnalytics::MAX_BYTES) << fill;
+        EXPECT_EQ(Lines(older)[0][0], fill);
+    }
+    analytics.RecordEvent("gameStart", "level", 2);
+    EXPECT_EQ(Lines(file).size(), 2u);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        files += entry.path().filename().string().starts_with(JsonLinesAnalytics::FILE_NAME);
+    EXPECT_EQ(files, 2);
+}
+
 }  // namespace

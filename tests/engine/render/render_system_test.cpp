@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
@@ -60,6 +61,60 @@ TEST_F(RenderSystemTest, TintAlphaAndInactiveObjectsChangeWhatIsDrawn) {
     renderer->gameObject()->SetActive(false);
     driver.Step();
     EXPECT_EQ(Rgb(render->ReadFrame(), {640, 360}), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, TurnedScaledMirroredAndTintedSpritesLandWhereTheirTransformPutsThem) {
+    // Two units wide: a red left half and a green right half. Each probe is a point of the
+    // sprite's own space and the colour expected there; a point off the sprite shows the background.
+    Camera::Create()->backgroundColor = Color::FromHex(BACKGROUND);
+    GameObject* object = GameObject::Create("Halves");
+    auto* renderer = object->AddComponent<SpriteRenderer>();
+    renderer->sprite = Sprite::FromSvgText("halves",
+                                           "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+                                           "<rect width='100' height='100' fill='#ff0000'/>"
+                                           "<rect x='100' width='100' height='100' fill='#00ff00'/></svg>",
+                                           100.0f);
+    struct Probe {
+        glm::vec2 local;
+        uint32_t rgb;
+    };
+    struct Case {
+        const char* what;
+        float degrees;
+        glm::vec3 scale;
+        bool flipX;
+        Color tint;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"upright", 0.0f, glm::vec3(1.0f), false, Color::WHITE, {{{-0.5f, 0.0f}, RED}, {{0.5f, 0.0f}, 0x00ff00u}}},
+        {"a quarter turn", 90.0f, glm::vec3(1.0f), false, Color::WHITE,
+         {{{-0.5f, 0.0f}, RED}, {{0.5f, 0.0f}, 0x00ff00u}}},
+        {"turned 30 degrees, its box's empty corner untouched", 30.0f, glm::vec3(1.0f), false, Color::WHITE,
+         {{{-0.7f, 0.2f}, RED}, {{0.7f, -0.2f}, 0x00ff00u}, {{0.9f, 0.9f}, BACKGROUND}, {{-0.9f, -0.9f}, BACKGROUND}}},
+        {"half as large again", 0.0f, glm::vec3(1.5f), false, Color::WHITE,
+         {{{-0.8f, 0.0f}, RED}, {{0.8f, 0.0f}, 0x00ff00u}}},
+        {"mirrored by its renderer", 0.0f, glm::vec3(1.0f), true, Color::WHITE,
+         {{{-0.5f, 0.0f}, 0x00ff00u}, {{0.5f, 0.0f}, RED}}},
+        // The sprite's own space is mirrored: its red half now stands right of the origin.
+        {"mirrored by a negative scale", 0.0f, {-1.0f, 1.0f, 1.0f}, false, Color::WHITE,
+         {{{-0.5f, 0.0f}, RED}, {{0.5f, 0.0f}, 0x00ff00u}}},
+        {"tinted cyan: red goes black, green stays", 0.0f, glm::vec3(1.0f), false, Color{0.0f, 1.0f, 1.0f, 1.0f},
+         {{{-0.5f, 0.0f}, 0x000000u}, {{0.5f, 0.0f}, 0x00ff00u}}},
+    };
+    for (const Case& c : cases) {
+        object->transform.SetLocalEulerAngles({0.0f, 0.0f, c.degrees});
+        object->transform.localScale = c.scale;
+        renderer->flipX = c.flipX;
+        renderer->color = c.tint;
+        driver.Step();
+        const Image frame = render->ReadFrame();
+        const glm::mat4 world = object->transform.localToWorldMatrix();
+        for (const Probe& p : c.probes) {
+            const glm::vec3 at = world * glm::vec4(p.local, 0.0f, 1.0f);
+            EXPECT_EQ(Rgb(frame, PixelOf(at)), p.rgb) << c.what << " at " << p.local.x << "," << p.local.y;
+        }
+    }
 }
 
 TEST_F(RenderSystemTest, AnOpaqueBandIsCopiedWithoutBlendingAndLooksTheSame) {

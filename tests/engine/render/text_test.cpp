@@ -98,6 +98,34 @@ TEST_F(TextTest, ABoxWrapsLongTextAtWordsAndNewlinesBreakLines) {
     EXPECT_EQ(empty->PreferredSize(), glm::vec2(0.0f));
 }
 
+// Outside text is cut by the width it is drawn at, not by how many characters it has: wide
+// glyphs are cut sooner than narrow ones, a very long text stays within its width, and a text
+// that fits is kept whole.
+TEST_F(TextTest, FittedTextKeepsWithinItsWidth) {
+    Text* text = Label("");
+    const float width = 6.0f;
+    const struct {
+        std::string full;
+        bool whole;
+    } cases[] = {
+        {"iiiiiiiiiiiiiiii", true},
+        {std::string(16, 'W'), false},
+        {std::string(200 * 1024, 'N'), false},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", false},
+    };
+    for (const auto& c : cases) {
+        text->SetFitted(c.full, width);
+        EXPECT_LE(text->PreferredSize().x, width) << c.full.substr(0, 20);
+        EXPECT_EQ(text->text == c.full, c.whole) << text->text;
+        if (!c.whole) {
+            EXPECT_TRUE(text->text.ends_with("...")) << text->text;
+            EXPECT_GT(text->text.size(), 3u);
+        }
+    }
+    // Cut between characters: the two bytes of each accented letter stay together.
+    EXPECT_EQ((text->text.size() - 3) % 2, 0u);
+}
+
 TEST_F(TextTest, AnOutlineBordersTheGlyphsAndFadesWithTheText) {
     Text* text = Label("O");
     text->color = Color::FromHex(0xffffff);

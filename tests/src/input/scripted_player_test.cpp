@@ -1,7 +1,8 @@
-// The scripted player plays a whole stage through the pads' keys, and the events log records its
+// The scripted player plays a whole stage by striking the pads, and the events log records its
 // taps and every judgement.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -101,6 +102,25 @@ TEST_F(ScriptedPlayerTest, TheLogNamesThePadTheNoteAndTheBookkeepingOfEveryJudge
                              "\"misses\":1}"),
               std::string::npos)
         << judged[1];
+}
+
+// A busy machine draws few frames a second: the scripted player's strikes are judged at their own
+// moments, so it plays the stage as well at 5 frames a second as at 60.
+TEST_F(ScriptedPlayerTest, SlowFramesJudgeTheSame) {
+    for (double step : {1.0 / 60.0, 1.0 / 12.0, 1.0 / 5.0}) {
+        SCOPED_TRACE(step);
+        driver = engine::HeadlessDriver(step);
+        logFile = (dataDir / ("slow-" + std::to_string(std::lround(1 / step)) + ".jsonl")).string();
+        ASSERT_TRUE(EventsLog::Open(logFile));
+        OpenChart();
+        ScriptedPlayer* scripted = ScriptedPlayer::Create(ScriptedPlayer::Mode::Perfect);
+        StartStage(5);
+        RunUntilClock(20.0, static_cast<int64_t>(40 / step));
+        EventsLog::Close();
+        EXPECT_EQ(Kinds(), (std::map<std::string, int>{{"Perfect", 12}}));
+        EXPECT_EQ(ScoreController::misses, 0);
+        engine::World::DestroyImmediate(scripted->gameObject());
+    }
 }
 
 TEST_F(ScriptedPlayerTest, TheOptionTakesThreeModes) {

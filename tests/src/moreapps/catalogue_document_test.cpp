@@ -127,9 +127,7 @@ TEST_F(CatalogueDocumentTest, ARewardThatIsNotADecimalIntegerIsZeroWithAWarning)
     }
 }
 
-TEST_F(CatalogueDocumentTest, BadDocumentsAreReportedAsXmlParseKeepingWhatCameBefore) {
-    const std::string withoutStore =
-        "<App><PackageName>com.x</PackageName><AppName>X</AppName><AppIcon>/x</AppIcon><RewardCount>1</RewardCount></App>";
+TEST_F(CatalogueDocumentTest, BadDocumentsAreReportedAsXmlParse) {
     struct Case {
         std::string text;
         std::vector<std::string> kept;
@@ -139,7 +137,6 @@ TEST_F(CatalogueDocumentTest, BadDocumentsAreReportedAsXmlParseKeepingWhatCameBe
         {"not xml at all", {}},
         {"<answer><Promoted/></answer>", {}},
         {"<response/>", {}},
-        {Answer(Promoted("com.a", PLAY) + withoutStore + Promoted("com.b", PLAY)), {"com.a"}},
     };
     for (const Case& c : cases) {
         AppInstaller fresh;
@@ -150,6 +147,39 @@ TEST_F(CatalogueDocumentTest, BadDocumentsAreReportedAsXmlParseKeepingWhatCameBe
         std::vector<std::string> names;
         for (const auto& app : fresh.appListForTests()) names.push_back(app->PackageName());
         EXPECT_EQ(names, c.kept) << c.text;
+    }
+}
+
+// An entry that lacks what it needs is left out with a warning; the entries after it are kept.
+// A missing RewardCount is read as a reward that does not parse.
+TEST_F(CatalogueDocumentTest, ABrokenEntryIsLeftOutAndTheRestKept) {
+    const std::string full = Promoted("com.x", PLAY);
+    auto without = [&](const std::string& field) {
+        const size_t from = full.find("<" + field + ">");
+        const size_t to = full.find("</" + field + ">") + field.size() + 3;
+        return full.substr(0, from) + full.substr(to);
+    };
+    struct Case {
+        std::string entry;
+        std::vector<std::string> listed;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {without("Store"), {"com.a", "com.b"}, "a promoted app is left out: a promoted app has no Store"},
+        {without("PackageName"), {"com.a", "com.b"}, "a promoted app is left out: the answer has no App/PackageName"},
+        {without("RewardCount"), {"com.a", "com.x", "com.b"}, "Cannot parse RewardCount to integer"},
+    };
+    for (const Case& c : cases) {
+        AppInstaller fresh;
+        std::vector<Errors> seen;
+        fresh.SetOnError([&seen](Errors e) { seen.push_back(e); });
+        Log::Clear();
+        fresh.ParseXML(Answer(Promoted("com.a", PLAY) + c.entry + Promoted("com.b", PLAY)));
+        std::vector<std::string> names;
+        for (const auto& app : fresh.appListForTests()) names.push_back(app->PackageName());
+        EXPECT_EQ(names, c.listed) << c.entry;
+        EXPECT_TRUE(seen.empty()) << c.entry;
+        EXPECT_EQ(Log::Count(LogLevel::Warning, c.warning), 1) << c.entry;
     }
 }
 

@@ -164,6 +164,20 @@ TEST_F(MoreAppsTest, ASecondUpdateKeepsStatesAndDropsAppsNoLongerPromotedUnlessI
     EXPECT_EQ(tracker()->FindApp("com.c"), nullptr);
 }
 
+// Each update reads the package twice again; the list holds those two entries, not one more per update.
+TEST_F(MoreAppsTest, APackageListedTwiceDoesNotGrowTheListOverUpdates) {
+    WriteCatalogue(App("com.a", "Alpha", "/a") + App("com.a", "Alpha again", "/a2"));
+    Serve();
+    OpenMoreApps();
+    ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }));
+    for (int update = 0; update < 3; ++update) {
+        tracker()->UpdateAsync(ResponseFormat::XML);
+        ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }));
+        EXPECT_EQ(tracker()->appListForTests().size(), 2u) << "update " << update;
+    }
+    EXPECT_EQ(tracker()->Apps().size(), 1u);
+}
+
 TEST_F(MoreAppsTest, ATapOpensTheItemsLinkAndADragDoesNot) {
     NoServer();
     OpenMoreApps();

@@ -11,6 +11,8 @@
 #include "engine/audio/clip_decoder.h"
 #include "engine/midi/midi_sequence.h"
 #include "src/songs/drum_midi_importer.h"
+#include "tests/support/chart_score.h"
+#include "tests/support/drum_song_maker.h"
 
 namespace {
 
@@ -119,7 +121,9 @@ TEST(AutoCharterTest, TheWrittenChartReadsBackAsTheSameHits) {
     SongChart chart;
     for (int k = 0; k < 200; ++k) chart.hits.push_back({k % 3, 3.0 + k * 0.3, 90, false});
     for (int b = 0; b < 40; ++b) chart.bars.push_back(2.7 + b * 1.2);
-    const auto bytes = AutoCharter::ToGeneralMidi(chart, 200.0);
+    std::vector<double> beats;
+    for (int b = 0; b < 160; ++b) beats.push_back(2.7 + b * 0.3);
+    const auto bytes = AutoCharter::ToGeneralMidi(chart, beats);
     std::string error;
     const auto back = DrumMidiImporter::Import(bytes, 0.0, error);
     ASSERT_TRUE(back) << error;
@@ -129,4 +133,80 @@ TEST(AutoCharterTest, TheWrittenChartReadsBackAsTheSameHits) {
         EXPECT_NEAR(hit.time, chart.hits[k].time, 0.001);
         EXPECT_EQ(hit.pad, chart.hits[k].pad);
     }
+}
+
+// Songs written and rendered here with their drum parts as the answer (see drum_song_maker.h).
+namespace {
+
+const drumsongs::RenderedSong& Rendered(const std::string& name) {
+    static const std::vector<drumsongs::RenderedSong> songs = [] {
+        std::string error;
+        std::vector<drumsongs::RenderedSong> made;
+        for (auto make : {drumsongs::HalfTime, drumsongs::Shuffle, drumsongs::GhostFunk, drumsongs::NoDrums}) {
+            made.push_back(make(12, drumsongs::SOUNDFONT, 44100, error));
+        }
+        made.push_back(drumsongs::RockTempoChange(24, drumsongs::SOUNDFONT, 44100, error));
+        EXPECT_EQ(error, "");
+        return made;
+    }();
+    for (const auto& song : songs) {
+        if (song.name == name) return song;
+    }
+    static const drumsongs::RenderedSong none;
+    ADD_FAILURE() << "no rendered song " << name;
+    return none;
+}
+
+}  // namespace
+
+TEST(AutoCharterTest, RenderedSongsAreChartedOnTheirDrums) {
+    using namespace drumsongs;
+    struct Case {
+        const char* song;
+        double recall;  // what the density rules leave room for
+    } cases[] = {{"halftime", 0.7}, {"shuffle", 0.5}, {"ghostfunk", 0.5}, {"rock-tempo-change", 0.5}};
+    for (const Case& c : cases) {
+        const RenderedSong& song = Rendered(c.song);
+        const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+        const Match onsets = MatchOnsets(result.chart, song);
+        EXPECT_GE(onsets.Precision(), 0.9) << c.song;
+        EXPECT_GE(onsets.Recall(), c.recall) << c.song;
+        EXPECT_LE(std::abs(onsets.MedianError()), 0.005) << c.song;
+        EXPECT_GE(MatchDrum(result.chart, song, KICK).F(), 0.7) << c.song;
+        EXPECT_GE(MatchDrum(result.chart, song, SNARE).F(), 0.4) << c.song;
+        EXPECT_EQ(result.chart.Check(LevelsDifficulty::HARD), "") << c.song;
+    }
+}
+
+// The tempo steps from 112 to 128 half way: the beat follows it, the bars stay on the song's bars,
+// and the written file's tempo map gives the same bars back.
+TEST(AutoCharterTest, ATempoChangeKeepsTheBarsOnTheSong) {
+    using namespace drumsongs;
+    const RenderedSong& song = Rendered("rock-tempo-change");
+    const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+    const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
+    EXPECT_NEAR(grid.tempoRatio, 1.0, 0.02);
+    EXPECT_LE(grid.drift, 0.020);
+    for (double bar : result.chart.bars) {
+        if (bar > song.bars.back()) break;
+        const auto it = std::lower_bound(song.bars.begin(), song.bars.end(), bar - 0.03);
+        ASSERT_NE(it, song.bars.end());
+        EXPECT_NEAR(*it, bar, 0.03) << "bar at " << bar;
+    }
+    std::string error;
+    const auto back = DrumMidiImporter::Import(AutoCharter::ToGeneralMidi(result.chart, result.beats), 0.0, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_FALSE(back->bars.empty());
+    for (double bar : back->bars) {
+        if (bar < result.chart.bars.front() - 0.002) continue;  // the lead-in from the song's start
+        if (bar > result.chart.bars.back()) break;
+        const auto it = std::lower_bound(result.chart.bars.begin(), result.chart.bars.end(), bar - 0.002);
+        ASSERT_NE(it, result.chart.bars.end());
+        EXPECT_NEAR(*it, bar, 0.002);
+    }
+}
+
+TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
+    const AutoCharter::Result result = AutoCharter::Chart(Rendered("no-drums").audio);
+    EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
 }

@@ -10,6 +10,7 @@
 #include "engine/midi/midi_file_writer.h"
 #include "src/songs/song_importer.h"
 #include "tests/support/ogg_file.h"
+#include "tests/support/wav_file.h"
 
 namespace fs = std::filesystem;
 using engine::midi::MidiEvent;
@@ -45,6 +46,20 @@ protected:
         file.tracks.push_back(track);
         return engine::midi::MidiFileWriter::Write(file);
     }
+    // A 48 kHz mono 16-bit WAV of `seconds` of silence, the samples left as a hole in the file.
+    static void WriteLongSilentWav(const fs::path& file, std::uint32_t seconds) {
+        WriteMonoWav(file, {});
+        const std::uint32_t data = seconds * 48000u * 2u;
+        {
+            std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            const std::uint32_t riff = 36 + data;
+            out.seekp(4);
+            out.write(reinterpret_cast<const char*>(&riff), 4);
+            out.seekp(40);
+            out.write(reinterpret_cast<const char*>(&data), 4);
+        }
+        fs::resize_file(file, 44u + data);
+    }
     static void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
@@ -77,10 +92,41 @@ TEST_F(SongLibraryTest, ImportedMidiAndOggSongIsListedWithBothCharts) {
     EXPECT_EQ(charts->normal.Check(LevelsDifficulty::NORMAL), "");
     for (double marker : charts->hard.markers) EXPECT_NEAR(marker * 2, std::round(marker * 2), 1e-6);  // on beats
 
-    // A second import of the same song gets its own folder; the first is left as it was.
+    // A second import of the same files finds the first instead of making a copy.
     const auto again = SongImporter::Import(root / "in", root / "songs");
     ASSERT_TRUE(again.ok) << again.error;
-    EXPECT_EQ(again.folder.filename(), "My_Song-2");
+    EXPECT_EQ(again.folder.filename(), "My_Song");
+    EXPECT_EQ(SongLibrary::Scan(root / "songs").songs.size(), 1u);
+}
+
+// Audio the game could not play is refused with or without a chart, before anything is copied;
+// what a killed import left is neither listed nor kept by the next import.
+TEST_F(SongLibraryTest, ImportsAreWholeOrNothing) {
+    const fs::path songs = root / "songs";
+    WriteLongSilentWav(root / "in" / "long.wav", 17 * 60);
+    WriteBytes(root / "in" / "drums.mid", DrumMidi());
+    const auto refused = SongImporter::Import(root / "in", songs);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("longer than 15 minutes"), std::string::npos) << refused.error;
+    EXPECT_TRUE(!fs::exists(songs) || fs::is_empty(songs));
+
+    // A work folder as an import killed halfway leaves it (its process is gone), with cut audio.
+    const fs::path half = songs / (std::string(SongImporter::WORK_PREFIX) + "2147483646-cut");
+    fs::create_directories(half);
+    WriteBytes(half / "cut.ogg", {'O', 'g', 'g', 'S', 0});
+    WriteBytes(half / "drums.mid", DrumMidi());
+    const SongLibrary library = SongLibrary::Scan(songs);
+    EXPECT_TRUE(library.songs.empty());
+    EXPECT_TRUE(library.skipped.empty()) << library.skipped[0].folder;
+
+    fs::remove(root / "in" / "long.wav");
+    WriteOgg(root / "in" / "short.ogg", 62);
+    const auto imported = SongImporter::Import(root / "in", songs);
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_FALSE(fs::exists(half));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(songs)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"short"});
 }
 
 TEST_F(SongLibraryTest, ImportRefusesAMidiFileWithoutDrumsAndLeavesNothing) {
@@ -103,6 +149,7 @@ TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
         {"cut-midi", "cannot be read"},
         {"no-audio", "no audio file"},
         {"no-chart", "no drum chart"},
+        {"too-long", "longer than 15 minutes"},
     };
     for (const Case& c : cases) fs::create_directories(songs / c.folder);
     WriteBytes(songs / "broken-audio" / "song.ogg", {'O', 'g', 'g', 'S', 0, 1, 2, 3});
@@ -113,6 +160,9 @@ TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
     WriteBytes(songs / "cut-midi" / "drums.mid", cut);
     WriteBytes(songs / "no-audio" / "drums.mid", DrumMidi());
     WriteOgg(songs / "no-chart" / "song.ogg", 5);
+    // A WAV whose header and size say 17 minutes (sparse: nothing is written but the header).
+    WriteLongSilentWav(songs / "too-long" / "song.wav", 17 * 60);
+    WriteBytes(songs / "too-long" / "drums.mid", DrumMidi());
     const auto before = fs::last_write_time(songs / "cut-midi" / "drums.mid");
 
     const SongLibrary library = SongLibrary::Scan(songs);

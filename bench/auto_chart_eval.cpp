@@ -1,0 +1,59 @@
+// The automatic charter measured on songs with a known drum part: six songs written here in styles
+// unlike the game's own (swing, shuffle, half-time, funk with ghost notes, rock with fills and a
+// tempo change, and one with no drums), rendered with a soundfont the content generator never uses.
+// Prints onset precision, recall and F within 50 ms, the median timing error, F for kick, snare and
+// hi-hat, the tempo against the true one and the grid's drift, song by song; the benchmark's own
+// time is that of charting all six.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "src/songs/auto_charter.h"
+#include "tests/support/chart_score.h"
+#include "tests/support/drum_song_maker.h"
+
+namespace {
+
+const std::vector<drumsongs::RenderedSong>& Songs() {
+    static const std::vector<drumsongs::RenderedSong> songs = [] {
+        std::string error;
+        auto made = drumsongs::AllSongs(32, drumsongs::SOUNDFONT, 44100, error);
+        if (!error.empty()) std::fprintf(stderr, "cannot render the songs: %s\n", error.c_str());
+        return made;
+    }();
+    return songs;
+}
+
+void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& result, benchmark::State& state) {
+    using namespace drumsongs;
+    const Match onsets = MatchOnsets(result.chart, song);
+    SongChart heard;
+    heard.hits = result.heard;
+    const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
+    std::fprintf(stderr, "%-18s notes %4zu/%4zu  P %.3f R %.3f F %.3f  median %+5.1f ms  kick %.2f snare %.2f hihat %.2f tom %.2f crash %.2f  tempo x%.4f (found %.2f)  drift %4.1f ms  bars on bars %.2f\n"
+                 "%-18s before the density rules: kick %.2f snare %.2f hihat %.2f\n",
+                 song.name.c_str(), onsets.found, onsets.truth, onsets.Precision(), onsets.Recall(), onsets.F(),
+                 onsets.MedianError() * 1000, MatchDrum(result.chart, song, KICK).F(), MatchDrum(result.chart, song, SNARE).F(),
+                 MatchDrum(result.chart, song, HIHAT).F(), MatchDrum(result.chart, song, TOM).F(),
+                 MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, grid.barsOnBars, "",
+                 MatchDrum(heard, song, KICK).F(), MatchDrum(heard, song, SNARE).F(), MatchDrum(heard, song, HIHAT).F());
+    state.counters[song.name + ".F"] = onsets.F();
+}
+
+void BM_AutoChartRenderedSongs(benchmark::State& state) {
+    const auto& songs = Songs();
+    if (songs.empty()) {
+        state.SkipWithError("the songs could not be rendered (is the soundfont installed?)");
+        return;
+    }
+    std::vector<AutoCharter::Result> results(songs.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < songs.size(); ++i) results[i] = AutoCharter::Chart(songs[i].audio);
+    }
+    for (std::size_t i = 0; i < songs.size(); ++i) Report(songs[i], results[i], state);
+}
+BENCHMARK(BM_AutoChartRenderedSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

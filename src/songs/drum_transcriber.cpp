@@ -1,0 +1,212 @@
+#include "src/songs/drum_transcriber.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/songs/real_fft.h"
+
+namespace {
+
+constexpr int B = BandSpectrogram::BANDS;
+constexpr int K = DrumTranscriber::SHAPES;
+// An onset more tonal than this is a note or a chord. A song has a drum part when at least a
+// share of its onsets are plainly noisy: even a busy chord part rarely gets that noisy, while most
+// drum hits are.
+constexpr double MAX_TONALITY = 0.45;
+constexpr double NOISY_TONALITY = 0.25;
+constexpr double MIN_NOISY_SHARE = 0.2;
+// The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
+// a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less.
+constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.05, 0.2, 0.1};
+// And how far below that drum's usual loudness in the song it may be, which keeps out what leaks
+// across from the other shapes.
+constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.25, 0.25, 0.25};
+constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
+constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
+
+using Row = std::array<float, B>;
+
+// Typical rise spectra of each kind of sound, in dB at these frequencies: a kick's low thump with
+// its beater click, a snare's body and wires, a hi-hat's air, a tom's lower ring, a cymbal's wide
+// wash, and the onset of pitched notes (bass, chords), which is strong low down and falls away high up.
+constexpr int POINTS = 12;
+constexpr double HZ[POINTS] = {43, 86, 172, 345, 600, 1000, 1700, 3000, 5000, 8000, 12000, 15000};
+constexpr double SHAPE_DB[DrumTranscriber::SHAPES][POINTS] = {
+    {117, 122, 111, 93, 85, 94, 107, 107, 103, 95, 81, 83},    // kick
+    {108, 113, 119, 107, 99, 105, 104, 105, 105, 100, 89, 78}, // snare
+    {60, 60, 62, 65, 70, 75, 82, 90, 96, 100, 102, 97},        // hi-hat
+    {80, 92, 113, 107, 97, 106, 102, 104, 110, 110, 97, 88},   // tom
+    {70, 72, 76, 84, 90, 96, 100, 102, 103, 103, 100, 96},     // cymbal
+    {115, 118, 115, 109, 106, 102, 104, 100, 94, 86, 70, 57},  // low pitched notes
+    {90, 100, 108, 109, 108, 104, 100, 92, 84, 76, 65, 55},    // chords and melody
+};
+
+double ShapeAt(int shape, double hz) {
+    const double x = std::log2(std::clamp(hz, HZ[0], HZ[POINTS - 1]));
+    int i = 0;
+    while (i + 2 < POINTS && std::log2(HZ[i + 1]) < x) ++i;
+    const double a = std::log2(HZ[i]), b = std::log2(HZ[i + 1]);
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    const double db = SHAPE_DB[shape][i] * (1 - t) + SHAPE_DB[shape][i + 1] * t;
+    return std::pow(10.0, (db - 120.0) / 20.0);
+}
+
+// How each kind of sound spreads over the bands, before the song refines it.
+std::array<Row, K> Seeds(const BandSpectrogram& s) {
+    std::array<Row, K> w{};
+    for (int k = 0; k < K; ++k)
+        for (int b = 0; b < B; ++b)
+            w[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = static_cast<float>(ShapeAt(k, std::max(1.0, s.CentreHz(b))) + 1e-6);
+    return w;
+}
+
+void Normalise(Row& row) {
+    float sum = 0;
+    for (float v : row) sum += v;
+    if (sum > 0) for (float& v : row) v /= sum;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    const auto at = static_cast<long>(std::clamp(p, 0.0, 1.0) * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + at, values.end());
+    return values[static_cast<std::size_t>(at)];
+}
+
+}  // namespace
+
+double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
+    const std::size_t N = fft.Size();
+    std::vector<float> frame(N), after(N / 2 + 1), before(N / 2 + 1), rise(N / 2 + 1);
+    auto hann = [N](std::size_t k) { return static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / static_cast<double>(N))); };
+    const auto at = static_cast<long>(std::lround(seconds * audio.sampleRate));
+    auto spectrum = [&](long start, std::vector<float>& out) {
+        for (std::size_t k = 0; k < N; ++k) {
+            const long i = start + static_cast<long>(k);
+            frame[k] = i >= 0 && i < static_cast<long>(audio.samples.size()) ? audio.samples[static_cast<std::size_t>(i)] * hann(k) : 0.0f;
+        }
+        fft.Power(frame.data(), out.data());
+    };
+    spectrum(at - audio.sampleRate / 1000, after);
+    spectrum(at - static_cast<long>(N), before);
+    for (std::size_t k = 0; k < rise.size(); ++k) rise[k] = std::max(0.0f, std::sqrt(after[k]) - std::sqrt(before[k]));
+    const double binHz = static_cast<double>(audio.sampleRate) / N;
+    const auto lo = static_cast<std::size_t>(150 / binHz), hi = std::min(rise.size() - 9, static_cast<std::size_t>(6000 / binHz));
+    double peaks = 0, total = 1e-12;
+    for (std::size_t k = lo; k < hi; ++k) {
+        total += rise[k];
+        float neighbours = 0;
+        for (std::size_t j = k - 8; j <= k + 8; ++j) if (j != k) neighbours += rise[j];
+        if (rise[k] > 4.0f * neighbours / 16 && rise[k] >= rise[k - 1] && rise[k] >= rise[k + 1]) peaks += rise[k] + rise[k - 1] + rise[k + 1];
+    }
+    return std::min(1.0, peaks / total);
+}
+
+std::vector<Row> DrumTranscriber::Rises(const BandSpectrogram& s, const std::vector<Onset>& onsets) {
+    std::vector<Row> rises(onsets.size());
+    if (s.Frames() == 0) return rises;
+    const double windowSeconds = static_cast<double>(s.Window()) / s.SampleRate();
+    for (std::size_t j = 0; j < onsets.size(); ++j) {
+        // After: the loudest of the first frames starting on the attack; before: the frame ending on it.
+        const std::size_t after = s.FrameStartingAt(onsets[j].time - 0.002);
+        const double beforeStart = onsets[j].time - windowSeconds;
+        const std::size_t before = beforeStart > 0 ? s.FrameStartingAt(beforeStart) : 0;
+        for (int b = 0; b < B; ++b) {
+            float now = 0;
+            for (std::size_t f = after; f < std::min(s.Frames(), after + 3); ++f) now = std::max(now, s.Power(f, b));
+            const float steady = s.Sustain(after, b);
+            now = std::max(0.0f, now - steady);
+            const float was = beforeStart > 0 ? std::max(0.0f, s.Power(before, b) - steady) : 0.0f;
+            rises[j][static_cast<std::size_t>(b)] = std::max(0.0f, std::sqrt(now) - std::sqrt(was));
+        }
+    }
+    return rises;
+}
+
+std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio& audio, const BandSpectrogram& s,
+                                                                const std::vector<Onset>& onsets) {
+    const std::size_t m = onsets.size();
+    std::vector<Heard> heard(m);
+    if (m == 0 || s.Frames() == 0) return heard;
+    const std::vector<Row> v = Rises(s, onsets);
+    // Notes and chords are left out one by one, and a song whose onsets are nearly all tonal has
+    // no drum part to chart.
+    std::vector<bool> tonal(m);
+    std::size_t noisy = 0;
+    RealFft fft(TONALITY_WINDOW);
+    for (std::size_t j = 0; j < m; ++j) {
+        const double tonality = Tonality(audio, onsets[j].time, fft);
+        tonal[j] = tonality > MAX_TONALITY;
+        noisy += tonality < NOISY_TONALITY;
+    }
+    if (static_cast<double>(noisy) < MIN_NOISY_SHARE * static_cast<double>(m)) return heard;
+    std::array<Row, K> w = Seeds(s);
+    for (Row& row : w) Normalise(row);
+    // Activations start even; multiplicative updates keep everything non-negative.
+    std::vector<std::array<float, K>> h(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        float total = 0;
+        for (float x : v[j]) total += x;
+        h[j].fill(total / K + 1e-9f);
+    }
+    std::vector<Row> approx(m);
+    auto reconstruct = [&] {
+        for (std::size_t j = 0; j < m; ++j) {
+            for (int b = 0; b < B; ++b) {
+                float sum = 1e-12f;
+                for (int k = 0; k < K; ++k) sum += w[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] * h[j][static_cast<std::size_t>(k)];
+                approx[j][static_cast<std::size_t>(b)] = sum;
+            }
+        }
+    };
+    // Divergence updates: the quiet high bands count for as much as the loud low ones.
+    for (int round = 0; round < ROUNDS_FIXED + ROUNDS_LEARNED; ++round) {
+        reconstruct();
+        for (std::size_t j = 0; j < m; ++j) {
+            for (int k = 0; k < K; ++k) {
+                double num = 0, den = 0;
+                for (int b = 0; b < B; ++b) {
+                    const float wk = w[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)];
+                    num += wk * v[j][static_cast<std::size_t>(b)] / approx[j][static_cast<std::size_t>(b)];
+                    den += wk;
+                }
+                h[j][static_cast<std::size_t>(k)] *= static_cast<float>(num / std::max(den, 1e-12));
+            }
+        }
+        if (round < ROUNDS_FIXED) continue;
+        reconstruct();
+        for (int k = 0; k < K; ++k) {
+            Row& wk = w[static_cast<std::size_t>(k)];
+            for (int b = 0; b < B; ++b) {
+                double num = 0, den = 0;
+                for (std::size_t j = 0; j < m; ++j) {
+                    num += h[j][static_cast<std::size_t>(k)] * v[j][static_cast<std::size_t>(b)] / approx[j][static_cast<std::size_t>(b)];
+                    den += h[j][static_cast<std::size_t>(k)];
+                }
+                wk[static_cast<std::size_t>(b)] *= static_cast<float>(num / std::max(den, 1e-12));
+            }
+            Normalise(wk);
+        }
+    }
+
+    // A drum is heard where it carries a good share of the onset and is not far below that drum's
+    // own usual loudness in the song; the pitched shapes are never charted.
+    std::array<double, DRUMS> typical{};
+    for (int k = 0; k < DRUMS; ++k) {
+        std::vector<double> levels;
+        for (std::size_t j = 0; j < m; ++j) levels.push_back(h[j][static_cast<std::size_t>(k)]);
+        typical[static_cast<std::size_t>(k)] = Percentile(levels, 0.95);
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+        if (tonal[j]) continue;
+        double total = 1e-12;
+        for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
+        for (int k = 0; k < DRUMS; ++k) {
+            const double a = h[j][static_cast<std::size_t>(k)];
+            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVELS[k] * typical[static_cast<std::size_t>(k)]) {
+                heard[j].level[static_cast<std::size_t>(k)] = std::clamp(a / typical[static_cast<std::size_t>(k)], 0.01, 1.0);
+            }
+        }
+    }
+    return heard;
+}

@@ -1,0 +1,43 @@
+// DrumTranscriber: which drums sound at each onset. What an onset adds to the spectrum (the band
+// magnitudes just after it less those just before) is split into a few spectral shapes by
+// non-negative factorisation: shapes for kick, snare, hi-hat, tom and cymbal are seeded from how
+// such drums sound and then learned from the song itself, beside two shapes for pitched notes
+// (bass, chords, melody) that soak up whatever is not a drum. A drum is heard at an onset when its
+// shape carries a fair share of what the onset added and is loud for that drum in this song.
+// Onsets whose rise sits in narrow spectral peaks (the partials of a note) get no drum, and a song
+// with too few plainly noisy onsets gets none at all.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "src/songs/band_spectrogram.h"
+#include "src/songs/mono_audio.h"
+#include "src/songs/onset_finder.h"
+#include "src/songs/real_fft.h"
+
+class DrumTranscriber {
+public:
+    enum Shape { KICK = 0, SNARE, HIHAT, TOM, CYMBAL, LOW_TONE, MID_TONE, SHAPES };
+    static constexpr int DRUMS = CYMBAL + 1;
+
+    struct Heard {
+        // 0 where the drum is not heard, else its loudness 0..1 against its usual loudness in the song.
+        std::array<double, DRUMS> level{};
+    };
+
+    // One answer per onset, in the same order.
+    static std::vector<Heard> Transcribe(const MonoAudio& audio, const BandSpectrogram& spectrogram,
+                                         const std::vector<Onset>& onsets);
+
+    // How much of what an onset adds to the spectrum (150 Hz to 6 kHz, at fine resolution) sits in
+    // narrow peaks, 0..1: high for the partials of a note or chord, low for the noise of a drum.
+    // `fft` must be TONALITY_WINDOW long; it is only working space.
+    static constexpr std::size_t TONALITY_WINDOW = 2048;
+    static double Tonality(const MonoAudio& audio, double seconds, RealFft& fft);
+
+    // What each onset adds, one row of BANDS magnitudes per onset, each band's sustain taken out
+    // so that what remains is the hit.
+    static std::vector<std::array<float, BandSpectrogram::BANDS>> Rises(const BandSpectrogram& spectrogram,
+                                                                         const std::vector<Onset>& onsets);
+};

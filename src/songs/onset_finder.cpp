@@ -1,0 +1,126 @@
+#include "src/songs/onset_finder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Log-compressed band powers: each band measured against the song's mean band power, so the same
+// hit gives the same rise in a loud song and in a quiet one.
+std::vector<float> LogBands(const BandSpectrogram& s) {
+    double mean = 0;
+    const std::size_t values = s.Frames() * BandSpectrogram::BANDS;
+    for (std::size_t f = 0; f < s.Frames(); ++f)
+        for (int b = 0; b < BandSpectrogram::BANDS; ++b) mean += s.Power(f, b);
+    mean = values ? mean / static_cast<double>(values) : 0.0;
+    const double scale = mean > 0 ? 1000.0 / mean : 0.0;
+    std::vector<float> out(values);
+    for (std::size_t f = 0; f < s.Frames(); ++f)
+        for (int b = 0; b < BandSpectrogram::BANDS; ++b)
+            out[f * BandSpectrogram::BANDS + static_cast<std::size_t>(b)] = static_cast<float>(std::log1p(scale * s.Power(f, b)));
+    return out;
+}
+
+}  // namespace
+
+std::vector<float> OnsetFinder::Strength(const BandSpectrogram& s) {
+    constexpr int B = BandSpectrogram::BANDS;
+    std::vector<float> strength(s.Frames(), 0.0f);
+    if (s.Frames() < 3) return strength;
+    const std::vector<float> bands = LogBands(s);
+    for (std::size_t f = 2; f < s.Frames(); ++f) {
+        const float* now = &bands[f * B];
+        const float* before = &bands[(f - 2) * B];
+        float sum = 0;
+        for (int b = 0; b < B; ++b) {
+            float reference = before[b];
+            if (b > 0) reference = std::max(reference, before[b - 1]);
+            if (b + 1 < B) reference = std::max(reference, before[b + 1]);
+            sum += std::max(0.0f, now[b] - reference);
+        }
+        strength[f] = sum;
+    }
+    return strength;
+}
+
+double OnsetFinder::Attack(const MonoAudio& audio, const BandSpectrogram& s, std::size_t frame, double& peak) {
+    // In log terms a hit already stands out when it has just entered the newer window, under the
+    // window's faint edge, so the attack may lie anywhere from two hops before this frame's window
+    // to its end. Within that span it is where a short energy envelope (1 ms steps) rises most from
+    // one step to the next.
+    const auto n = static_cast<long>(audio.samples.size());
+    const long step = std::max<long>(1, audio.sampleRate / 1000);
+    const long windowStart = static_cast<long>(frame) * s.Hop();
+    const long from = std::clamp<long>(windowStart - 2L * s.Hop(), 0, n);
+    const long to = std::clamp<long>(windowStart + s.Window() + step, 0, n);
+    auto energy = [&](long at) {
+        double sum = 0;
+        for (long k = at; k < std::min(n, at + step); ++k) {
+            const double v = audio.samples[static_cast<std::size_t>(k)];
+            sum += v * v;
+        }
+        return sum;
+    };
+    double bestRise = -1;
+    long bestAt = std::clamp<long>(windowStart + s.Window() / 2 - s.Hop(), 0, std::max(0L, n - 1));
+    double before = energy(std::max(0L, from - step));
+    for (long at = from; at + step <= to; at += step) {
+        const double now = energy(at);
+        if (now - before > bestRise) {
+            bestRise = now - before;
+            bestAt = at;
+        }
+        before = now;
+    }
+    // The largest rise is inside the attack; the attack itself starts where the envelope first
+    // leaves the level it had before, a twentieth of the way up to that rise.
+    double base = energy(bestAt);
+    for (long at = std::max(0L, bestAt - 10 * step); at < bestAt; at += step) base = std::min(base, energy(at));
+    const double target = base + 0.05 * (energy(bestAt) - base);
+    for (int back = 0; back < 10 && bestAt - step >= 0 && energy(bestAt - step) > target; ++back) bestAt -= step;
+    peak = 0;
+    for (long k = bestAt; k < std::min(n, bestAt + 10 * step); ++k) peak = std::max<double>(peak, std::abs(audio.samples[static_cast<std::size_t>(k)]));
+    return static_cast<double>(bestAt) / audio.sampleRate;
+}
+
+std::vector<Onset> OnsetFinder::Find(const MonoAudio& audio, const BandSpectrogram& s, const std::vector<float>& strength) {
+    std::vector<Onset> onsets;
+    if (strength.size() < 8) return onsets;
+    const double frameSeconds = s.FrameSeconds();
+    const auto before = static_cast<long>(std::lround(0.10 / frameSeconds));
+    const auto after = static_cast<long>(std::lround(0.07 / frameSeconds));
+    const auto around = static_cast<long>(std::lround(0.015 / frameSeconds));
+    // The threshold follows the song: a share of its typical strong onset on top of the local mean.
+    std::vector<float> sorted(strength);
+    const auto q = static_cast<long>(sorted.size() * 98 / 100);
+    std::nth_element(sorted.begin(), sorted.begin() + q, sorted.end());
+    const float strong = sorted[static_cast<std::size_t>(q)];
+    if (strong <= 0) return onsets;
+    const float delta = 0.3f * strong;
+    const float silence = static_cast<float>(std::pow(10.0, SILENCE_DB / 20.0));
+    const auto count = static_cast<long>(strength.size());
+    // Running sum for the local mean.
+    std::vector<double> prefix(strength.size() + 1, 0.0);
+    for (std::size_t k = 0; k < strength.size(); ++k) prefix[k + 1] = prefix[k] + strength[k];
+    for (long k = 2; k < count; ++k) {
+        const float v = strength[static_cast<std::size_t>(k)];
+        bool isPeak = v > 0;
+        for (long j = std::max(0L, k - around); isPeak && j <= std::min(count - 1, k + around); ++j) {
+            if (j != k && (strength[static_cast<std::size_t>(j)] > v || (j < k && strength[static_cast<std::size_t>(j)] == v))) isPeak = false;
+        }
+        if (!isPeak) continue;
+        const long lo = std::max(0L, k - before), hi = std::min(count, k + after + 1);
+        const double mean = (prefix[static_cast<std::size_t>(hi)] - prefix[static_cast<std::size_t>(lo)]) / static_cast<double>(hi - lo);
+        if (v < mean + delta) continue;
+        Onset onset;
+        onset.frame = static_cast<std::size_t>(k);
+        onset.time = Attack(audio, s, onset.frame, onset.strength);
+        if (onset.strength < silence) continue;
+        if (!onsets.empty() && onset.time - onsets.back().time < MIN_GAP) {
+            if (onset.strength > onsets.back().strength) onsets.pop_back();
+            else continue;
+        }
+        onsets.push_back(onset);
+    }
+    return onsets;
+}

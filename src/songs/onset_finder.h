@@ -1,0 +1,31 @@
+// OnsetFinder: where the song's hits start. The onset strength is the rise of the log band powers
+// over the last two frames, against the loudest of the neighbouring bands a frame earlier, so a held
+// note, a vibrato or a slow swell adds little and a hit adds a lot. A peak counts when it stands out
+// of the strength around it; its time is then set on the attack in the samples themselves.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "src/songs/band_spectrogram.h"
+#include "src/songs/mono_audio.h"
+
+struct Onset {
+    double time = 0;        // seconds, on the attack
+    double strength = 0;    // peak level just after the attack, 0..1
+    std::size_t frame = 0;  // the spectrogram frame of the strength peak
+};
+
+class OnsetFinder {
+public:
+    // Nothing quieter than this (peak after the attack) is an onset.
+    static constexpr double SILENCE_DB = -45.0;
+    static constexpr double MIN_GAP = 0.03;
+
+    // One value a frame.
+    static std::vector<float> Strength(const BandSpectrogram& spectrogram);
+    static std::vector<Onset> Find(const MonoAudio& audio, const BandSpectrogram& spectrogram,
+                                   const std::vector<float>& strength);
+    // Seconds of the attack of a hit whose strength peaks at `frame`, and its peak level.
+    static double Attack(const MonoAudio& audio, const BandSpectrogram& spectrogram, std::size_t frame, double& peak);
+};

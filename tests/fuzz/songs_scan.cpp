@@ -1,0 +1,71 @@
+// Fuzz target: a songs folder as the game scans it. The input is a small folder tree: records of
+// a name length byte, the name (mapped onto the characters of file names, "/" making folders), a
+// two-byte content length and the content. Whatever the scan lists must be a folder inside the
+// songs folder with its audio and chart in it and charts that load; everything else is skipped
+// with a reason.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "src/songs/song_library.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t MAX_RECORDS = 24;
+constexpr std::size_t MAX_CONTENT = 64 * 1024;
+
+// A relative path without "." or ".." parts, so nothing lands outside the songs folder.
+fs::path PathOf(std::span<const std::uint8_t> name) {
+    static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789_-. /";
+    std::string text;
+    for (std::uint8_t c : name) text.push_back(LETTERS[c % (sizeof LETTERS - 1)]);
+    fs::path path;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('/', start), text.size());
+        const std::string part = text.substr(start, end - start);
+        if (!part.empty() && part != "." && part != "..") path /= part;
+        start = end + 1;
+    }
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::StartInput();
+    const fs::path songs = fuzz::FreshFolder() / "songs";
+    fs::create_directories(songs);
+    std::size_t at = 0;
+    for (std::size_t record = 0; record < MAX_RECORDS && at < size; ++record) {
+        const std::size_t nameLength = std::min<std::size_t>(data[at++] % 48, size - at);
+        const fs::path path = PathOf({data + at, nameLength});
+        at += nameLength;
+        if (at + 2 > size) break;
+        const std::size_t length = std::min<std::size_t>((data[at] | data[at + 1] << 8) % MAX_CONTENT, size - at - 2);
+        at += 2;
+        if (!path.empty()) {
+            std::error_code ec;
+            fs::create_directories((songs / path).parent_path(), ec);
+            if (!fs::is_directory(songs / path, ec)) fuzz::WriteFile(songs / path, {data + at, length});
+        }
+        at += length;
+    }
+    const SongLibrary library = SongLibrary::Scan(songs);
+    if (library.songs.size() + library.skipped.size() > SongLibrary::MAX_SONGS) fuzz::Broken();
+    for (const CustomSong& song : library.songs) {
+        if (song.folder.parent_path() != songs) fuzz::Broken();
+        if (song.audio.parent_path() != song.folder || song.chart.parent_path() != song.folder) fuzz::Broken();
+        std::string error;
+        if (!SongLibrary::LoadCharts(song, error)) fuzz::Broken();
+    }
+    for (const SkippedSong& skipped : library.skipped) {
+        if (skipped.reason.empty() || skipped.folder.parent_path() != songs) fuzz::Broken();
+    }
+    return 0;
+}

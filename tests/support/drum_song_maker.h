@@ -1,0 +1,347 @@
+// DrumSongMaker: songs with a known drum part, written as MIDI here and rendered with FluidSynth, so
+// the automatic charter can be measured against the notes that were actually played. Each style is
+// unlike the game's own songs (swing, shuffle, half-time, funk with ghost notes, a rock beat with
+// fills and a tempo change, and one song with no drums at all). The soundfont is one the content
+// generator never uses, so nothing is tuned to the game's own drum sounds.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/midi/midi_file.h"
+#include "engine/midi/midi_sequence.h"
+#include "src/songs/auto_charter.h"
+#include "tools/assetgen/fluid_renderer.h"
+
+namespace drumsongs {
+
+// The drum a played note counts as. Ride cymbals count as hi-hat: the charter puts the song's
+// timekeeping cymbal on the hi-hat pad.
+enum Drum { KICK = 0, SNARE = 1, HIHAT = 2, TOM = 3, CRASH = 4, NONE = -1 };
+
+inline Drum DrumOfKey(int key) {
+    switch (key) {
+        case 35: case 36: return KICK;
+        case 37: case 38: case 40: return SNARE;
+        case 42: case 44: case 46: case 51: case 59: return HIHAT;
+        case 41: case 43: case 45: case 47: case 48: case 50: return TOM;
+        case 49: case 52: case 55: case 57: return CRASH;
+        default: return NONE;
+    }
+}
+
+struct PlayedHit {
+    double time = 0;
+    Drum drum = NONE;
+    int velocity = 0;
+};
+
+struct RenderedSong {
+    std::string name;
+    MonoAudio audio;
+    std::vector<PlayedHit> hits;       // the drum part, in time order
+    std::vector<double> beats;         // the true quarter-note beats
+    std::vector<double> bars;          // the true bar lines
+    std::vector<std::pair<double, double>> tempos;  // (seconds, beats a minute) where each tempo starts
+};
+
+// A small deterministic generator, so every build renders the same songs.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : state(seed * 2654435761u + 1) {}
+    double Uniform() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 16777216.0;
+    }
+    int Between(int low, int high) { return low + static_cast<int>(Uniform() * (high - low + 1)) % (high - low + 1); }
+    bool Chance(double p) { return Uniform() < p; }
+
+private:
+    std::uint32_t state;
+};
+
+class SongWriter {
+public:
+    static constexpr int PPQ = 480;
+
+    explicit SongWriter(std::uint32_t seed) : dice(seed) {
+        file.format = 1;
+        file.division = PPQ;
+        file.tracks.resize(2);  // tempo, drums; instruments add their own
+    }
+    void Tempo(double beat, double bpm) {
+        file.tracks[0].push_back(engine::midi::MidiEvent::Tempo(Tick(beat), static_cast<std::uint32_t>(std::lround(60e6 / bpm))));
+    }
+    void Program(int channel, int program) { Track(channel).push_back(engine::midi::MidiEvent::Program(0, static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(program))); }
+    // A drum note, a little early or late as a drummer plays it; the answer is the played time.
+    void Drum(double beat, int key, int velocity, int jitterTicks = 6) {
+        const double played = std::max(0.0, beat + dice.Between(-jitterTicks, jitterTicks) / static_cast<double>(PPQ));
+        Note(9, played, 0.1, key, std::clamp(velocity + dice.Between(-6, 6), 1, 127));
+    }
+    void Note(int channel, double beat, double lengthBeats, int key, int velocity) {
+        auto& track = Track(channel);
+        track.push_back(engine::midi::MidiEvent::NoteOn(Tick(beat), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(velocity)));
+        track.push_back(engine::midi::MidiEvent::NoteOff(Tick(beat + lengthBeats), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(key)));
+    }
+    void Chord(int channel, double beat, double lengthBeats, std::initializer_list<int> keys, int velocity) {
+        for (int key : keys) Note(channel, beat, lengthBeats, key, velocity);
+    }
+    Dice& Random() { return dice; }
+
+    // Renders the song at `sampleRate` and reads its drum part and beat grid back from the same
+    // sequence the synthesiser played.
+    RenderedSong Render(const std::string& name, double beatsLong, const std::string& soundfont, int sampleRate,
+                        std::string& error) {
+        RenderedSong song;
+        song.name = name;
+        for (auto& track : file.tracks) {
+            std::stable_sort(track.begin(), track.end(), [](const auto& a, const auto& b) { return a.tick < b.tick; });
+        }
+        const auto sequence = engine::midi::MidiSequence::Build(file, sampleRate);
+        assetgen::FluidOptions options;
+        options.sampleRate = sampleRate;
+        options.reverbLevel = 0.3;
+        assetgen::FluidRenderer renderer(options);
+        const int font = renderer.LoadSoundfont(soundfont, error);
+        if (font < 0) return song;
+        renderer.SelectPreset(9, font, 128, 0);
+        const assetgen::AudioBuffer stereo = renderer.Render(sequence.Events(), 2.0);
+        song.audio.sampleRate = sampleRate;
+        song.audio.samples.resize(stereo.Frames());
+        for (std::size_t f = 0; f < stereo.Frames(); ++f) {
+            float sum = 0;
+            for (int c = 0; c < stereo.channels; ++c) sum += stereo.At(f, c);
+            song.audio.samples[f] = sum / static_cast<float>(std::max(1, stereo.channels));
+        }
+        for (const auto& e : sequence.Events()) {
+            if (e.event.IsNoteOn() && e.event.channel == 9 && DrumOfKey(e.event.data1) != NONE) {
+                song.hits.push_back({sequence.Seconds(e.sampleTime), DrumOfKey(e.event.data1), e.event.data2});
+            }
+        }
+        // The beat grid from the tempo map: seconds of every whole beat.
+        std::map<std::uint64_t, std::uint32_t> tempo{{0, 500000}};
+        for (const auto& e : file.tracks[0]) if (e.IsTempo()) tempo[e.tick] = e.MicrosPerQuarter();
+        double seconds = 0;
+        std::uint64_t tick = 0;
+        for (auto it = tempo.begin(); it != tempo.end(); ++it) {
+            const auto next = std::next(it);
+            const std::uint64_t end = next == tempo.end() ? static_cast<std::uint64_t>(beatsLong * PPQ) : next->first;
+            song.tempos.push_back({seconds, 60e6 / it->second});
+            for (; tick < end; tick += PPQ) {
+                const double at = seconds + static_cast<double>(tick - it->first) / PPQ * it->second * 1e-6;
+                song.beats.push_back(at);
+                if ((tick / PPQ) % 4 == 0) song.bars.push_back(at);
+            }
+            seconds += static_cast<double>(end - it->first) / PPQ * it->second * 1e-6;
+        }
+        return song;
+    }
+
+private:
+    static std::uint64_t Tick(double beat) { return static_cast<std::uint64_t>(std::llround(std::max(0.0, beat) * PPQ)); }
+    engine::midi::MidiTrack& Track(int channel) {
+        if (channel == 9) return file.tracks[1];
+        auto found = trackOf.find(channel);
+        if (found != trackOf.end()) return file.tracks[found->second];
+        trackOf[channel] = file.tracks.size();
+        file.tracks.emplace_back();
+        return file.tracks.back();
+    }
+
+    engine::midi::MidiFile file;
+    std::map<int, std::size_t> trackOf;
+    Dice dice;
+};
+
+// Root notes of a four-chord loop, one a bar.
+inline int RootOf(int bar, std::initializer_list<int> roots) { return *(roots.begin() + bar % static_cast<int>(roots.size())); }
+
+// Jazz swing: swung ride, feathered kick, hi-hat foot on 2 and 4, ghosted snare comping, walking
+// bass and piano stabs.
+inline RenderedSong Swing(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(1);
+    const double bpm = 137;
+    w.Tempo(0, bpm);
+    w.Program(0, 0);
+    w.Program(1, 32);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {50, 55, 48, 53});
+        for (int beat = 0; beat < 4; ++beat) {
+            w.Drum(b0 + beat, 51, beat % 2 ? 92 : 80);
+            if (beat % 2) w.Drum(b0 + beat + 2.0 / 3.0, 51, 70);
+            if (beat % 2) w.Drum(b0 + beat, 44, 70);
+            w.Drum(b0 + beat, 36, beat == 0 ? 80 : 50);
+            w.Note(1, b0 + beat, 0.9, root - 24 + (beat * 7) % 12, 95);
+        }
+        if (w.Random().Chance(0.6)) w.Drum(b0 + 1 + 2.0 / 3.0, 38, 38);
+        if (w.Random().Chance(0.6)) w.Drum(b0 + 3 + 2.0 / 3.0, 38, 90);
+        w.Chord(0, b0 + 1 + 2.0 / 3.0, 0.3, {root + 4, root + 10, root + 14}, 70);
+        w.Chord(0, b0 + 3, 0.5, {root + 3, root + 7, root + 10}, 60);
+    }
+    return w.Render("swing", bars * 4.0, font, rate, error);
+}
+
+// A shuffle: triplet-swung closed hi-hat, kick on one and the "and" of two, snare backbeat,
+// organ chords and a bass boogie.
+inline RenderedSong Shuffle(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(2);
+    w.Tempo(0, 104);
+    w.Program(0, 16);
+    w.Program(1, 33);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {45, 45, 50, 45, 52, 50, 45, 52});
+        for (int beat = 0; beat < 4; ++beat) {
+            w.Drum(b0 + beat, 42, 90);
+            w.Drum(b0 + beat + 2.0 / 3.0, 42, 65);
+            if (beat % 2) w.Drum(b0 + beat, 38, 105);
+            w.Note(1, b0 + beat, 0.6, root - 12 + (beat % 2 ? 7 : 0), 90);
+            w.Note(1, b0 + beat + 2.0 / 3.0, 0.3, root - 12 + (beat % 2 ? 9 : 4), 80);
+        }
+        w.Drum(b0, 36, 110);
+        w.Drum(b0 + 1 + 2.0 / 3.0, 36, 95);
+        w.Drum(b0 + 2, 36, 105);
+        w.Chord(0, b0, 1.5, {root + 12, root + 16, root + 19}, 75);
+        w.Chord(0, b0 + 2 + 2.0 / 3.0, 1.2, {root + 12, root + 16, root + 22}, 70);
+    }
+    return w.Render("shuffle", bars * 4.0, font, rate, error);
+}
+
+// Half-time: straight eighth hats with the odd open hat, the snare only on three, a syncopated
+// kick, a synth pad and a long bass.
+inline RenderedSong HalfTime(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(3);
+    w.Tempo(0, 146);
+    w.Program(0, 89);
+    w.Program(1, 38);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {40, 43, 36, 38});
+        for (int e = 0; e < 8; ++e) w.Drum(b0 + e * 0.5, e == 7 && bar % 2 ? 46 : 42, e % 2 ? 60 : 88);
+        w.Drum(b0 + 2, 38, 112);
+        w.Drum(b0, 36, 110);
+        w.Drum(b0 + 0.75, 36, 90);
+        if (bar % 2) w.Drum(b0 + 3.5, 36, 95);
+        w.Chord(0, b0, 3.8, {root + 24, root + 28, root + 31}, 55);
+        w.Note(1, b0, 1.8, root, 100);
+        w.Note(1, b0 + 2.5, 1.2, root + 7, 90);
+    }
+    return w.Render("halftime", bars * 4.0, font, rate, error);
+}
+
+// Funk: sixteenth hats with accents, ghost notes around the backbeat, a busy kick, clavinet and
+// slap bass.
+inline RenderedSong GhostFunk(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(4);
+    w.Tempo(0, 98);
+    w.Program(0, 7);
+    w.Program(1, 36);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {43, 43, 46, 41});
+        for (int s = 0; s < 16; ++s) w.Drum(b0 + s * 0.25, 42, s % 4 == 0 ? 95 : (s % 2 ? 45 : 70), 3);
+        w.Drum(b0 + 1, 38, 110);
+        w.Drum(b0 + 3, 38, 112);
+        for (double ghost : {0.75, 1.75, 2.25, 3.5}) if (w.Random().Chance(0.7)) w.Drum(b0 + ghost, 38, 32, 3);
+        for (double kick : {0.0, 0.5, 1.5, 2.75}) w.Drum(b0 + kick, 36, 108, 3);
+        for (int s = 0; s < 16; s += 2) if (w.Random().Chance(0.5)) w.Chord(0, b0 + s * 0.25, 0.2, {root + 19, root + 22, root + 26}, 70);
+        for (double n : {0.0, 0.75, 1.5, 2.5, 3.25}) w.Note(1, b0 + n, 0.2, root - 12 + (n > 2 ? 12 : 0), 100);
+    }
+    return w.Render("ghostfunk", bars * 4.0, font, rate, error);
+}
+
+// Rock: eighth hats, four-on-the-floor-free backbeat, a tom fill closing every fourth bar and a
+// crash after it, distorted guitar chords; half way through the tempo steps from 112 to 128.
+inline RenderedSong RockTempoChange(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(5);
+    w.Tempo(0, 112);
+    w.Tempo(bars / 2 * 4.0, 128);
+    w.Program(0, 30);
+    w.Program(1, 34);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {40, 43, 45, 38});
+        const bool fill = bar % 4 == 3;
+        if (bar % 4 == 0) w.Drum(b0, 49, 110);
+        for (int e = 0; e < (fill ? 4 : 8); ++e) if (!(bar % 4 == 0 && e == 0)) w.Drum(b0 + e * 0.5, 42, e % 2 ? 62 : 85);
+        w.Drum(b0, 36, 112);
+        w.Drum(b0 + 1.5, 36, 95);
+        w.Drum(b0 + 1, 38, 110);
+        if (!fill) {
+            w.Drum(b0 + 2, 36, 105);
+            w.Drum(b0 + 3, 38, 112);
+        } else {
+            const int toms[] = {50, 50, 48, 47, 45, 45, 43, 43};
+            for (int s = 0; s < 8; ++s) w.Drum(b0 + 2 + s * 0.25, toms[s], 100);
+        }
+        w.Chord(0, b0, 1.9, {root, root + 7, root + 12}, 85);
+        w.Chord(0, b0 + 2, 1.9, {root + 2, root + 9, root + 14}, 85);
+        for (int e = 0; e < 8; ++e) w.Note(1, b0 + e * 0.5, 0.45, root - 12, 95);
+    }
+    return w.Render("rock-tempo-change", bars * 4.0, font, rate, error);
+}
+
+// A march with no cymbals at all: kick, snare rolls and toms over a brass-like pad, so a chart
+// that hears hi-hats everywhere shows up here.
+inline RenderedSong MarchNoCymbals(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(8);
+    w.Tempo(0, 118);
+    w.Program(0, 61);
+    w.Program(1, 58);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {46, 41, 43, 39});
+        w.Drum(b0, 36, 112);
+        w.Drum(b0 + 2, 36, 108);
+        w.Drum(b0 + 1, 38, 105);
+        w.Drum(b0 + 3, 38, 110);
+        w.Drum(b0 + 3.5, 38, 70);
+        w.Drum(b0 + 1.5, 45, 95);
+        w.Drum(b0 + 2.5, 41, 100);
+        if (bar % 4 == 3) for (int s = 0; s < 4; ++s) w.Drum(b0 + 2 + s * 0.5, s < 2 ? 48 : 43, 100);
+        w.Chord(0, b0, 1.9, {root + 12, root + 16, root + 19}, 80);
+        w.Chord(0, b0 + 2, 1.9, {root + 14, root + 17, root + 21}, 75);
+        w.Note(1, b0, 3.8, root - 12, 85);
+    }
+    return w.Render("march-no-cymbals", bars * 4.0, font, rate, error);
+}
+
+// No drums at all: piano, strings, a strummed guitar and a bass.
+inline RenderedSong NoDrums(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(6);
+    w.Tempo(0, 92);
+    w.Program(0, 0);
+    w.Program(1, 48);
+    w.Program(2, 25);
+    w.Program(3, 32);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {48, 53, 55, 45});
+        w.Chord(1, b0, 4.0, {root, root + 7, root + 16}, 70);
+        for (int beat = 0; beat < 4; ++beat) {
+            w.Chord(0, b0 + beat, 0.9, {root + 12, root + 16, root + 19}, 80);
+            w.Chord(2, b0 + beat + 0.5, 0.4, {root, root + 7, root + 12, root + 16}, 85);
+            w.Note(3, b0 + beat, 0.9, root - 12 + (beat == 2 ? 7 : 0), 95);
+        }
+    }
+    return w.Render("no-drums", bars * 4.0, font, rate, error);
+}
+
+// Every style, each `bars` long.
+inline std::vector<RenderedSong> AllSongs(int bars, const std::string& font, int rate, std::string& error) {
+    std::vector<RenderedSong> songs;
+    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, NoDrums}) {
+        songs.push_back(make(bars, font, rate, error));
+        if (!error.empty()) return {};
+    }
+    return songs;
+}
+
+inline const char* SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+}  // namespace drumsongs
