@@ -70,7 +70,7 @@ void GestureSystem::Down(const InputEvent& event) {
 
     const HitData hit = HitTest::AtScreen(position);
     GameObject* target = hit.target.Get();
-    if (!target) return;
+    if (!target || (targetFilter && !targetFilter(*target))) return;
     // The hit object's gestures first, then its parents', each object's in component order.
     std::vector<Ref<Gesture>> takers;
     for (GameObject* o = target; o; o = o->parent()) {

@@ -5,6 +5,7 @@
 // gestures on one pointer excluding each other unless they are friends.
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Gesture;
+class GameObject;
 enum class GestureState;
 
 class GestureSystem {
@@ -31,6 +33,9 @@ public:
     static bool IsDown(int pointerId);
     static glm::vec2 PointerPosition(int pointerId);
     static std::vector<int> DownPointers();
+    // Asked for the object a new pointer lands on; a press it refuses reaches no gesture (an open
+    // popup keeps the screen under it from being pressed).
+    static inline std::function<bool(const GameObject&)> targetFilter;
 
     // Bookkeeping called by gestures.
     static void Register(Gesture* gesture);

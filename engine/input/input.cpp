@@ -12,6 +12,12 @@ bool Input::GetKeyDown(Key key) { return down[Index(key)]; }
 bool Input::GetKeyUp(Key key) { return up[Index(key)]; }
 bool Input::GetKey(Key key) { return held[Index(key)]; }
 
+bool Input::TakeKeyDown(Key key) {
+    if (!down[Index(key)] || taken[Index(key)]) return false;
+    taken[Index(key)] = true;
+    return true;
+}
+
 void Input::Queue(const InputEvent& event) {
     FrameLoop::SetInputStep({&Input::Dispatch, &Input::Reset});
     InputEvent e = event;
@@ -22,6 +28,7 @@ void Input::Queue(const InputEvent& event) {
 void Input::Dispatch() {
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
+    std::fill(std::begin(taken), std::end(taken), false);
     auto events = std::move(queue);
     queue.clear();
     for (const InputEvent& e : events) {
@@ -42,6 +49,7 @@ void Input::Dispatch() {
                 break;
             default:
                 if (e.type == InputEvent::Type::PointerDown && e.pointerId > 0) touchInUse = true;
+                if (e.type == InputEvent::Type::PointerDown && e.pointerId >= 0) ++pointerPresses;
                 if (pointerHandler) pointerHandler(e);
                 break;
         }
@@ -51,6 +59,7 @@ void Input::Dispatch() {
 
 void Input::Reset() {
     std::fill(std::begin(held), std::end(held), false);
+    std::fill(std::begin(taken), std::end(taken), false);
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
     queue.clear();

@@ -78,12 +78,17 @@ public:
     static bool GetKeyDown(Key key);  // pressed during this frame
     static bool GetKeyUp(Key key);    // released during this frame
     static bool GetKey(Key key);      // held
+    // GetKeyDown, once: the first caller in a frame uses the press up, later callers see none (the
+    // back key closes one layer, not the one that comes up under it as well).
+    static bool TakeKeyDown(Key key);
 
     // The key's name as a player reads it on the keyboard: "Space", "F", "7", "Esc".
     static const char* KeyName(Key key);
     // True once a touch finger went down, until the next key press: the player has moved from the
     // keyboard to the screen (the mouse, pointer 0, changes nothing).
     static bool TouchInUse() { return touchInUse; }
+    // How many times a real pointer (the mouse or a finger) went down since the start.
+    static uint64_t PointerPresses() { return pointerPresses; }
 
     // Also puts Dispatch and Reset into the frame loop, the first time.
     static void Queue(const InputEvent& event);
@@ -113,15 +118,18 @@ private:
     static inline bool held[static_cast<int>(Key::Count)] = {};
     static inline bool down[static_cast<int>(Key::Count)] = {};
     static inline bool up[static_cast<int>(Key::Count)] = {};
+    static inline bool taken[static_cast<int>(Key::Count)] = {};
     // This part's fields in the engine context (engine/core/engine_context.h).
     struct State {
         std::vector<InputEvent> queue;
         bool touchInUse = false;
+        uint64_t pointerPresses = 0;
         bool dispatching = false;
         int64_t dispatchFrame = 0;
     };
     static inline std::vector<InputEvent>& queue = Context<State>().queue;
     static inline bool& touchInUse = Context<State>().touchInUse;
+    static inline uint64_t& pointerPresses = Context<State>().pointerPresses;
     static inline bool& dispatching = Context<State>().dispatching;
     static inline int64_t& dispatchFrame = Context<State>().dispatchFrame;
 };

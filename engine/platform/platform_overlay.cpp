@@ -129,11 +129,13 @@ void PlatformOverlay::Sync() {
 
 void PlatformOverlay::Awake() {
     current = this;
+    layer.Open(gameObject(), LayerKind::Overlay);
     FollowCamera();
     Rebuild(Wanted());
 }
 
 void PlatformOverlay::OnDestroy() {
+    layer.Close();
     presses.clear();
     if (current.Get() == this) current = nullptr;
 }
@@ -142,8 +144,28 @@ void PlatformOverlay::LateUpdate() {
     const Shown wanted = Wanted();
     if (wanted != shownNow) Rebuild(wanted);
     if (shownNow == Shown::None) return;
+    if (layer.BackPressed()) {
+        Back();
+        return;
+    }
     FollowCamera();
     if (shownNow == Shown::SponsorBreak) UpdateSponsorBreak();
+}
+
+void PlatformOverlay::Back() {
+    switch (shownNow) {
+        case Shown::SponsorBreak:
+            if (SponsorBreakAds* ads = Ads()) ads->Close();
+            break;
+        case Shown::Consent:
+            if (SponsorBreakAds* ads = Ads()) ads->AnswerConsent(false);
+            break;
+        case Shown::Achievements:
+        case Shown::Leaderboard:
+            if (LocalProfileServices* p = Profile()) p->CloseScreen();
+            break;
+        case Shown::None: break;
+    }
 }
 
 // The overlay stands just in front of the camera wherever it looks, and fills its view.
@@ -179,6 +201,7 @@ void PlatformOverlay::Rebuild(Shown what) {
     secondsLeft = nullptr;
     shownNow = what;
     if (what == Shown::None) {
+        layer.Close();
         Destroy(gameObject());
         return;
     }

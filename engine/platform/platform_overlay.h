@@ -5,7 +5,9 @@
 //
 // The overlay object exists only while something is shown; Sync(), called once per frame by the
 // platform services subsystem, creates it in the persistent scene when a service needs it, and it
-// removes itself when nothing is left to show.
+// removes itself when nothing is left to show. While it is there it is the top layer: the back key
+// closes what it shows (a sponsor break closed early pays nothing; the consent card keeps the
+// advertising general).
 #pragma once
 
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/input/layer.h"
 
 namespace engine {
 class GameObject;
@@ -58,6 +61,8 @@ private:
     void UpdateSponsorBreak();
     // The close button in the top right corner, pressed: `onPress`.
     void AddCloseButton(void (*onPress)());
+    // The back key: what the close button (or, on the consent card, the general answer) does.
+    void Back();
 
     Shown shownNow = Shown::None;
     Ref<GameObject> content;
@@ -66,6 +71,7 @@ private:
     Ref<SpriteRenderer> progressFill;
     Ref<Text> secondsLeft;
     std::vector<Subscription> presses;
+    Layer layer;
 
     // This part's fields in the engine context (engine/core/engine_context.h).
     struct State {

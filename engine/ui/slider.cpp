@@ -1,6 +1,7 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/input/box_collider_2d.h"
@@ -33,11 +34,24 @@ void Slider::OnEnable() {
     pressed_ = press_->Pressed.Subscribe([this](PressGesture* g) { DragTo(g->WorldPosition()); });
     panned_ = pan_->Panned.Subscribe([this](PanGesture* g) { DragTo(g->WorldPosition()); });
     Refresh();
+    JoinFocus();
 }
 
 void Slider::OnDisable() {
+    LeaveFocus();
     pressed_.Reset();
     panned_.Reset();
+}
+
+bool Slider::Steer(Direction direction) {
+    if (direction != Direction::Left && direction != Direction::Right) return false;
+    if (!interactable) return true;
+    // To the next whole tenth, so a value dragged to 0.43 steps to 0.5 or 0.4.
+    constexpr float SLACK = 0.001f;
+    const float tenths = value_ / KEY_STEP;
+    const float next = direction == Direction::Right ? std::floor(tenths + 1.0f + SLACK) : std::ceil(tenths - 1.0f - SLACK);
+    SetValue(std::clamp(next * KEY_STEP, 0.0f, 1.0f));
+    return true;
 }
 
 void Slider::DragTo(const glm::vec3& world) {

@@ -5,7 +5,8 @@
 // the new value; setting the value it already has raises nothing.
 //
 // The slider moves its `handle` object along the track and stretches its `fill` sprite from the
-// start of the track to the value. It needs a collider on its object (a box over the track is added
+// start of the track to the value. With the focus on it, left and right move the value a tenth of
+// the track at a time and a press does nothing. It needs a collider on its object (a box over the track is added
 // when there is none) and uses a press and a pan gesture of its object (added when missing).
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/input/focusable.h"
 
 namespace engine {
 
@@ -22,8 +24,10 @@ class SpriteRenderer;
 class PressGesture;
 class PanGesture;
 
-class Slider : public Component {
+class Slider : public Component, public Focusable {
 public:
+    static constexpr float KEY_STEP = 0.1f;
+
     float length = 3.0f;
     float trackHeight = 0.6f;  // height of the touch area added when the object has no collider
     bool interactable = true;
@@ -36,6 +40,11 @@ public:
     void SetValue(float newValue);
     void SetValueWithoutNotify(float newValue);
     float trackLength() const;
+
+    GameObject* FocusObject() override { return gameObject(); }
+    bool CanFocus() override { return interactable && Focusable::CanFocus(); }
+    bool Steer(Direction direction) override;
+    void Press(bool down) override { (void)down; }
 
 protected:
     void Awake() override;

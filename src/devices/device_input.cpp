@@ -20,6 +20,7 @@
 #include "src/core/game_manager.h"
 #include "src/input/pad_keys.h"
 #include "src/input/ui_drum_button.h"
+#include "src/screens/focus_navigator.h"
 
 using engine::Log;
 
@@ -165,7 +166,11 @@ void DeviceInput::Update() {
     // Last frame's fingers lift: a device hit is a tap one frame long.
     fingers.Lift();
     gamepads.Poll(buttonsDown);
-    for (int button : buttonsDown) GamepadButton(button);
+    for (int button : buttonsDown) {
+        // In the menus the D-pad, A, B and the shoulders move the focus; in play they are pads.
+        if (FocusNavigator::GamepadButton(button)) continue;
+        GamepadButton(button);
+    }
 }
 
 void DeviceInput::LateUpdate() {

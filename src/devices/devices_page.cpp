@@ -15,6 +15,7 @@
 #include "src/core/game_manager.h"
 #include "src/input/ui_base_button.h"
 #include "src/localization/localized_string.h"
+#include "src/screens/focus_navigator.h"
 
 using engine::Log;
 
@@ -46,11 +47,16 @@ std::string DevicesPage::BindingText(const DeviceSettings& settings, int pad) {
         // ones are named.
         const bool ride = note == 51 || note == 53 || note == 59;
         if (pad == GmDrumMap::COMPUTER_PAD && GmDrumMap::DefaultPadOf(note) == pad && !ride) continue;
-        notes += (shown++ ? " " : "") + std::to_string(note);
+        if (shown++) notes += ' ';
+        notes += std::to_string(note);
     }
     if (pad == GmDrumMap::COMPUTER_PAD) {
-        notes += notes.empty() ? Words("devices.binding.all_others", "all others")
-                               : " " + Words("devices.binding.and_all_others", "and all others");
+        if (notes.empty()) {
+            notes = Words("devices.binding.all_others", "all others");
+        } else {
+            notes += ' ';
+            notes += Words("devices.binding.and_all_others", "and all others");
+        }
     }
     text += "  -  " + LocalizedString::Sentence("devices.binding.notes", "notes {0}", {notes.empty() ? none : notes});
     return text;
@@ -79,6 +85,8 @@ void DevicesPage::Awake() {
 }
 
 void DevicesPage::OnEnable() {
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
     rawHits = DeviceInput::OnRawHit.Subscribe(
@@ -88,6 +96,7 @@ void DevicesPage::OnEnable() {
 }
 
 void DevicesPage::OnDisable() {
+    layer.Close();
     clicks.Reset();
     rawHits.Reset();
     if (DeviceInput* input = DeviceInput::Instance()) input->learning = false;
@@ -188,8 +197,8 @@ void DevicesPage::ScheduleClicks(double now) {
 }
 
 void DevicesPage::Update() {
-    const bool backKey = engine::Input::GetKeyDown(engine::Key::Escape) && cancelledFrame != engine::Time::frameCount;
-    if (backKey && learnPad < 0 && !run.Running()) {
+    layer.navigable = learnPad < 0 && !run.Running();
+    if (layer.navigable && cancelledFrame != engine::Time::frameCount && layer.BackPressed()) {
         if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
         return;
     }

@@ -16,6 +16,7 @@
 
 #include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
+#include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "src/devices/calibration_run.h"
 #include "src/devices/device_input.h"
@@ -38,6 +39,8 @@ public:
     static constexpr const char* CLICK_SOUND = "Resources/Sounds/HiHat";
 
     int learnPad = -1;  // the pad waiting for its drum, button or key; -1 when none
+    // The page as a screen layer; while a pad learns or a calibration runs its keys are not the menu's.
+    engine::Layer layer;
     CalibrationRun run;
 
     // The object names of the page's buttons and labels (made by DevicesScene).

@@ -37,9 +37,47 @@ void UIButtonClick::OnEnable() {
         releasedToken = releaseGesture->Released.Subscribe([this](engine::ReleaseGesture* g) { ReleaseListener(g); });
     }
     if (panGesture) pannedToken = panGesture->Panned.Subscribe([this](engine::PanGesture* g) { PanListener(g); });
+    JoinFocus();
+}
+
+bool UIButtonClick::FocusableAction(GUIModel::GuiActions action) {
+    using A = GUIModel::GuiActions;
+    switch (action) {
+        // Played with the pad keys, or part of the show on stage; Escape pauses.
+        case A::Drum:
+        case A::SwitchLight:
+        case A::Cat:
+        case A::Fan:
+        case A::ToggleFoam:
+        case A::Voodoo1:
+        case A::Voodoo2:
+        case A::Pause: return false;
+        default: return true;
+    }
+}
+
+bool UIButtonClick::Leads() {
+    using A = GUIModel::GuiActions;
+    switch (buttonClickAction) {
+        case A::MenuBack:
+        case A::ShowSettings:
+        case A::HideSettings:
+        case A::BackFromAudio:
+        case A::ChoosePopupBack:
+        case A::DemoBack:
+        case A::MainMenu:
+        case A::RateClose:
+        case A::CloseRescue: return false;
+        default: return true;
+    }
+}
+
+bool UIButtonClick::CanFocus() {
+    return FocusableAction(buttonClickAction) && pressGesture && releaseGesture && Focusable::CanFocus();
 }
 
 void UIButtonClick::OnDisable() {
+    LeaveFocus();
     pressedToken.Reset();
     releasedToken.Reset();
     pannedToken.Reset();

@@ -5,6 +5,9 @@
 // Needs a PressGesture, a ReleaseGesture and a PanGesture on the same object, and a 2D collider
 // (the touch area). Build the object inside a World batch, or add the gestures before the button,
 // so they exist when the button is created.
+//
+// Every button joins keyboard and gamepad focus while it is enabled, except those whose keys
+// belong to play (the drum pads, the props of a stage, the pause button: see Focusable()).
 #pragma once
 
 #include "engine/core/event.h"
@@ -13,10 +16,18 @@
 #include "engine/input/pan_gesture.h"
 #include "engine/input/press_gesture.h"
 #include "engine/input/release_gesture.h"
+#include "engine/input/focusable.h"
 #include "src/input/ui_base_button.h"
 
-class UIButtonClick : public UIBaseButton {
+class UIButtonClick : public UIBaseButton, public engine::Focusable {
 public:
+    // Whether buttons of this action take part in menu focus.
+    static bool FocusableAction(GUIModel::GuiActions action);
+
+    engine::GameObject* FocusObject() override { return gameObject(); }
+    bool CanFocus() override;
+    bool Leads() override;
+
     engine::PressGesture* pressGesture = nullptr;
     engine::ReleaseGesture* releaseGesture = nullptr;
     engine::PanGesture* panGesture = nullptr;

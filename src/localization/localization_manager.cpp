@@ -132,6 +132,11 @@ std::optional<std::string> LocalizationManager::GetStringFromResources(const std
     return std::nullopt;
 }
 
+bool LocalizationManager::HasString(const std::string& resourceId) {
+    if (!resourcesLoaded) LoadResources(currentResourcesLanguage);
+    return localizedResourcesDictionary.count(resourceId) > 0;
+}
+
 std::optional<std::string> LocalizationManager::GetStringFromResources(const LocalizedString& localizedString) {
     return GetStringFromResources(localizedString.ResourceId());
 }

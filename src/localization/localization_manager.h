@@ -46,6 +46,8 @@ public:
     // The text of `resourceId`, or nothing (with an error logged) when the table lacks it.
     std::optional<std::string> GetStringFromResources(const std::string& resourceId);
     std::optional<std::string> GetStringFromResources(const LocalizedString& localizedString);
+    // Whether the table has `resourceId`, without the error a missing one logs (optional forms).
+    bool HasString(const std::string& resourceId);
     std::shared_ptr<engine::Sprite> GetSpriteFromResources(const LocalizedSpriteRenderer& renderer);
 
     // Loads `language` unless it is the one already loaded.

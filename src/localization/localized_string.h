@@ -18,6 +18,10 @@ public:
     // The id's sentence with "{0}", "{1}"... replaced by `values` in order, so that a language can
     // put a number or a name where its word order wants it.
     static std::string Sentence(std::string id, std::string english, const std::vector<std::string>& values);
+    // A sentence about `count` things, its number in "{0}": the language's form for exactly that
+    // number ("<id>.<count>") when its file has one, else its "<id>.one" form for 1 and its
+    // "<id>.other" form for the rest. `one` and `other` are the English forms.
+    static std::string Count(const std::string& id, long long count, std::string one, std::string other);
 
     const std::string& Text();
     // Replaces the kept text; a set before the first read is overwritten by that read.

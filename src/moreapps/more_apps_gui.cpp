@@ -1,6 +1,10 @@
 // MoreAppsGUI: building the carousel from the tracker's list or the fallback list.
 #include "src/moreapps/more_apps_gui.h"
 
+#include "engine/input/collider_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "src/screens/focus_navigator.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -20,7 +24,7 @@ void MoreAppsGUI::Awake() {
     list = engine::FindObjectOfType<MoreAppsArcHorizontalList>();
     StartRoutine(checkListItems());
     if (appInstaller->IsReady()) {
-        initAppInfo();
+        CampaignerReady();
         return;
     }
     // The tracker outlives this screen: its callbacks reach the screen only while it exists.
@@ -35,11 +39,18 @@ void MoreAppsGUI::Awake() {
 }
 
 void MoreAppsGUI::OnEnable() {
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
+    JoinFocus();
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void MoreAppsGUI::OnDisable() { clicks.Reset(); }
+void MoreAppsGUI::OnDisable() {
+    LeaveFocus();
+    layer.Close();
+    clicks.Reset();
+}
 
 void MoreAppsGUI::OnDestroy() {
     // A catalogue answer arriving after the player left must find no handler of ours.
@@ -47,7 +58,16 @@ void MoreAppsGUI::OnDestroy() {
     iconSubscriptions.clear();
 }
 
-void MoreAppsGUI::CampaignerReady() { initAppInfo(); }
+void MoreAppsGUI::CampaignerReady() {
+    // Without an answer there is nothing to wait for: the screen's own list shows at once.
+    AppInstaller* tracker = appInstaller.Get();
+    if (tracker && tracker->Unanswered() && tracker->Apps().size() < 2) {
+        prepareToGenerateDefaultList();
+        generateDefaultList();
+        return;
+    }
+    initAppInfo();
+}
 
 void MoreAppsGUI::CampaignerError(Errors) {}
 
@@ -140,20 +160,41 @@ void MoreAppsGUI::RefreshList(const AppInfo* app) {
 }
 
 void MoreAppsGUI::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
-        BackAction();
-        return;
-    }
-    // Keyboard play on the desktop: arrows browse, Enter or Space opens the app in the middle.
+    if (layer.BackPressed()) BackAction();
+}
+
+// --- the carousel as one control of the focus ---
+
+engine::GameObject* MoreAppsGUI::FocusObject() {
     MoreAppsArcHorizontalList* carousel = list.Get();
-    if (!carousel || (settingsPanel && settingsPanel->IsActive())) return;
-    if (engine::Input::GetKeyDown(engine::Key::Right)) carousel->MoveByItems(1);
-    if (engine::Input::GetKeyDown(engine::Key::Left)) carousel->MoveByItems(-1);
-    if (engine::Input::GetKeyDown(engine::Key::Return) || engine::Input::GetKeyDown(engine::Key::Space)) {
-        engine::GameObject* centre = carousel->CentreItem();
-        if (auto* item = centre ? centre->GetComponent<MoreAppsItem>() : nullptr)
-            engine::platform::LinkService::Open(item->GetSimpleAppInfo().URL);
-    }
+    return carousel ? carousel->gameObject() : nullptr;
+}
+
+bool MoreAppsGUI::CanFocus() {
+    MoreAppsArcHorizontalList* carousel = list.Get();
+    return carousel && carousel->isActiveAndEnabled() && carousel->CentreItem();
+}
+
+engine::Bounds MoreAppsGUI::FocusBounds() {
+    engine::GameObject* centre = list ? list->CentreItem() : nullptr;
+    if (auto* area = centre ? centre->GetComponentInChildren<engine::Collider2D>() : nullptr) return area->bounds();
+    if (auto* picture = centre ? centre->GetComponentInChildren<engine::SpriteRenderer>() : nullptr)
+        return picture->bounds();
+    return Focusable::FocusBounds();
+}
+
+bool MoreAppsGUI::Steer(Direction direction) {
+    MoreAppsArcHorizontalList* carousel = list.Get();
+    if (!carousel || (direction != Direction::Left && direction != Direction::Right)) return false;
+    carousel->MoveByItems(direction == Direction::Right ? 1 : -1);
+    return true;
+}
+
+void MoreAppsGUI::Press(bool down) {
+    if (!down) return;
+    engine::GameObject* centre = list ? list->CentreItem() : nullptr;
+    if (auto* item = centre ? centre->GetComponent<MoreAppsItem>() : nullptr)
+        engine::platform::LinkService::Open(item->GetSimpleAppInfo().URL);
 }
 
 void MoreAppsGUI::BackAction() {

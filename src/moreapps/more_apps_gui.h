@@ -4,6 +4,9 @@
 // after opening replaces a carousel of fewer than two items with the screen's own list. Two apps
 // are shown twice (A, B, A, B) so the carousel can wrap around. The back key closes the settings
 // panel, or returns to the main menu.
+//
+// For the keyboard and the gamepad the carousel is one control of the screen's focus: left and
+// right turn it by one app, a press opens the app in the middle.
 #pragma once
 
 #include <memory>
@@ -11,6 +14,8 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/input/focusable.h"
+#include "engine/input/layer.h"
 #include "src/moreapps/app_installer.h"
 #include "src/moreapps/more_apps_arc_horizontal_list.h"
 #include "src/moreapps/more_apps_item.h"
@@ -21,8 +26,10 @@ class SettingsPanel;
 class UIBaseButton;
 struct EventArgs;
 
-class MoreAppsGUI : public engine::Component {
+class MoreAppsGUI : public engine::Component, public engine::Focusable {
 public:
+    // The screen as a layer: the back key reaches it when nothing is open over it.
+    engine::Layer layer;
     static constexpr int ICON_SIZE = 300;
     static constexpr const char* ITEM_TEMPLATE = "MoreApps/MoreAppsItem";
     static constexpr double DEFAULT_LIST_DELAY = 3.0;
@@ -35,6 +42,12 @@ public:
     std::vector<SimpleAppInfo> apps;
 
     void BackAction();
+
+    engine::GameObject* FocusObject() override;
+    bool CanFocus() override;
+    engine::Bounds FocusBounds() override;
+    bool Steer(Direction direction) override;
+    void Press(bool down) override;
 
 protected:
     void Awake() override;

@@ -44,10 +44,12 @@ public:
         return engine::Preferences::Save();
     }
 
-    // The record stored under `key`, or nothing (with a warning) when there is none or it cannot
-    // be used; an unusable text is kept aside first.
+    // The record stored under `key`, or nothing: silently when the key was never written, with a
+    // warning when what is stored is empty or cannot be used (an unusable text is kept aside first).
     template <XmlRecord T>
     static std::optional<T> LoadFromPreferences(std::string_view key) {
+        // A record that was never written (a first start) is no fault: a fresh one follows quietly.
+        if (!engine::Preferences::HasKey(key)) return std::nullopt;
         const std::string text = engine::Preferences::GetString(key);
         if (text.empty()) {
             engine::Log::Warning(engine::Log::Cat("Nothing stored under '", key, "'"));

@@ -85,7 +85,16 @@ void PracticePanel::OnEnable() {
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void PracticePanel::OnDisable() { clicks.Reset(); }
+void PracticePanel::OnDisable() {
+    layer.Close();
+    clicks.Reset();
+}
+
+void PracticePanel::Update() {
+    // The chooser closing (a practice starting, the menu) takes the panel with it.
+    if (layer.IsOpen() && !(part && part->activeInHierarchy())) layer.Close();
+    if (layer.BackPressed()) Open(false);
+}
 
 int PracticePanel::ChosenLevel() const {
     if (songsPart) {
@@ -107,7 +116,12 @@ void PracticePanel::Open(bool open) {
     if (!part || !songsPart) return;
     part->SetActive(open);
     songsPart->SetActive(!open);
-    if (open) Refresh();
+    if (open) {
+        layer.Open(part, engine::LayerKind::Panel);
+        Refresh();
+    } else {
+        layer.Close();
+    }
 }
 
 void PracticePanel::Refresh() {

@@ -12,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/render/text.h"
+#include "engine/input/layer.h"
 #include "src/practice/practice_session.h"
 
 class ChooseStagePausePopup;
@@ -37,6 +38,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void Build(engine::GameObject* panel, engine::GameObject* songs);
@@ -49,4 +51,6 @@ private:
     engine::Text *levelText = nullptr, *speedText = nullptr, *fromText = nullptr, *barsText = nullptr,
                  *missesText = nullptr;
     engine::Subscription clicks;
+    // The open panel is a layer over the chooser: the back key goes back to the song choice.
+    engine::Layer layer;
 };

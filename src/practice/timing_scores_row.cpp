@@ -4,6 +4,7 @@
 #include <string>
 
 #include "src/core/game_controller.h"
+#include "src/localization/localized_string.h"
 #include "src/practice/practice_words.h"
 #include "src/scenes/ui_builders.h"
 #include "src/screens/scores_scene_controller.h"
@@ -51,7 +52,8 @@ void TimingScoresRow::Show(const TimingHistory::StageKey& key) {
     if (!stage || stage->attempts.empty() || !value) return;
     value->text = PracticeWords::Get("practice.last", "LAST") + " " + Percent(stage->attempts.back().accuracy) + "   " +
                   PracticeWords::Get("practice.best", "BEST") + " " + Percent(stage->bestAccuracy) + "   " +
-                  std::to_string(stage->attempts.size()) + " " + PracticeWords::Get("practice.attempts", "ATTEMPTS");
+                  LocalizedString::Count("practice.attempts", static_cast<long long>(stage->attempts.size()),
+                                         "{0} ATTEMPT", "{0} ATTEMPTS");
 }
 
 void TimingScoresRow::Update() {

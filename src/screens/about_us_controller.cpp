@@ -8,6 +8,7 @@
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
 #include "src/input/ui_base_button.h"
+#include "src/screens/focus_navigator.h"
 
 std::vector<engine::RectTransform*> AboutUsController::RTransforms() {
     engine::GameObject* panel = gameObject()->Find(PANEL_PATH);
@@ -22,14 +23,19 @@ void AboutUsController::Awake() {
 }
 
 void AboutUsController::OnEnable() {
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void AboutUsController::OnDisable() { clicks.Reset(); }
+void AboutUsController::OnDisable() {
+    layer.Close();
+    clicks.Reset();
+}
 
 void AboutUsController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction();
+    if (layer.BackPressed()) BackAction();
 }
 
 void AboutUsController::BackAction() {

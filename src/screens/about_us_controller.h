@@ -15,6 +15,8 @@ struct EventArgs;
 
 class AboutUsController : public PanelResizer {
 public:
+    // The screen as a layer: the back key reaches it when nothing is open over it.
+    engine::Layer layer;
     static constexpr const char* PANEL_PATH = "Canvas/AboutUsPanel";
 
     engine::Ref<SettingsPanel> settingsPanel;

@@ -136,6 +136,7 @@ void ChooseStagePausePopup::OnEnable() {
 void ChooseStagePausePopup::Start() { StartWatcher(); }
 
 void ChooseStagePausePopup::OnDisable() {
+    PopupBase::OnDisable();
     clicks.Reset();
     bonusAdShowed.Reset();
     rescueAdShowed.Reset();
@@ -178,6 +179,7 @@ void ChooseStagePausePopup::Show() {
         panel->transform.localScale = glm::vec3(1.0f);
     }
     SetIsActive(true);
+    OpenLayer();
     if (engine::SpriteRenderer* background = BackgroundSprite()) {
         background->gameObject()->SetActive(true);
         background->color = baseBackgroundColor;

@@ -102,7 +102,10 @@ void EndGamePopup::OnEnable() {
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void EndGamePopup::OnDisable() { clicks.Reset(); }
+void EndGamePopup::OnDisable() {
+    PopupBase::OnDisable();
+    clicks.Reset();
+}
 
 GameObject* EndGamePopup::Characters() { return charactersAnimator ? charactersAnimator->gameObject() : nullptr; }
 
@@ -167,6 +170,7 @@ void EndGamePopup::HideWithoutAnimation() {
     }
     if (GameObject* panel = FullScreenPopup()) panel->SetActive(false);
     SetIsActive(false);
+    layer.Close();
 }
 
 void EndGamePopup::SetButtons(bool fourVisible) {

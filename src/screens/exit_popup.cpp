@@ -17,7 +17,10 @@ void ExitPopup::OnEnable() {
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void ExitPopup::OnDisable() { clicks.Reset(); }
+void ExitPopup::OnDisable() {
+    PopupBase::OnDisable();
+    clicks.Reset();
+}
 
 void ExitPopup::OnButtonClicked(UIBaseButton* sender, const EventArgs&) {
     if (!sender) return;

@@ -38,7 +38,8 @@ void InfoPanel::OnDisable() {
 }
 
 void InfoPanel::Start() {
-    if (engine::Text* part = partTxt()) part->text = basePartTxt + "0";
+    // No stage has been chosen in this scene yet, whatever the controller kept from the last one.
+    if (engine::Text* part = partTxt()) part->text.clear();
     RefreshLevel();
 }
 
@@ -49,10 +50,27 @@ void InfoPanel::RefreshLevel() {
     // A player's own song is no level of the tour: the label says whose song it is instead.
     label->text = controller->PlaysOwnSong() ? LocalizedString("songs.your_song", "YOUR SONG").Text()
                                              : baseStageTxt + std::to_string(controller->CurrentLvl());
+    Arrange();
 }
 
 void InfoPanel::RefreshStage() {
     engine::Text* label = partTxt();
     GameController* controller = GameController::Instance();
-    if (label && controller) label->text = basePartTxt + std::to_string(controller->CurrentStage());
+    if (!label || !controller) return;
+    const int stage = controller->CurrentStage();
+    label->text = stage >= 1 ? basePartTxt + std::to_string(stage) : "";
+    Arrange();
+}
+
+void InfoPanel::Arrange() {
+    engine::Text* level = stageLabel.Get();
+    engine::Text* part = partLabel.Get();
+    if (!level || !part) return;
+    const float levelWidth = level->text.empty() ? 0.0f : level->bounds().size.x;
+    const float partWidth = part->text.empty() ? 0.0f : part->bounds().size.x;
+    const float gap = levelWidth > 0.0f && partWidth > 0.0f ? GAP : 0.0f;
+    // The pair is centred on the label's frame; each text is centred on its own place in it.
+    const float left = -(levelWidth + gap + partWidth) * 0.5f;
+    level->transform()->localPosition.x = left + levelWidth * 0.5f;
+    part->transform()->localPosition.x = left + levelWidth + gap + partWidth * 0.5f;
 }

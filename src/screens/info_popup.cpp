@@ -26,7 +26,10 @@ void InfoPopup::OnEnable() {
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void InfoPopup::OnDisable() { clicks.Reset(); }
+void InfoPopup::OnDisable() {
+    PopupBase::OnDisable();
+    clicks.Reset();
+}
 
 engine::Transform* InfoPopup::Part(engine::Ref<engine::GameObject>& cache, const char* path) {
     if (!cache) {

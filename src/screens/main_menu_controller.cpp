@@ -20,6 +20,7 @@
 #include "src/input/ui_base_button.h"
 #include "src/input/ui_level_button.h"
 #include "src/persistence/settings.h"
+#include "src/screens/focus_navigator.h"
 
 using engine::Log;
 using Action = GUIModel::GuiActions;
@@ -75,12 +76,15 @@ void MainMenuController::Awake() {
 }
 
 void MainMenuController::OnEnable() {
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
     menuMusicChange = Settings::OnMenuMusicChange.Subscribe([this] { OnMenuMusicChange(); });
 }
 
 void MainMenuController::OnDisable() {
+    layer.Close();
     clicks.Reset();
     menuMusicChange.Reset();
 }
@@ -93,7 +97,7 @@ void MainMenuController::Start() {
 }
 
 void MainMenuController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) MenuBack();
+    if (layer.BackPressed()) MenuBack();
 }
 
 engine::Routine MainMenuController::Intro() {

@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -32,6 +33,8 @@ enum class MenuParts { MainMenu = 0, Levels = 1, Difficulty = 2 };
 
 class MainMenuController : public engine::Component {
 public:
+    // The screen as a layer: the back key reaches it when nothing is open over it.
+    engine::Layer layer;
     // Added to the intro's length before the menu can be touched.
     static constexpr float INTRO_EXTRA_DELAY = 0.12f;
     // The fader's time to black, and the wait before the level scene is asked for.

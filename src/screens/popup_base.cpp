@@ -46,6 +46,24 @@ void PopupBase::Awake() {
     }
 }
 
+void PopupBase::Update() {
+    // A panel switched off without Hide (a scene's own shortcut) closes the layer too.
+    if (layer.IsOpen() && !(FullScreenPopup() && FullScreenPopup()->activeSelf())) layer.Close();
+    if (layer.BackPressed()) Back();
+}
+
+void PopupBase::OnDisable() { layer.Close(); }
+
+void PopupBase::Back() {
+    if (onBack) {
+        onBack();
+    } else {
+        Hide();
+    }
+}
+
+void PopupBase::OpenLayer() { layer.Open(gameObject(), engine::LayerKind::Popup); }
+
 void PopupBase::StopAnimations() {
     StopRoutine(panelRoutine);
     StopRoutine(backgroundRoutine);
@@ -61,11 +79,13 @@ void PopupBase::Show() {
     StopAnimations();
     panel->SetActive(true);
     isActive = true;
+    OpenLayer();
     panelRoutine = StartRoutine(show());
     backgroundRoutine = StartRoutine(backgroundShow());
 }
 
 void PopupBase::Hide() {
+    layer.Close();
     StopAnimations();
     panelRoutine = StartRoutine(hide());
     backgroundRoutine = StartRoutine(backgroundHide());

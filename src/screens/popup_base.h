@@ -4,7 +4,13 @@
 // the reverse. Everything runs on unscaled time (IndependentTime), so popups open and close while
 // the game is paused. The root is centred on the camera at creation, at the subclass's depth, so
 // the popups are layered by depth.
+//
+// An open popup is a layer (engine::Layer): from Show to Hide it is on top of what was open before,
+// takes the back key (Back(), which closes it unless a subclass says otherwise) and keeps touches
+// and keyboard focus from reaching what lies under it.
 #pragma once
+
+#include <functional>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -12,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/input/layer.h"
 
 class PopupBase : public engine::Component {
 public:
@@ -37,9 +44,19 @@ public:
     engine::GameObject* FullScreenPopup();
     engine::SpriteRenderer* BackgroundSprite();
 
+    // The back key while the popup is the top layer: onBack when the scene set one (a level decides
+    // what back means for its chooser and summary), else the popup closes.
+    std::function<void()> onBack;
+    void Back();
+    const engine::Layer& PopupLayer() const { return layer; }
+
 protected:
     // The creation step: centre on the camera at yFinalPosition, capture the dimmer's colour.
     void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    // Puts the popup on top of the open layers; Show does it, and a subclass's own opening.
+    void OpenLayer();
 
     engine::Routine show();
     engine::Routine hide();
@@ -49,6 +66,7 @@ protected:
     engine::Routine backgroundHide();
 
     bool isActive = false;
+    engine::Layer layer;
 
 private:
     // An opening and a closing must not run at once: the one that ended last would decide whether

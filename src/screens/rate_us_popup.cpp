@@ -18,7 +18,10 @@ void RateUsPopup::OnEnable() {
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void RateUsPopup::OnDisable() { clicks.Reset(); }
+void RateUsPopup::OnDisable() {
+    PopupBase::OnDisable();
+    clicks.Reset();
+}
 
 void RateUsPopup::OnButtonClicked(UIBaseButton* sender, const EventArgs&) {
     if (!sender) return;

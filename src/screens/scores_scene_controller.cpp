@@ -18,6 +18,7 @@
 #include "src/input/ui_base_button.h"
 #include "src/localization/localized_string.h"
 #include "src/persistence/game_platform.h"
+#include "src/screens/focus_navigator.h"
 #include "src/screens/ui_scores_scene_button.h"
 
 using engine::GameObject;
@@ -42,7 +43,11 @@ std::string LogInText() { return LocalizedString("scores.log_in", ScoresSceneCon
 std::string LogOutText() { return LocalizedString("scores.log_out", ScoresSceneController::LOG_OUT).Text(); }
 
 // "points = count x points", the product row of one kind of hit.
-std::string Product(int count, int points) { return std::to_string(points) + " = " + std::to_string(count * points); }
+// "× 3 = 480": the points of one hit, times the count shown beside it, and what they make.
+std::string Product(int count, int points) {
+    return LocalizedString::Sentence("scores.product", "\u00d7 {0} = {1}",
+                                     {std::to_string(points), std::to_string(count * points)});
+}
 
 }  // namespace
 
@@ -93,11 +98,16 @@ engine::Text* ScoresSceneController::TableText(const char* path) {
 }
 
 void ScoresSceneController::OnEnable() {
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
     clicks = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void ScoresSceneController::OnDisable() { clicks.Reset(); }
+void ScoresSceneController::OnDisable() {
+    layer.Close();
+    clicks.Reset();
+}
 
 void ScoresSceneController::Start() {
     SetText(gameServicesText, GamePlatform::IsLogged() ? LogOutText() : LogInText());
@@ -282,33 +292,7 @@ void ScoresSceneController::ShowInfo(const std::string& info) {
 void ScoresSceneController::Update() {
     // A resized window gets the panel scaled to its new width.
     if (engine::Camera::MainView().aspect() != scaledForAspect) SetScale();
-    HandleSelectionKeys();
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction();
-}
-
-void ScoresSceneController::HandleSelectionKeys() {
-    using engine::Input;
-    using engine::Key;
-    if (Input::GetKeyDown(Key::Left)) StepSelection(stagePart.Get(), -1, false);
-    if (Input::GetKeyDown(Key::Right)) StepSelection(stagePart.Get(), 1, false);
-    if (Input::GetKeyDown(Key::Up)) StepSelection(levelsPart.Get(), -1, false);
-    if (Input::GetKeyDown(Key::Down)) StepSelection(levelsPart.Get(), 1, false);
-    if (Input::GetKeyDown(Key::Tab)) StepSelection(difficultyPart.Get(), 1, true);
-}
-
-void ScoresSceneController::StepSelection(GameObject* row, int delta, bool wrap) {
-    if (!row || row->children().empty()) return;
-    const int count = static_cast<int>(row->children().size());
-    int selected = 0;
-    for (int i = 0; i < count; ++i) {
-        auto* button = row->children()[static_cast<size_t>(i)]->GetComponent<UIScoresSceneButton>();
-        if (button && button->isActive()) selected = i;
-    }
-    const int next = wrap ? ((selected + delta) % count + count) % count : std::clamp(selected + delta, 0, count - 1);
-    auto* button = row->children()[static_cast<size_t>(next)]->GetComponent<UIScoresSceneButton>();
-    if (!button || next == selected) return;
-    button->EnableButton();
-    ScoresButtonClick(button);
+    if (layer.BackPressed()) BackAction();
 }
 
 void ScoresSceneController::BackAction() {

@@ -6,8 +6,7 @@
 // runs on it afterwards. Three buttons open the game services' leaderboard and achievements screens and
 // sign the player in or out; signed out, the two screens are replaced by a hint in the info popup.
 // The back key closes the settings panel when it is open and otherwise returns to the main menu.
-// On a keyboard the arrows step through the stages (left, right) and the levels (up, down), and
-// Tab switches the difficulty.
+// On a keyboard and a gamepad the selectors, like every button, are reached through the focus.
 //
 // Paths looked up at creation, from the controller's object:
 //   "CanvasScores/Panel" (with a ScreenRelativePosition and a RectTransform giving its width),
@@ -21,6 +20,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -36,6 +36,8 @@ struct EventArgs;
 
 class ScoresSceneController : public engine::Component {
 public:
+    // The screen as a layer: the back key reaches it when nothing is open over it.
+    engine::Layer layer;
     static constexpr const char* LOG_IN = "Log In";
     static constexpr const char* LOG_OUT = "Log Out";
     // The combo row counts each miss combo three times its miss points.
@@ -90,9 +92,6 @@ private:
     void OnButtonClicked(UIBaseButton* sender, const EventArgs& args);
     void ToggleSignIn();
     void SelectByChildOrder(engine::GameObject* row, int index);
-    void HandleSelectionKeys();
-    // Selects the button `delta` places from the selected one in `row`, as a press on it would.
-    void StepSelection(engine::GameObject* row, int delta, bool wrap);
     void ShowTotal();
     engine::Text* TableText(const char* path);
 

@@ -77,7 +77,14 @@ void SettingsPanel::OnEnable() {
         [this](UIBaseButton* sender, const EventArgs& args) { OnButtonClicked(sender, args); });
 }
 
-void SettingsPanel::OnDisable() { clicks.Reset(); }
+void SettingsPanel::OnDisable() {
+    layer.Close();
+    clicks.Reset();
+}
+
+void SettingsPanel::Update() {
+    if (layer.BackPressed()) Hide();
+}
 
 void SettingsPanel::OnDestroy() {
     sceneLoaded.Reset();
@@ -111,6 +118,7 @@ void SettingsPanel::Show() {
     StopRoutine(slide);
     slide = StartRoutine(Slide(showPosition, Color::WHITE.WithAlpha(0.0f), false));
     isActive = true;
+    if (mainPanel) layer.Open(mainPanel.Get(), engine::LayerKind::Panel);
 }
 
 void SettingsPanel::Hide() {
@@ -119,6 +127,7 @@ void SettingsPanel::Hide() {
     StopRoutine(slide);
     slide = StartRoutine(Slide(hidePosition, Color::WHITE, true));
     isActive = false;
+    layer.Close();
 }
 
 engine::Routine SettingsPanel::Slide(glm::vec3 to, Color buttonTo, bool closing) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine_context.h"
+#include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -68,6 +69,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void BindSlider(engine::Ref<engine::Slider>& slider, engine::Subscription& change, const char* path,
@@ -77,6 +79,8 @@ private:
     engine::Routine Slide(glm::vec3 to, engine::Color buttonTo, bool closing);
 
     bool isActive = false;
+    // The open panel is a layer over the screen: the back key closes it.
+    engine::Layer layer;
     engine::RoutineHandle slide;
     engine::Subscription clicks;
     engine::Subscription sceneLoaded;

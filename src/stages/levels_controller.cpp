@@ -13,6 +13,8 @@
 #include "src/input/ui_base_button.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/end_game_popup.h"
+#include "src/screens/focus_navigator.h"
+#include "src/screens/info_popup.h"
 
 MidiPlayer* LevelsController::midiPlayer() {
     if (!_midiPlayer) {
@@ -37,6 +39,9 @@ void LevelsController::Awake() {
 }
 
 void LevelsController::OnEnable() {
+    layer.navigable = false;
+    layer.Open(gameObject(), engine::LayerKind::Screen);
+    FocusNavigator::Ensure();
     onButtonClicked = UIBaseButton::ButtonClicked.Subscribe(
         [this](UIBaseButton* sender, const EventArgs& e) { UIBaseButton_ButtonClicked(sender, e); });
     onGamePlay = ChooseStagePausePopup::OnGamePlay.Subscribe([this] { ChooseStagePausePopup_OnGamePlay(); });
@@ -44,13 +49,33 @@ void LevelsController::OnEnable() {
 }
 
 void LevelsController::OnDisable() {
+    layer.Close();
     onButtonClicked.Reset();
     onGamePlay.Reset();
     onSwitchPlayer.Reset();
 }
 
+void LevelsController::WireBackKeys() {
+    // What back means for each popup of the level is decided here, by what is open.
+    backWired = true;
+    if (ChooseStagePausePopup* chooser = choosePausePopup.Get()) {
+        chooser->onBack = [this] { BackAction(); };
+        if (InfoPopup* info = engine::FindObjectOfType<InfoPopup>()) {
+            info->onBack = [this, info] {
+                if (choosePausePopup && choosePausePopup->IsRescueOffered()) {
+                    BackAction();
+                } else {
+                    info->Hide();
+                }
+            };
+        }
+    }
+    if (EndGamePopup* summary = endGamePopup.Get()) summary->onBack = [this] { BackAction(); };
+}
+
 void LevelsController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) BackAction();
+    if (!backWired) WireBackKeys();
+    if (layer.BackPressed()) BackAction();
 }
 
 void LevelsController::BackAction() {

@@ -12,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/ui/animation.h"
+#include "engine/input/layer.h"
 
 namespace engine {
 class AudioClip;
@@ -26,6 +27,7 @@ struct EventArgs;
 
 class LevelsController : public engine::Component {
 public:
+    engine::Layer layer;
     std::shared_ptr<engine::AudioClip> levelAudio;  // the level's song (scene value)
     // The subclass looks them up on its first frame; the right one is absent in level 1.
     engine::Ref<engine::Animation> speakerLeftAnimation;
@@ -39,7 +41,9 @@ public:
     MidiPlayer* midiPlayer();
     NativePlayer* nativePlayer();
 
-    // The back key: main menu, resume or pause, by the mode and what is open.
+    // The back key: main menu, resume or pause, by the mode and what is open. The level is a
+    // screen layer whose keys belong to play; its chooser, summary and rescue offer are popups
+    // whose back key comes here too.
     void BackAction();
 
     // Clicks of the props; the base knows no prop and ignores every action.
@@ -55,6 +59,9 @@ protected:
 
     // The animation on the prop at `path` below this object; a missing one is logged (null then).
     engine::Animation* FindAnimation(const std::string& path);
+    // Gives the level's popups this controller's back key, on the first frame (they are all made by then).
+    void WireBackKeys();
+    bool backWired = false;
     // The two loudspeakers, "SpeakerLeft" and "SpeakerRight", of the venues that have two.
     void FindSpeakers();
 

@@ -6,6 +6,11 @@
 //
 // Every level scene is walked too: its stage chooser, a stage in play, the pause popup and the
 // summary.
+//
+// On every screen the keyboard walk follows: from each control the focus reaches, every arrow and
+// Tab is tried, and together they must reach every control the top layer offers; a press of each
+// (Enter lays a finger on the centre of its touch area) must land on that control. With the
+// screenshots on, each screen is also saved with its focus ring showing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,14 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/hit_test.h"
 #include "engine/platform/sponsor_break_ads.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "src/input/scripted_player.h"
+#include "src/moreapps/more_apps_arc_horizontal_list.h"
 #include "src/input/ui_settings_button.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/end_game_popup.h"
 #include "src/screens/exit_popup.h"
+#include "src/screens/focus_navigator.h"
 #include "src/screens/rate_us_popup.h"
 #include "src/screens/settings_panel.h"
 #include "tests/src/screens/main_menu_fixture.h"
@@ -87,6 +95,49 @@ protected:
         EXPECT_TRUE(faults.empty()) << screen << " at " << SizeName(GetParam()) << ":" << all;
     }
 
+    void PressKey(engine::Key key) {
+        driver.KeyDown(key);
+        driver.Step();
+        driver.KeyUp(key);
+        driver.Step();
+    }
+
+    // The keyboard walk of the screen on show (see the top of the file).
+    void WalkFocus(const std::string& screen) {
+        SCOPED_TRACE(screen + " at " + SizeName(GetParam()));
+        FocusNavigator* navigator = FocusNavigator::Current();
+        ASSERT_NE(navigator, nullptr);
+        const std::vector<engine::Focusable*> offered = FocusNavigator::Candidates();
+        ASSERT_FALSE(offered.empty()) << "no control takes the focus";
+        PressKey(engine::Key::Tab);  // the first key only shows the ring
+        ASSERT_NE(navigator->Focused(), nullptr);
+        EXPECT_TRUE(navigator->RingShown());
+        if (render) {
+            render->SetDrawing(true);
+            driver.Step();
+            render->SetDrawing(false);
+            render->SaveScreenshot(shots / (SizeName(GetParam()) + "_" + screen + "_focus.png"));
+        }
+        std::vector<engine::Focusable*> reached = {navigator->Focused()};
+        for (size_t i = 0; i < reached.size(); ++i) {
+            for (engine::Key key : {engine::Key::Up, engine::Key::Down, engine::Key::Left, engine::Key::Right,
+                                    engine::Key::Tab}) {
+                navigator->Focus(reached[i]);
+                PressKey(key);
+                engine::Focusable* next = navigator->Focused();
+                if (next && std::find(reached.begin(), reached.end(), next) == reached.end()) reached.push_back(next);
+            }
+        }
+        for (engine::Focusable* control : offered) {
+            const std::string name = control->FocusObject()->name;
+            EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end()) << name << " is never reached";
+            if (!dynamic_cast<UIButtonClick*>(control)) continue;  // sliders and the carousel take no finger
+            const glm::vec2 at = engine::Camera::MainView().WorldToScreen(control->FocusBounds().center);
+            const engine::GameObject* hit = engine::HitTest::AtScreen(at).target.Get();
+            EXPECT_EQ(hit, control->FocusObject()) << "a press of " << name << " lands on " << (hit ? hit->name : "nothing");
+        }
+    }
+
     static std::vector<engine::GameObject*> AllRoots() {
         std::vector<engine::GameObject*> roots;
         const engine::Scene& scene = engine::SceneManager::GetActiveScene();
@@ -128,34 +179,42 @@ TEST_P(LayoutTest, SplashMenuPopupsSettingsAndAboutFitTheWindow) {
 
     OpenMenuAfterIntro();
     CheckScreen("menu");
+    WalkFocus("menu");
+    OpenMenuAfterIntro();
     TapMenu("MainMenu/CareerButton");
     driver.RunSeconds(0.5);
     CheckScreen("menu_difficulty");
+    WalkFocus("menu_difficulty");
     TapMenu("Difficulty/NormalButton");
     driver.RunSeconds(0.5);
     CheckScreen("menu_levels");
+    WalkFocus("menu_levels");
 
     OpenMenuAfterIntro();
     Tap("UISettingsButton");
     driver.RunSeconds(1.0);
     ASSERT_TRUE(engine::FindObjectOfType<SettingsPanel>()->IsActive());
     CheckScreen("settings", {RootOf<SettingsPanel>()});
+    WalkFocus("settings");
 
     OpenMenuAfterIntro();
     Back();
     driver.RunSeconds(1.0);
     ASSERT_TRUE(engine::FindObjectOfType<ExitPopup>()->IsActive());
     CheckScreen("exit_popup", {RootOf<ExitPopup>()});
+    WalkFocus("exit_popup");
 
     OpenMenuAfterIntro();
     engine::FindObjectOfType<RateUsPopup>()->Show();  // as after the intro of a later visit
     driver.RunSeconds(1.0);
     ASSERT_TRUE(engine::FindObjectOfType<RateUsPopup>()->IsActive());
     CheckScreen("rate_us_popup", {RootOf<RateUsPopup>()});
+    WalkFocus("rate_us_popup");
 
     Open(AboutUsScene::NAME);
     driver.RunSeconds(1.0);
     CheckScreen("about");
+    WalkFocus("about");
 }
 
 TEST_P(LayoutTest, EveryLevelsStageChooserPlayPauseAndSummaryFitTheWindow) {
@@ -170,14 +229,17 @@ TEST_P(LayoutTest, EveryLevelsStageChooserPlayPauseAndSummaryFitTheWindow) {
         Open(std::string(Constants::ScenesNames::OfLevel(level)).c_str());
         driver.RunSeconds(1.0);
         CheckScreen(prefix + "stage_chooser", {RootOf<ChooseStagePausePopup>()});
+        WalkFocus(prefix + "stage_chooser");
 
         ScriptedPlayer::Create(ScriptedPlayer::Mode::Idle);
         Tap("Stage1");
         driver.RunSeconds(4.0);
         CheckScreen(prefix + "stage_in_play");
+        EXPECT_TRUE(FocusNavigator::Candidates().empty()) << "the keys of a stage in play are the pads'";
         Back();
         driver.RunSeconds(1.0);
         CheckScreen(prefix + "pause", {RootOf<ChooseStagePausePopup>()});
+        WalkFocus(prefix + "pause");
         Back();
         // The countdown, then play on until the fifth miss opens the summary.
         const bool summary = driver.RunUntil(
@@ -189,6 +251,7 @@ TEST_P(LayoutTest, EveryLevelsStageChooserPlayPauseAndSummaryFitTheWindow) {
         ASSERT_TRUE(summary) << prefix;
         driver.RunSeconds(1.0);
         CheckScreen(prefix + "summary", {RootOf<EndGamePopup>()});
+        WalkFocus(prefix + "summary");
     }
 }
 
@@ -204,7 +267,20 @@ TEST_P(LayoutTest, TheScoresAndMoreAppsScenesFitTheWindowOnceTheyExist) {
         if (!engine::SceneManager::Exists(scene)) continue;
         Open(std::string(scene).c_str());
         driver.RunSeconds(1.5);
+        // The carousel's side items run past the edges of the view by design; the one in the
+        // middle is held to the check with the rest of the screen.
+        std::vector<engine::GameObject*> sides;
+        auto* carousel = engine::FindObjectOfType<MoreAppsArcHorizontalList>();
+        if (engine::GameObject* row = carousel ? carousel->gameObject()->Find("Container") : nullptr) {
+            for (const auto& item : row->children()) {
+                engine::GameObject* object = item.get();
+                if (object != carousel->CentreItem() && object->activeSelf()) sides.push_back(object);
+            }
+        }
+        for (engine::GameObject* item : sides) item->SetActive(false);
         CheckScreen(screen);
+        for (engine::GameObject* item : sides) item->SetActive(true);
+        WalkFocus(screen);
     }
 }
 

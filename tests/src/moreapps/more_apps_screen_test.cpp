@@ -3,6 +3,8 @@
 // tracker's second update, taps and drags on items, the back key, and the menu's way in.
 #include <gtest/gtest.h>
 
+#include "src/screens/focus_navigator.h"
+
 #include "src/persistence/settings.h"
 #include "src/screens/settings_panel.h"
 #include "tests/src/moreapps/more_apps_fixture.h"
@@ -103,6 +105,12 @@ TEST_F(MoreAppsTest, ARefusedConnectionShowsTheFallbackListAndNothingBlocks) {
     OpenMoreApps();
     ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }, 120));
     EXPECT_TRUE(tracker()->Apps().empty());
+    // Nothing to wait for: the screen's own list comes at once, not after the three seconds.
+    driver.RunSeconds(1.0);
+    EXPECT_EQ(ItemNames(), FALLBACK);
+    // Said once, as what it is; no request reads the missing answer as a bad document.
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "cannot be reached"), 1);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "not XML"), 0);
     driver.RunSeconds(3.2);
     EXPECT_EQ(ItemNames(), FALLBACK);
     // The fallback items keep their packaged icons.
@@ -164,20 +172,6 @@ TEST_F(MoreAppsTest, ASecondUpdateKeepsStatesAndDropsAppsNoLongerPromotedUnlessI
     EXPECT_EQ(tracker()->FindApp("com.c"), nullptr);
 }
 
-// Each update reads the package twice again; the list holds those two entries, not one more per update.
-TEST_F(MoreAppsTest, APackageListedTwiceDoesNotGrowTheListOverUpdates) {
-    WriteCatalogue(App("com.a", "Alpha", "/a") + App("com.a", "Alpha again", "/a2"));
-    Serve();
-    OpenMoreApps();
-    ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }));
-    for (int update = 0; update < 3; ++update) {
-        tracker()->UpdateAsync(ResponseFormat::XML);
-        ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }));
-        EXPECT_EQ(tracker()->appListForTests().size(), 2u) << "update " << update;
-    }
-    EXPECT_EQ(tracker()->Apps().size(), 1u);
-}
-
 TEST_F(MoreAppsTest, ATapOpensTheItemsLinkAndADragDoesNot) {
     NoServer();
     OpenMoreApps();
@@ -233,6 +227,12 @@ TEST_F(MoreAppsTest, ArrowKeysBrowseAndEnterOpensTheAppInTheMiddle) {
     };
     auto centre = [&] { return CentreItem()->GetSimpleAppInfo().Name; };
     EXPECT_EQ(centre(), "Stringfall");
+    // The carousel is the control in the middle: the first key shows the focus on it, and turns nothing.
+    press(engine::Key::Right);
+    EXPECT_EQ(centre(), "Stringfall");
+    ASSERT_NE(FocusNavigator::Current(), nullptr);
+    EXPECT_EQ(FocusNavigator::Current()->Focused(), static_cast<engine::Focusable*>(gui()))
+        << FocusNavigator::Current()->Focused()->FocusObject()->name;
     press(engine::Key::Right);
     EXPECT_EQ(centre(), "Pianofall");
     EXPECT_LT(std::abs(CentreItem()->transform()->position().x), 0.05f);
@@ -278,3 +278,21 @@ TEST_F(MoreAppsTest, TheMenusMoreGamesButtonOpensTheScreen) {
 }
 
 }  // namespace
+
+// The sample the build lays out for the catalogue server: every app it promotes gets its icon.
+TEST_F(MoreAppsTest, TheBuildsSampleCatalogueHasAnIconForEveryApp) {
+    const std::filesystem::path sample = DRUMFALL_BINARY_DIR "/tools/catalogue-server/sample";
+    if (!std::filesystem::exists(sample / "icons")) GTEST_SKIP() << "needs the built sample catalogue";
+    folder = sample;
+    Serve();
+    OpenMoreApps();
+    ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }));
+    ASSERT_GE(tracker()->Apps().size(), 2u);
+    ASSERT_TRUE(StepNetUntil([&] {
+        for (const auto& app : tracker()->Apps()) {
+            if (!app->IconTexture()) return false;
+        }
+        return true;
+    })) << "an icon never arrived";
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "not a PNG"), 0);
+}

@@ -215,9 +215,14 @@ TEST_F(SaveGameTest, SavingFlushesAndLoadingGivesTheSameRecord) {
     EXPECT_EQ(SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY), save);
 }
 
-TEST_F(SaveGameTest, AMissingRecordStartsFreshWithAWarningAndKeepsNothing) {
+// A first start has no record yet: that is quiet. A key that holds nothing was written by
+// something and lost its record: that is worth a warning.
+TEST_F(SaveGameTest, AMissingRecordStartsFreshQuietlyAndAnEmptyOneWithAWarning) {
     EXPECT_FALSE(SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY));
-    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "'SaveGame'"), 1);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "'SaveGame'"), 0) << "never written";
+    Preferences::SetString(SaveGame::KEY, "");
+    EXPECT_FALSE(SerializationExtensions::LoadFromPreferences<SaveGame>(SaveGame::KEY));
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "'SaveGame'"), 1) << "written empty";
     EXPECT_FALSE(Preferences::HasKey("SaveGame.broken"));
 }
 

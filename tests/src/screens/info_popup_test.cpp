@@ -64,10 +64,12 @@ TEST_F(InfoPopupTest, TheLevelLabelShowsItsCaptionsWithTheLevelAndStage) {
     clock.Step();
     auto* info = label->GetComponent<InfoPanel>();
     EXPECT_EQ(info->stageTxt()->text, "LEVEL 4");
-    EXPECT_EQ(info->partTxt()->text, "STAGE 0") << "the stage shows 0 until a stage is chosen";
+    EXPECT_EQ(info->partTxt()->text, "") << "no stage until one is chosen";
+    EXPECT_NEAR(info->stageTxt()->transform()->localPosition.x, 0.0f, 0.01f) << "the level alone is centred";
 
     controller()->SetCurrentStage(3);
     EXPECT_EQ(info->partTxt()->text, "STAGE 3");
+    EXPECT_LT(info->stageTxt()->bounds().max().x, info->partTxt()->bounds().min().x) << "side by side";
     controller()->SetCurrentLvl(2);
     EXPECT_EQ(info->stageTxt()->text, "LEVEL 2");
 

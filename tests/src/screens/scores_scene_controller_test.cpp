@@ -17,6 +17,7 @@
 #include "src/persistence/game_platform.h"
 #include "src/screens/info_popup.h"
 #include "src/persistence/settings.h"
+#include "src/screens/focus_navigator.h"
 #include "src/screens/scores_scene_controller.h"
 #include "src/screens/ui_scores_scene_button.h"
 #include "tests/src/screens/main_menu_fixture.h"
@@ -84,8 +85,8 @@ TEST_F(ScoresSceneTest, AFreshSaveOpensOnNormalLevelOneStageOneWithEveryNumberZe
                                "ComboMistakes/Number", "Bonus/Number", "LvlBonus/Number"}) {
         EXPECT_EQ(Table(number), "0") << number;
     }
-    EXPECT_EQ(Table("Perfect/Sum"), "3 = 0");
-    EXPECT_EQ(Table("Miss/Sum"), "-25 = 0");
+    EXPECT_EQ(Table("Perfect/Sum"), "\u00d7 3 = 0");
+    EXPECT_EQ(Table("Miss/Sum"), "\u00d7 -25 = 0");
     EXPECT_EQ(Table("Bonus"), "no miss bonus");
     EXPECT_EQ(TextAt("ScoresScene/UIGameServicesButton/Canvas/Text"), "Log In");
 }
@@ -121,14 +122,14 @@ TEST_F(ScoresSceneTest, TheTableShowsEachRowsNumbersAndProductsAtTheChosenDiffic
     };
     const Case cases[] = {
         // The combo row takes each miss combo three times: 40 + 1 x -25 x 3.
-        {"Normal", "LevelBtn2", "3", "1234", "10", "3 = 30", "2 = 10", "1 = 3", "2", "-25 = -50", "-35",
+        {"Normal", "LevelBtn2", "3", "1234", "10", "\u00d7 3 = 30", "\u00d7 2 = 10", "\u00d7 1 = 3", "2", "\u00d7 -25 = -50", "-35",
          "no miss bonus", "0", "750"},
-        {"Normal", "LevelBtn1", "1", "1000", "0", "3 = 0", "2 = 0", "1 = 0", "0", "-25 = 0", "0", "no miss bonus",
+        {"Normal", "LevelBtn1", "1", "1000", "0", "\u00d7 3 = 0", "\u00d7 2 = 0", "\u00d7 1 = 0", "0", "\u00d7 -25 = 0", "0", "no miss bonus",
          "100", "250"},
         // HARD points, and the all-perfect bonus named in place of the no-miss one.
-        {"Hard", "LevelBtn1", "1", "5000", "20", "15 = 300", "10 = 40", "5 = 10", "0", "-125 = 0", "90",
+        {"Hard", "LevelBtn1", "1", "5000", "20", "\u00d7 15 = 300", "\u00d7 10 = 40", "\u00d7 5 = 10", "0", "\u00d7 -125 = 0", "90",
          "perfect bonus", "1500", "200"},
-        {"Hard", "LevelBtn2", "3", "0", "0", "15 = 0", "10 = 0", "5 = 0", "0", "-125 = 0", "0", "no miss bonus", "0",
+        {"Hard", "LevelBtn2", "3", "0", "0", "\u00d7 15 = 0", "\u00d7 10 = 0", "\u00d7 5 = 0", "0", "\u00d7 -125 = 0", "0", "no miss bonus", "0",
          "0"},
     };
     for (const Case& c : cases) {
@@ -201,29 +202,34 @@ TEST_F(ScoresSceneTest, SignInAndSignOutFlipTheButtonsLabel) {
     EXPECT_EQ(TextAt(label), "Log In") << "at once, without waiting for the service";
 }
 
-TEST_F(ScoresSceneTest, TheArrowsStepThroughStagesAndLevelsAndTabSwitchesTheDifficulty) {
+TEST_F(ScoresSceneTest, TheFocusReachesTheSelectorsAndEnterSelects) {
     Open(ScoresScene::NAME);
+    driver.RunSeconds(0.5);
     auto press = [this](engine::Key key) {
         driver.KeyDown(key);
         driver.Step();
         driver.KeyUp(key);
         driver.Step();
     };
-    press(engine::Key::Left);
-    EXPECT_EQ(Selected("Stages"), "1") << "stage 1 is the first";
+    auto control = [this](const std::string& path) -> engine::Focusable* {
+        engine::GameObject* object = engine::GameObject::FindInScenes(Row(path));
+        return object ? object->GetComponent<UIScoresSceneButton>() : nullptr;
+    };
+    FocusNavigator* navigator = FocusNavigator::Current();
+    ASSERT_NE(navigator, nullptr);
+    navigator->Focus(control("Stages/1"));
     press(engine::Key::Right);
     press(engine::Key::Right);
-    press(engine::Key::Down);
+    EXPECT_EQ(Selected("Stages"), "1") << "moving the focus selects nothing";
+    press(engine::Key::Return);
     EXPECT_EQ(Selected("Stages"), "3");
-    EXPECT_EQ(Selected("Levels"), "LevelBtn2");
     EXPECT_EQ(scores()->stage, 3);
-    EXPECT_EQ(scores()->level, 2);
-    press(engine::Key::Tab);
+
+    navigator->Focus(control("Difficulty/Hard"));
+    press(engine::Key::Space);
     EXPECT_EQ(Selected("Difficulty"), "Hard");
     EXPECT_EQ(controller()->LevelDifficulty(), LevelsDifficulty::HARD);
-    EXPECT_EQ(Table("Perfect/Sum"), "15 = 0") << "the table follows";
-    press(engine::Key::Tab);
-    EXPECT_EQ(Selected("Difficulty"), "Normal");
+    EXPECT_EQ(Table("Perfect/Sum"), "\u00d7 15 = 0") << "the table follows";
 }
 
 TEST_F(ScoresSceneTest, TheBackKeyClosesTheSettingsPanelBeforeLeaving) {

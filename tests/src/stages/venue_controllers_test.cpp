@@ -84,6 +84,13 @@ TEST_F(VenueControllersTest, TheBackKeyLeavesPausesOrResumesByModeAndWhatIsOpen)
             OpenLevel(level, mode);
             if (mode == GameModes::Demo) chooser()->InitDemo(1);
             driver.RunSeconds(0.5);
+            // A stage the scene cannot play says so in the info popup: back closes that first.
+            if (auto* message = Find<InfoPopup>(); message && message->IsActive()) {
+                Back();
+                driver.RunSeconds(0.3);
+                EXPECT_FALSE(message->IsActive());
+                EXPECT_EQ(ActiveScene(), Constants::ScenesNames::OfLevel(level));
+            }
             Back();
             EXPECT_TRUE(MainMenuLoaded()) << "outside a career stage the back key leaves at once";
         }
