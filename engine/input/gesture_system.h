@@ -33,9 +33,13 @@ public:
     static bool IsDown(int pointerId);
     static glm::vec2 PointerPosition(int pointerId);
     static std::vector<int> DownPointers();
+    // Its public hooks, in the engine context too.
+    struct Hooks {
+        std::function<bool(const GameObject&)> targetFilter;
+    };
     // Asked for the object a new pointer lands on; a press it refuses reaches no gesture (an open
     // popup keeps the screen under it from being pressed).
-    static inline std::function<bool(const GameObject&)> targetFilter;
+    static inline std::function<bool(const GameObject&)>& targetFilter = Context<Hooks>().targetFilter;
 
     // Bookkeeping called by gestures.
     static void Register(Gesture* gesture);
