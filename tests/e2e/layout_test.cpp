@@ -24,6 +24,7 @@
 #include "engine/platform/sponsor_break_ads.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "src/devices/devices_scene.h"
 #include "src/input/scripted_player.h"
 #include "src/moreapps/more_apps_arc_horizontal_list.h"
 #include "src/input/ui_settings_button.h"
@@ -262,6 +263,7 @@ TEST_P(LayoutTest, TheScoresAndMoreAppsScenesFitTheWindowOnceTheyExist) {
     const std::pair<std::string_view, const char*> scenes[] = {
         {Constants::ScenesNames::SCORES, "scores"},
         {Constants::ScenesNames::MOREAPPS, "more_apps"},
+        {DevicesScene::NAME, "devices"},
     };
     for (const auto& [scene, screen] : scenes) {
         if (!engine::SceneManager::Exists(scene)) continue;
