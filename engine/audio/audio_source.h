@@ -22,6 +22,7 @@
 #include "engine/audio/audio_format.h"
 #include "engine/audio/voice_state.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 
 namespace engine {
 
@@ -95,7 +96,11 @@ private:
     AudioMixerGroup* sentGroup_ = nullptr;
     size_t registryIndex_ = 0;
 
-    static inline std::vector<AudioSource*> all_;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<AudioSource*> all_;
+    };
+    static inline std::vector<AudioSource*>& all_ = Context<State>().all_;
 };
 
 }  // namespace engine
