@@ -12,6 +12,10 @@
 // at the next block; UnPause() continues from that same frame at the next block (a start still
 // pending when paused keeps its remaining wait). Stop() silences and rewinds, one-shots included.
 // A clip assigned while a sound plays is used from the next start.
+//
+// Follow(leader) ties a source to another: from then on it starts, pauses, resumes, stops and seeks
+// whenever the leader does, on the same DSP frame and at the same clip position, with its own clip,
+// volume, mute and group (the parts of a song recorded apart, played as one).
 #pragma once
 
 #include <cstdint>
@@ -58,6 +62,10 @@ public:
     int64_t timeSamples() const;
     void SetTimeSamples(int64_t frames);
 
+    // Ties this source to `leader` (null unties it); see above.
+    void Follow(AudioSource* leader);
+    AudioSource* leader() const { return leader_; }
+
     // Measurement hook: the DSP frame on which the latest Play/PlayScheduled sounded its first
     // frame; -1 until it has.
     int64_t startedFrame() const;
@@ -95,6 +103,8 @@ private:
     bool sentLoop_ = false;
     AudioMixerGroup* sentGroup_ = nullptr;
     size_t registryIndex_ = 0;
+    AudioSource* leader_ = nullptr;
+    std::vector<AudioSource*> followers_;
 
     // This part's fields in the engine context (engine/core/engine_context.h).
     struct State {

@@ -108,6 +108,10 @@ bool SongChart::PlaceMarkers() {
         markers[static_cast<size_t>(cut - 1)] = best;
         previous = best;
     }
+    return ClearAroundMarkers();
+}
+
+bool SongChart::ClearAroundMarkers() {
     // A stage starts a little before its marker and needs a moment before its first note falls, and
     // the stage before must be over by then: the notes around each cut make way for that break.
     std::erase_if(hits, [&](const ChartHit& hit) {

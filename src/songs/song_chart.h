@@ -49,6 +49,10 @@ public:
     // notes that would crowd a stage's start. Bars are made up every two seconds when the chart has
     // none. False when the chart is too short to hold five stages.
     bool PlaceMarkers();
+    // Clears the notes that would crowd the start of a stage at the markers already set (a second
+    // difficulty takes the first one's markers, so both cut the song in the same places). False
+    // when fewer notes than stages are left.
+    bool ClearAroundMarkers();
     // The first offence against the rules of `difficulty`, or an empty text.
     std::string Check(LevelsDifficulty difficulty) const;
 
