@@ -26,6 +26,7 @@
 #include "engine/audio/audio_format.h"
 #include "engine/audio/voice_state.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 
 namespace engine {
 
@@ -105,7 +106,11 @@ private:
     AudioSource* leader_ = nullptr;
     std::vector<AudioSource*> followers_;
 
-    static inline std::vector<AudioSource*> all_;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<AudioSource*> all_;
+    };
+    static inline std::vector<AudioSource*>& all_ = Context<State>().all_;
 };
 
 }  // namespace engine

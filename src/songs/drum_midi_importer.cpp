@@ -95,7 +95,7 @@ std::optional<SongChart> DrumMidiImporter::Import(std::span<const std::uint8_t> 
         while (bar + 1 < chart.bars.size() && chart.bars[bar + 1] <= hit.time + DOWNBEAT_TOLERANCE) ++bar;
         hit.downbeat = !chart.bars.empty() && std::abs(hit.time - chart.bars[bar]) <= DOWNBEAT_TOLERANCE;
     }
-    chart.Enforce(ChartDifficulty::Hard);
+    chart.Enforce(LevelsDifficulty::HARD);
     if (!chart.PlaceMarkers()) {
         error = "the drum part is too short to make five stages";
         return std::nullopt;

@@ -211,7 +211,7 @@ void OwnSongsChooser::Paint() {
     }
     SetShown(difficultyButton ? difficultyButton->gameObject() : nullptr, own);
     if (engine::Text* label = difficultyLabel.Get()) {
-        const bool hard = GameController::CurrentDifficulty() == LevelsDifficulty::HARD;
+        const bool hard = IsHard(GameController::CurrentDifficulty());
         label->text = hard ? Words("common.hard", "HARD") : Words("common.normal", "NORMAL");
     }
     if (engine::Text* label = pageLabel.Get()) {

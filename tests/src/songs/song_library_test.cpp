@@ -88,8 +88,8 @@ TEST_F(SongLibraryTest, ImportedMidiAndOggSongIsListedWithBothCharts) {
     std::string error;
     const auto charts = SongLibrary::LoadCharts(library.songs[0], error);
     ASSERT_TRUE(charts) << error;
-    EXPECT_EQ(charts->hard.Check(ChartDifficulty::Hard), "");
-    EXPECT_EQ(charts->normal.Check(ChartDifficulty::Normal), "");
+    EXPECT_EQ(charts->hard.Check(LevelsDifficulty::HARD), "");
+    EXPECT_EQ(charts->normal.Check(LevelsDifficulty::NORMAL), "");
     for (double marker : charts->hard.markers) EXPECT_NEAR(marker * 2, std::round(marker * 2), 1e-6);  // on beats
 
     // A second import of the same files finds the first instead of making a copy.
