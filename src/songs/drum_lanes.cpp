@@ -65,7 +65,7 @@ std::optional<DrumLanes::Charts> DrumLanes::Build(const Parts& parts, std::strin
     charts.hard.hits = parts.hits[top];
     charts.hard.bars = parts.bars;
     MarkDownbeats(charts.hard.hits, charts.hard.bars);
-    charts.hard.Enforce(ChartDifficulty::Hard);
+    charts.hard.Enforce(LevelsDifficulty::HARD);
     if (!charts.hard.PlaceMarkers()) {
         error = "the drum part is too short to make five stages";
         return std::nullopt;
@@ -76,7 +76,7 @@ std::optional<DrumLanes::Charts> DrumLanes::Build(const Parts& parts, std::strin
         charts.normal.bars = parts.bars;
         charts.normal.markers = charts.hard.markers;
         MarkDownbeats(charts.normal.hits, charts.normal.bars);
-        charts.normal.Enforce(ChartDifficulty::Normal);
+        charts.normal.Enforce(LevelsDifficulty::NORMAL);
         charts.normal.ClearAroundMarkers();
     } else {
         charts.normal = charts.hard.Thinned();

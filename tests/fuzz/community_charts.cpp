@@ -23,13 +23,13 @@ namespace {
 void CheckParts(const DrumLanes::Parts& parts) {
     for (const auto& hits : parts.hits) {
         for (const ChartHit& hit : hits) {
-            if (hit.pad < 0 || hit.pad >= SongChart::PAD_COUNT || !std::isfinite(hit.time)) fuzz::Broken();
+            if (hit.pad < 0 || hit.pad >= PAD_COUNT || !std::isfinite(hit.time)) fuzz::Broken();
         }
     }
     std::string error;
     if (auto charts = DrumLanes::Build(parts, error)) {
-        if (!charts->hard.Check(ChartDifficulty::Hard).empty()) fuzz::Broken();
-        if (!charts->normal.Check(ChartDifficulty::Normal).empty()) fuzz::Broken();
+        if (!charts->hard.Check(LevelsDifficulty::HARD).empty()) fuzz::Broken();
+        if (!charts->normal.Check(LevelsDifficulty::NORMAL).empty()) fuzz::Broken();
     }
 }
 

@@ -225,8 +225,8 @@ TEST_F(CommunitySongTest, ReadOnlyLibraryIsListedPlayedAndNeverWritten) {
     std::string error;
     const auto charts = SongLibrary::LoadCharts(midSong, error);
     ASSERT_TRUE(charts) << error;
-    EXPECT_EQ(charts->hard.Check(ChartDifficulty::Hard), "");
-    EXPECT_EQ(charts->normal.Check(ChartDifficulty::Normal), "");
+    EXPECT_EQ(charts->hard.Check(LevelsDifficulty::HARD), "");
+    EXPECT_EQ(charts->normal.Check(LevelsDifficulty::NORMAL), "");
     EXPECT_EQ(PadCounts(charts->hard.hits).size(), 6u);  // every pad of the kit is played
     // NORMAL is the chart's own Hard part (kick and snare only), cut at HARD's stage markers.
     const auto normalPads = PadCounts(charts->normal.hits);
@@ -280,7 +280,7 @@ TEST_F(CommunitySongTest, AFolderWithoutADrumPartIsChartedFromItsDrumStemIntoThe
     const auto charts = SongLibrary::LoadCharts(*examined.song, error);
     ASSERT_TRUE(charts) << error;
     EXPECT_GT(charts->hard.hits.size(), 50u);
-    EXPECT_EQ(charts->hard.Check(ChartDifficulty::Hard), "");
+    EXPECT_EQ(charts->hard.Check(LevelsDifficulty::HARD), "");
     // Kept in the data folder, never beside the song; the next load reads it back unchanged.
     std::vector<fs::path> kept;
     for (auto& entry : fs::directory_iterator(root / "data" / "charts")) kept.push_back(entry.path());
