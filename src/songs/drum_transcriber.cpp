@@ -16,11 +16,13 @@ constexpr double MAX_TONALITY = 0.45;
 constexpr double NOISY_TONALITY = 0.25;
 constexpr double MIN_NOISY_SHARE = 0.2;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
-// a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less.
-constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.05, 0.2, 0.1};
+// a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
+// sits in bands where the other drums put little, so even a small share of it is a real hat.
+constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.01, 0.2, 0.1};
 // And how far below that drum's usual loudness in the song it may be, which keeps out what leaks
-// across from the other shapes.
-constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.25, 0.25, 0.25};
+// across from the other shapes. Hats under a kick or a snare and the soft strokes between the
+// accents come out far below the accented ones.
+constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.05, 0.25, 0.25};
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
