@@ -23,6 +23,10 @@ constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.01, 0.2, 0.1}
 // across from the other shapes. Hats under a kick or a snare and the soft strokes between the
 // accents come out far below the accented ones.
 constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.05, 0.25, 0.25};
+// A soft snare stroke between the accents (a ghost note) is far below the usual snare, but it is
+// most of what its onset adds; one that leaks from a kick or a hat under it is only a small part.
+constexpr double SOFT_SNARE_SHARE = 0.6;
+constexpr double SOFT_SNARE_LEVEL = 0.08;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -205,8 +209,10 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
-            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVELS[k] * typical[static_cast<std::size_t>(k)]) {
-                heard[j].level[static_cast<std::size_t>(k)] = std::clamp(a / typical[static_cast<std::size_t>(k)], 0.01, 1.0);
+            const double share = a / total, level = a / typical[static_cast<std::size_t>(k)];
+            const bool soft = k == SNARE && share >= SOFT_SNARE_SHARE && level >= SOFT_SNARE_LEVEL;
+            if ((share >= MIN_SHARE[k] && level >= MIN_LEVELS[k]) || soft) {
+                heard[j].level[static_cast<std::size_t>(k)] = std::clamp(level, 0.01, 1.0);
             }
         }
     }
