@@ -27,6 +27,10 @@ constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.05, 0.25, 0.
 // most of what its onset adds; one that leaks from a kick or a hat under it is only a small part.
 constexpr double SOFT_SNARE_SHARE = 0.6;
 constexpr double SOFT_SNARE_LEVEL = 0.08;
+// Snare wires put air in the hi-hat's bands. In a song whose hats nearly all come with a snare,
+// and hardly ever without one, those hats are the wires and the few others leaks from the toms:
+// a real hat part keeps time between the snares too.
+constexpr double MIN_HATS_WITHOUT_SNARE = 0.5;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -215,6 +219,14 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
                 heard[j].level[static_cast<std::size_t>(k)] = std::clamp(level, 0.01, 1.0);
             }
         }
+    }
+    std::size_t withSnare = 0, without = 0;
+    for (const Heard& at : heard) {
+        if (at.level[HIHAT] <= 0) continue;
+        ++(at.level[SNARE] > 0 ? withSnare : without);
+    }
+    if (static_cast<double>(without) < MIN_HATS_WITHOUT_SNARE * static_cast<double>(withSnare)) {
+        for (Heard& at : heard) at.level[HIHAT] = 0;
     }
     return heard;
 }
