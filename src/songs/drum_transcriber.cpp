@@ -9,10 +9,11 @@ namespace {
 
 constexpr int B = BandSpectrogram::BANDS;
 constexpr int K = DrumTranscriber::SHAPES;
-// An onset more tonal than this is a note or a chord. A song has a drum part when at least a
-// share of its onsets are plainly noisy: even a busy chord part rarely gets that noisy, while most
-// drum hits are.
-constexpr double MAX_TONALITY = 0.45;
+// An onset more tonal than this is a note or a chord: a hat or a snare struck with a chord still
+// leaves a good part of its rise outside the chord's peaks. A song has a drum part when at least
+// a share of its onsets are plainly noisy: even a busy chord part rarely gets that noisy, while
+// most drum hits are.
+constexpr double MAX_TONALITY = 0.55;
 constexpr double NOISY_TONALITY = 0.25;
 constexpr double MIN_NOISY_SHARE = 0.2;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
