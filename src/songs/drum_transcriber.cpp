@@ -25,7 +25,8 @@ constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.01, 0.2, 0.1}
 // accents come out far below the accented ones.
 constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.05, 0.25, 0.25};
 // A soft snare stroke between the accents (a ghost note) is far below the usual snare, but it is
-// most of what its onset adds; one that leaks from a kick or a hat under it is only a small part.
+// most of what its onset adds below the hat's air (a hat played with it takes its own bands); what
+// leaks into the snare's shape from a kick is only a small part.
 constexpr double SOFT_SNARE_SHARE = 0.6;
 constexpr double SOFT_SNARE_LEVEL = 0.08;
 // Snare wires put air in the hi-hat's bands. In a song whose hats nearly all come with a snare,
@@ -215,7 +216,8 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
             const double share = a / total, level = a / typical[static_cast<std::size_t>(k)];
-            const bool soft = k == SNARE && share >= SOFT_SNARE_SHARE && level >= SOFT_SNARE_LEVEL;
+            const double besideHat = a / std::max(1e-12, total - h[j][HIHAT]);
+            const bool soft = k == SNARE && besideHat >= SOFT_SNARE_SHARE && level >= SOFT_SNARE_LEVEL;
             if ((share >= MIN_SHARE[k] && level >= MIN_LEVELS[k]) || soft) {
                 heard[j].level[static_cast<std::size_t>(k)] = std::clamp(level, 0.01, 1.0);
             }
