@@ -16,6 +16,9 @@ constexpr int K = DrumTranscriber::SHAPES;
 constexpr double MAX_TONALITY = 0.55;
 constexpr double NOISY_TONALITY = 0.25;
 constexpr double MIN_NOISY_SHARE = 0.2;
+// Or when plainly noisy onsets come this often: a march whose many chord and roll onsets make its
+// noisy share small still has several noisy hits a second, where a band without drums has few.
+constexpr double MIN_NOISY_A_SECOND = 0.8;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
 // a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
 // sits in bands where the other drums put little, so even a small share of it is a real hat.
@@ -151,7 +154,8 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         tonal[j] = tonality > MAX_TONALITY;
         noisy += tonality < NOISY_TONALITY;
     }
-    if (static_cast<double>(noisy) < MIN_NOISY_SHARE * static_cast<double>(m)) return heard;
+    const bool noisyShare = static_cast<double>(noisy) >= MIN_NOISY_SHARE * static_cast<double>(m);
+    if (!noisyShare && static_cast<double>(noisy) < MIN_NOISY_A_SECOND * audio.Seconds()) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
