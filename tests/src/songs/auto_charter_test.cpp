@@ -218,6 +218,17 @@ TEST(AutoCharterTest, SnareWiresAreNotChartedAsHats) {
     EXPECT_GE(MatchDrum(result.chart, song, SNARE).F(), 0.6);
 }
 
+// Rendered with the other soundfont, the march's chords and rolls give so many tonal onsets that
+// its plainly noisy hits are a small share of them; it still has a drum part.
+TEST(AutoCharterTest, AMarchAmongManyChordOnsetsIsStillCharted) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = MarchNoCymbals(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
+    ASSERT_EQ(error, "");
+    const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+    EXPECT_GE(MatchDrum(result.chart, song, KICK).F(), 0.6);
+}
+
 TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     const AutoCharter::Result result = AutoCharter::Chart(Rendered("no-drums").audio);
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
