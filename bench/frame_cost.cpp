@@ -101,12 +101,19 @@ void MeasureFrames(benchmark::State& state, const std::vector<std::string>& args
     state.counters["peak_rss_mib"] = static_cast<double>(peakKib) / 1024.0;
 }
 
-void BM_MainMenuFrame(benchmark::State& state) { MeasureFrames(state, {"--scene", "MainMenuScene"}); }
+// The menu draws its random "rate us" popup after the intro about one time in five; the seeds
+// fix which: seed 2 shows the menu alone, seed 1 the menu under the popup.
+void BM_MainMenuFrame(benchmark::State& state) { MeasureFrames(state, {"--scene", "MainMenuScene", "--seed", "2"}); }
 BENCHMARK(BM_MainMenuFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuUnderPopupFrame(benchmark::State& state) {
+    MeasureFrames(state, {"--scene", "MainMenuScene", "--seed", "1"});
+}
+BENCHMARK(BM_MainMenuUnderPopupFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A demo stage of a level: the stage plays itself, notes falling and pads hit.
 void BM_StageFrame(benchmark::State& state) {
-    MeasureFrames(state, {"--level", std::to_string(state.range(0)), "--stage", "1", "--mode", "demo"});
+    MeasureFrames(state, {"--level", std::to_string(state.range(0)), "--stage", "1", "--mode", "demo", "--seed", "2"});
 }
 BENCHMARK(BM_StageFrame)
     ->ArgName("level")

@@ -1,4 +1,6 @@
 // Drumfall: the program. Registers the game's scenes and templates and hands over to the engine.
+#include <cstdio>
+
 #include "engine/app/application.h"
 #include "src/devices/device_input.h"
 #include "src/practice/practice_start.h"
@@ -22,6 +24,12 @@ int main(int argc, char** argv) {
         CommandLineStart::Begin(PracticeStart::Begin(options));
     };
     game.headlessSummary = CommandLineStart::PrintSummary;
-    game.runCommand = SongsCommand::RunIfAsked;
+    game.runCommand = [](const engine::Options& options) -> std::optional<int> {
+        if (std::optional<std::string> refused = CommandLineStart::Refused(options)) {
+            std::fprintf(stderr, "drumfall: %s\n(see --help)\n", refused->c_str());
+            return 2;
+        }
+        return SongsCommand::RunIfAsked(options);
+    };
     return engine::Application::Run(argc, argv, game);
 }

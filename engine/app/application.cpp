@@ -109,17 +109,25 @@ int Application::Run(int argc, const char* const* argv, const GameDescription& g
     const std::string fallback = displayMissing && !game.noDisplayScene.empty() ? game.noDisplayScene : game.firstScene;
     const std::string first = options.Get("scene", fallback);
     firstSceneName = first;
-    if (!SceneManager::LoadScene(first)) {
+    if (!SceneManager::Exists(first)) {
+        std::string names;
+        for (const std::string& name : SceneManager::Names()) {
+            if (!names.empty()) names += ", ";
+            names += name;
+        }
+        std::fprintf(stderr, "%s: --scene %s: expected one of %s\n", argv[0], first.c_str(), names.c_str());
         FrameLoop::ShutdownSubsystems();
         return 2;
     }
+    SceneManager::LoadScene(first);
     if (game.started) game.started(options);
 
     const int code = isHeadless ? RunHeadless(options, game) : RunWindowed(options);
     World::Reset();
     FrameLoop::ShutdownSubsystems();  // writes the screenshot, closes the recording
     if (code == 0 && RunStatus::failed()) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], RunStatus::firstFailure().c_str());
+        // Said already when errors reach the terminal; said once either way.
+        if (!Log::Echoes(LogLevel::Error)) std::fprintf(stderr, "%s: %s\n", argv[0], RunStatus::firstFailure().c_str());
         return 1;
     }
     return code;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/audio/audio_format.h"
 #include "engine/core/app_identity.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -26,6 +27,7 @@ bool Window::Init(const Options& options, bool headless) {
         Log::Error(Log::Cat("window: SDL video could not start: ", SDL_GetError()));
         return false;
     }
+    EventClock::Enable();
     width_ = placement_.width;
     height_ = placement_.height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -104,12 +106,16 @@ void Window::PollEvents() {
             RefreshSize();
             TrackPlacement();
         }
+        eventClock_.Note(event);
         HandleEvent(event);
     }
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
     InputEvent e;
+    // A tap is timed from when it was made, not from the frame that polls it.
+    const int64_t waited =
+        event.type == SDL_SYSWMEVENT ? 0 : static_cast<int64_t>(eventClock_.WaitedMs(event)) * SAMPLE_RATE / 1000;
     switch (event.type) {
         case SDL_QUIT: FrameLoop::RequestQuit(); return;
         case SDL_KEYDOWN:
@@ -119,7 +125,7 @@ void Window::HandleEvent(const SDL_Event& event) {
             e.key = MapKey(event.key.keysym.sym);
             if (e.key == Key::F11 && event.type == SDL_KEYDOWN) ToggleFullscreen();
             if (event.key.keysym.sym == SDLK_AC_BACK) e.key = Key::Escape;  // Android's back button
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -128,14 +134,14 @@ void Window::HandleEvent(const SDL_Event& event) {
             e.pointerId = 0;
             e.x = PixelX(static_cast<float>(event.button.x));
             e.y = PixelY(static_cast<float>(event.button.y));
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return;
             e.type = InputEvent::Type::PointerMove;
             e.x = PixelX(static_cast<float>(event.motion.x));
             e.y = PixelY(static_cast<float>(event.motion.y));
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -147,7 +153,7 @@ void Window::HandleEvent(const SDL_Event& event) {
             e.pointerId = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
             e.x = event.tfinger.x * static_cast<float>(pixelWidth_);
             e.y = event.tfinger.y * static_cast<float>(pixelHeight_);
-            Input::Queue(e);
+            Input::Queue(e, waited);
             return;
         default: return;
     }

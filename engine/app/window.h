@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/event_clock.h"
 #include "engine/core/subsystem.h"
 #include "engine/input/input.h"
 #include "engine/render/window_placement.h"
@@ -53,6 +54,7 @@ private:
     int pixelWidth_ = 1280;
     int pixelHeight_ = 720;
     WindowPlacement placement_;
+    EventClock eventClock_;
 };
 
 // True when a display can be opened (an X11 or Wayland session is reachable).

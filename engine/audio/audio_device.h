@@ -22,6 +22,10 @@ public:
     // The DSP frame the device is at now, between block boundaries where it can tell: input events
     // are stamped with it so tap latency can be measured in frames.
     virtual int64_t ClockFrame() const = 0;
+    // Frames between the DSP clock (what has been rendered) and what the listener hears now: the
+    // blocks the device holds queued ahead of its output plus any delay its driver reports. A
+    // device that plays each block as it is rendered still hands it over one block late.
+    virtual int64_t OutputLatencyFrames() const = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ inline constexpr int MIN_BLOCK_FRAMES = 16;
 inline constexpr int MAX_BLOCK_FRAMES = 8192;
 // Voices the renderer can play at once: every audio source, one-shot and sample-pool voice.
 inline constexpr int MAX_VOICES = 256;
+// The last voice slots belong to the audio thread alone: strikes started from another thread
+// (a drum kit's) play on them, taken in turn. The game thread's voice table never lends them.
+inline constexpr int STRIKE_VOICES = 16;
+inline constexpr int GAME_VOICES = MAX_VOICES - STRIKE_VOICES;
 
 // Where a voice is summed. Music, Effects and Drums are groups below Master; Direct bypasses the
 // mixer (sources without an output group, and the sample pools, which apply their own volume).

@@ -37,6 +37,29 @@ void AudioRenderer::ApplyCommands() {
     }
 }
 
+void AudioRenderer::StartStrikes() {
+    StrikeStart strike;
+    while (strikes_.Pop(strike)) {
+        const int slot = GAME_VOICES + nextStrikeVoice_;
+        nextStrikeVoice_ = (nextStrikeVoice_ + 1) % STRIKE_VOICES;
+        AudioCommand start;
+        start.type = AudioCommandType::Start;
+        start.bus = MixBus::Direct;
+        start.slot = slot;
+        start.generation = ++strikeGeneration_;
+        start.value = strike.gain;
+        start.channels = strike.channels;
+        start.samples = strike.samples;
+        start.frames = strike.frames;
+        // Late strikes start at once, from the head of the sample.
+        start.frame = std::max(strike.frame, frame_);
+        Voice& voice = voices_[static_cast<size_t>(slot)];
+        voice.Apply(start, frame_);
+        touched_.Insert(slot);
+        if (voice.WantsRender()) rendering_.Insert(slot);
+    }
+}
+
 void AudioRenderer::ApplyBusGain(const AudioCommand& command) {
     const auto bus = static_cast<size_t>(command.bus);
     if (bus >= busTarget_.size()) return;
@@ -45,6 +68,7 @@ void AudioRenderer::ApplyBusGain(const AudioCommand& command) {
 
 void AudioRenderer::RenderBlock(float* out) {
     ApplyCommands();
+    StartStrikes();
     const int n = blockFrames_;
     const size_t samples = static_cast<size_t>(n) * OUTPUT_CHANNELS;
     std::fill(out, out + samples, 0.0f);

@@ -16,6 +16,7 @@
 #include "engine/audio/audio_command.h"
 #include "engine/audio/audio_format.h"
 #include "engine/audio/spsc_queue.h"
+#include "engine/audio/strike_queue.h"
 #include "engine/audio/voice.h"
 #include "engine/audio/voice_state.h"
 
@@ -65,18 +66,27 @@ public:
     int64_t renderedFrames() const { return renderedFrames_.load(std::memory_order_acquire); }
     const VoiceState& state(int slot) const { return states_[static_cast<size_t>(slot)]; }
 
+    // --- any thread ---
+    // Queues a sound to start on its own frame, past the mixer, on one of the strike voices; false
+    // when the queue is full.
+    bool PushStrike(const StrikeStart& strike) { return strikes_.Push(strike); }
+
     // --- audio thread ---
     // Renders the next block into `out` (blockFrames interleaved stereo frames).
     void RenderBlock(float* out);
 
 private:
     void ApplyCommands();
+    void StartStrikes();
     void ApplyBusGain(const AudioCommand& command);
     float* Bus(MixBus bus) { return buses_.data() + static_cast<size_t>(bus) * blockFrames_ * OUTPUT_CHANNELS; }
 
     const int blockFrames_;
     const bool limiter_;
     SpscQueue<AudioCommand, QUEUE_CAPACITY> queue_;
+    StrikeQueue strikes_;
+    int nextStrikeVoice_ = 0;
+    uint32_t strikeGeneration_ = 0;
     uint64_t nextSequence_ = 1;  // producer only
 
     // Audio-thread state.

@@ -72,6 +72,8 @@ public:
     int blockFrames() const { return renderer_->blockFrames(); }
     int64_t renderedFrames() const { return renderer_->renderedFrames(); }
     int64_t ClockFrame() const { return device_->ClockFrame(); }
+    // Seconds from the DSP clock to the sound as heard (see AudioDevice::OutputLatencyFrames).
+    double outputLatency() const { return static_cast<double>(device_->OutputLatencyFrames()) / SAMPLE_RATE; }
     const char* deviceName() const { return device_->Name(); }
     bool realtime() const { return device_->realtime(); }
     VoiceTable& voices() { return *voices_; }

@@ -24,6 +24,8 @@ public:
     static constexpr int MAX_CHANNELS = 32;
     static constexpr int MIN_RATE = 1000;
     static constexpr int MAX_RATE = 768000;
+    // Largest sample magnitude kept (16 is 24 dB over full scale); non-finite samples become 0.
+    static constexpr float MAX_SAMPLE = 16.0f;
 
     // Decodes a whole file; nullopt with `error` set when it cannot be read or holds no audio.
     static std::optional<DecodedAudio> Decode(const std::vector<uint8_t>& bytes, std::string& error);

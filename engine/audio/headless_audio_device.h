@@ -29,6 +29,7 @@ public:
     void Advance(double realDelta) override;
     // The simulated time in frames; the rendered frames are at most one block ahead of it.
     int64_t ClockFrame() const override;
+    int64_t OutputLatencyFrames() const override { return renderer_.blockFrames(); }
 
 private:
     AudioRenderer& renderer_;

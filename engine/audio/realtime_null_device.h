@@ -25,6 +25,7 @@ public:
     bool Start(std::string& error) override;
     void Stop() override;
     int64_t ClockFrame() const override { return clock_.Frame(renderer_.blockFrames(), SAMPLE_RATE); }
+    int64_t OutputLatencyFrames() const override { return renderer_.blockFrames(); }
 
 private:
     void Run();

@@ -48,6 +48,7 @@ bool SdlAudioDevice::Start(std::string& error) {
         Stop();
         return false;
     }
+    latencyFrames_ = std::max<int64_t>(have.samples, renderer_.blockFrames());
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }

@@ -24,6 +24,8 @@ public:
     bool Start(std::string& error) override;
     void Stop() override;
     int64_t ClockFrame() const override { return clock_.Frame(renderer_.blockFrames(), SAMPLE_RATE); }
+    // The driver's own buffer (SDL may give another size than asked) waits in front of each block.
+    int64_t OutputLatencyFrames() const override { return latencyFrames_; }
 
 private:
     static void Callback(void* user, Uint8* stream, int length);
@@ -35,6 +37,7 @@ private:
     int blockRead_ = 0;  // frames of block_ already handed to SDL
     BlockClock clock_;
     SDL_AudioDeviceID device_ = 0;
+    int64_t latencyFrames_ = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 int VoiceTable::AcquireSlot() {
-    for (int i = 0; i < MAX_VOICES; ++i) {
+    for (int i = 0; i < GAME_VOICES; ++i) {
         Slot& slot = slots_[static_cast<size_t>(i)];
         if (slot.held || slot.lent || slot.releasing) continue;
         slot.held = true;
@@ -147,7 +147,7 @@ VoiceHandle VoiceTable::StartTransient(VoiceStart start, VoiceHandle reuse) {
 }
 
 int VoiceTable::FreeLentSlot() {
-    for (int i = 0; i < MAX_VOICES; ++i) {
+    for (int i = 0; i < GAME_VOICES; ++i) {
         const Slot& slot = slots_[static_cast<size_t>(i)];
         if (!slot.held && !slot.lent && !slot.releasing) return i;
     }

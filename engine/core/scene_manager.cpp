@@ -39,6 +39,12 @@ int SceneManager::sceneCountInBuildSettings() {
     return count;
 }
 
+std::vector<std::string> SceneManager::Names() {
+    std::vector<std::string> names;
+    for (const Entry& entry : registry) names.push_back(entry.name);
+    return names;
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     if (!FindEntry(name)) {
         Log::Error(Log::Cat("Scene '", name, "' couldn't be loaded: it is not registered"));

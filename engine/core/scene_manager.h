@@ -22,6 +22,8 @@ public:
     // buildIndex < 0 registers a scene outside the build list (galleries, tests).
     static void Register(std::string name, int buildIndex, Builder builder);
     static bool Exists(std::string_view name);
+    // The registered scenes' names, in the order they were registered.
+    static std::vector<std::string> Names();
     static bool Exists(int buildIndex);
     static int sceneCountInBuildSettings();
 

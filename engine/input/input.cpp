@@ -18,10 +18,10 @@ bool Input::TakeKeyDown(Key key) {
     return true;
 }
 
-void Input::Queue(const InputEvent& event) {
+void Input::Queue(const InputEvent& event, int64_t waitedFrames) {
     FrameLoop::SetInputStep({&Input::Dispatch, &Input::Reset});
     InputEvent e = event;
-    if (clockFrame) e.arrivalFrame = clockFrame();
+    if (clockFrame) e.arrivalFrame = std::max<int64_t>(0, clockFrame() - std::max<int64_t>(0, waitedFrames));
     queue.push_back(e);
 }
 

@@ -90,7 +90,9 @@ public:
     static uint64_t PointerPresses() { return pointerPresses; }
 
     // Also puts Dispatch and Reset into the frame loop, the first time.
-    static void Queue(const InputEvent& event);
+    // Stamps the event with the audio clock's frame less `waitedFrames`, how long ago the
+    // platform says it happened, and queues it for the next dispatch.
+    static void Queue(const InputEvent& event, int64_t waitedFrames = 0);
     // Step 3: clears the per-frame key edges and dispatches everything queued since.
     static void Dispatch();
     static void Reset();

@@ -160,6 +160,9 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
         request->responseHeaders_.clear();
         return length;
     }
+    // A line that still holds a CR (libcurl ends lines at LF only) or a NUL would carry a second
+    // line inside one header: it is dropped.
+    if (!IsHeaderText(line)) return length;
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos || request->responseHeaders_.size() >= 200) return length;
     std::string_view value = line.substr(colon + 1);

@@ -181,6 +181,11 @@ void Canvas::Draw(const CanvasPicture& original, const PictureMap& map, const Co
     const SDL_Rect limits = Limits();
 
     const bool upright = Near(map.axisU.y, 0.0f) && Near(map.axisV.x, 0.0f);
+    if (upright && original.width == 1 && original.height == 1) {
+        if (mask) pixman_image_unref(mask);
+        FillPlain(original, map, tint);
+        return;
+    }
     const bool ownSize = upright && Near(map.axisU.x, 1.0f) && Near(map.axisV.y, 1.0f) &&
                          Near(map.origin.x, std::round(map.origin.x)) && Near(map.origin.y, std::round(map.origin.y));
     if (ownSize) {
@@ -259,6 +264,34 @@ void Canvas::Draw(const CanvasPicture& original, const PictureMap& map, const Co
         ResetSampling(picture.image);
     }
     if (mask) pixman_image_unref(mask);
+}
+
+void Canvas::FillPlain(const CanvasPicture& pixel, const PictureMap& map, const Color& tint) {
+    // The one pixel's colour, tinted as a picture would be: each channel by its share of the
+    // tint, and the whole by the tint's alpha.
+    const uint32_t p = static_cast<const uint32_t*>(static_cast<void*>(pixman_image_get_data(pixel.image)))[0];
+    const float a = Color::Byte(tint.a) / 255.0f;
+    auto channel = [&](int shift, float t) {
+        return static_cast<uint32_t>(std::lround(static_cast<float>((p >> shift) & 0xffu) * Color::Byte(t) / 255.0f * a));
+    };
+    const uint32_t argb = (channel(24, 1.0f) << 24) | (channel(16, tint.r) << 16) | (channel(8, tint.g) << 8) |
+                          channel(0, tint.b);
+    if ((argb >> 24) == 0) return;
+    const glm::vec2 far = map.origin + map.axisU + map.axisV;
+    const glm::vec2 lo = glm::min(map.origin, far), hi = glm::max(map.origin, far);
+    SDL_Rect box{static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(lo.y)), 0, 0};
+    box.w = static_cast<int>(std::lround(hi.x)) - box.x;
+    box.h = static_cast<int>(std::lround(hi.y)) - box.y;
+    SDL_Rect area;
+    if (!Intersect(Limits(), box, area)) return;
+    if ((argb >> 24) == 255) {
+        Fill(argb, area);
+        return;
+    }
+    const pixman_color_t color = PixmanColor(argb);
+    pixman_image_t* solid = pixman_image_create_solid_fill(&color);
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, image_, 0, 0, 0, 0, area.x, area.y, area.w, area.h);
+    pixman_image_unref(solid);
 }
 
 void Canvas::DrawScaled(const CanvasPicture& picture, glm::vec2 origin, float scale, const SDL_Rect& onto) {

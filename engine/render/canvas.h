@@ -65,7 +65,7 @@ public:
     // Sets every pixel of `rect` (the whole canvas without one) to `argb`, which is premultiplied.
     void Fill(uint32_t argb, std::optional<SDL_Rect> rect = std::nullopt);
     // Lays `picture` over the canvas through `map`, tinted by `tint` (straight alpha; its colour
-    // multiplies the picture's, its alpha fades it).
+    // multiplies the picture's, its alpha fades it). A one-pixel picture drawn upright fills its box.
     void Draw(const CanvasPicture& picture, const PictureMap& map, const Color& tint);
     // Lays `picture` over the canvas enlarged `scale` times with its corner at `origin`, smoothly,
     // touching only the rectangle `onto`.
@@ -79,6 +79,8 @@ public:
 private:
     // The rectangle drawing may touch: the canvas, cut by the clip.
     SDL_Rect Limits() const;
+    // A one-pixel picture stretched upright over its box: a fill of its tinted colour.
+    void FillPlain(const CanvasPicture& pixel, const PictureMap& map, const Color& tint);
     // `picture` tinted by a colour that is not white: the tinted copy lives in scratch_.
     CanvasPicture Tinted(const CanvasPicture& picture, const Color& tint);
 

@@ -34,11 +34,16 @@ glm::ivec2 RenderContext::SteppedPixels(glm::vec2 localSize, glm::vec2 worldScal
             PixelSide(localSize.y * ScaleStep(worldScale.y), ppu)};
 }
 
-glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, glm::ivec2& lastExact) const {
+glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, SizeHistory& history) const {
     const glm::ivec2 exact = ExactPixels(localSize, worldScale);
-    const bool steady = lastExact == exact || lastExact == glm::ivec2(0);
-    lastExact = exact;
-    return steady ? exact : SteppedPixels(localSize, worldScale);
+    if (history.exact == glm::ivec2(0)) {
+        history = {exact, SETTLE_FRAMES};  // first drawn: nothing to settle
+    } else if (history.exact == exact) {
+        history.sameFrames = std::min(history.sameFrames + 1, SETTLE_FRAMES);
+    } else {
+        history = {exact, 0};
+    }
+    return history.sameFrames >= SETTLE_FRAMES ? exact : SteppedPixels(localSize, worldScale);
 }
 
 void RenderContext::DrawQuad(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin,

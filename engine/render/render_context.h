@@ -37,8 +37,16 @@ public:
     // textures instead of rasterising every frame, and is never magnified by more than that.
     glm::ivec2 ExactPixels(glm::vec2 localSize, glm::vec2 worldScale) const;
     glm::ivec2 SteppedPixels(glm::vec2 localSize, glm::vec2 worldScale) const;
-    // Exact while the size is the one of the last frame (or the first seen), stepped while it changes.
-    glm::ivec2 PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, glm::ivec2& lastExact) const;
+    // What a renderer remembers of its sizes from frame to frame.
+    struct SizeHistory {
+        glm::ivec2 exact{0};  // the exact size of the last frame
+        int sameFrames = 0;   // how many frames in a row it has not changed
+    };
+    // A size must hold this many frames before an animated picture gets an exact texture again:
+    // a pulse pausing at its ends for a frame or two would otherwise rasterise at each of them.
+    static constexpr int SETTLE_FRAMES = 6;
+    // Exact for the first size seen and for one that has settled, stepped while it changes.
+    glm::ivec2 PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, SizeHistory& history) const;
     static float ScaleStep(float scale);
 
     // A band of fully opaque rows, when copied pixel for pixel and not faded, is drawn without

@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,6 +40,11 @@ std::string RenderSystem::CheckHeadlessSize(const Options& options) {
 
 bool RenderSystem::Init(const Options& options, bool headless) {
     screenshotPath_ = options.Get("screenshot");
+    // Pictures are large and come and go with scenes and animations: each one of a quarter
+    // megabyte or more gets pages of its own, which go back to the system the moment it is freed,
+    // instead of growing the heap for good (the allocator would otherwise raise that bar itself
+    // after the first large block is freed).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Sprites are rasterised for the screen, but bitmaps and animated scales are resampled: smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     int width = Screen::DEFAULT_WIDTH, height = Screen::DEFAULT_HEIGHT;
@@ -60,19 +67,23 @@ bool RenderSystem::Init(const Options& options, bool headless) {
         return false;
     }
     current = this;
-    UpdateSize();
     drawing_ = !headless || !screenshotPath_.empty();
+    if (drawing_ && !CanvasSurface() && headless) {
+        DestroyRenderer();
+        return false;
+    }
+    UpdateSize();
     shown_.Open();
     if (!drawing_) Log::Info("renderer: headless without --screenshot, frames are not drawn");
     return true;
 }
 
 bool RenderSystem::CreateOffscreen(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) {
-        Log::Error(Log::Cat("renderer: offscreen surface ", width, "x", height, " failed: ", SDL_GetError()));
-        return false;
-    }
+    // The surface itself is made when the first frame is drawn: a headless run that draws nothing
+    // never holds one.
+    offscreen_ = true;
+    width_ = width;
+    height_ = height;
     onCanvas_ = true;
     textures_.UseCanvasPictures();
     return true;
@@ -150,6 +161,7 @@ void RenderSystem::DestroyRenderer() {
     textures_.SetRenderer(nullptr);
     canvas_.Release();
     onCanvas_ = false;
+    offscreen_ = false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_) SDL_FreeSurface(surface_);
@@ -158,17 +170,24 @@ void RenderSystem::DestroyRenderer() {
 }
 
 bool RenderSystem::SetOffscreenSize(int width, int height) {
-    if (!surface_ || width < 1 || height < 1) return false;
+    if (!offscreen_ || width < 1 || height < 1) return false;
     if (width == width_ && height == height_) return true;
-    DestroyRenderer();
-    if (!CreateOffscreen(width, height)) return false;
+    canvas_.Release();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    textures_.UseCanvasPictures();  // every picture was made for the old size
+    width_ = width;
+    height_ = height;
     UpdateSize();
     return true;
 }
 
 void RenderSystem::UpdateSize() {
     int w = 0, h = 0;
-    if (SDL_Surface* surface = onCanvas_ ? CanvasSurface() : nullptr) {
+    if (offscreen_) {
+        w = width_;
+        h = height_;
+    } else if (SDL_Surface* surface = onCanvas_ ? CanvasSurface() : nullptr) {
         w = surface->w;
         h = surface->h;
     } else if (renderer_) {
@@ -186,7 +205,14 @@ bool RenderSystem::visible() const {
 }
 
 SDL_Surface* RenderSystem::CanvasSurface() {
-    if (surface_) return surface_;
+    if (offscreen_) {
+        if (!surface_) {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!surface_)
+                Log::Error(Log::Cat("renderer: offscreen surface ", width_, "x", height_, " failed: ", SDL_GetError()));
+        }
+        return surface_;
+    }
     // The window system makes the surface again after a resize; asking each frame follows it.
     return window_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
@@ -249,8 +275,13 @@ void RenderSystem::Draw() {
 }
 
 void RenderSystem::Presented() {
+    const std::string& scene = SceneManager::GetActiveScene().name;
+    if (scene != lastScene_) {
+        textures_.DropUnusedThisFrame();
+        lastScene_ = scene;
+    }
     textures_.EndFrame();
-    shown_.FrameShown(SceneManager::GetActiveScene().name);
+    shown_.FrameShown(scene);
 }
 
 void RenderSystem::DrawScene(RenderContext& context, const CameraView& view) {
@@ -293,7 +324,7 @@ SDL_Rect RenderSystem::ClipRect(const CameraView& view, glm::vec2 worldMin, glm:
 
 Image RenderSystem::ReadFrame() {
     // In a window the back buffer is undefined once presented: only the copy taken before is good.
-    return surface_ ? ReadBack() : windowedFrame_;
+    return offscreen_ ? ReadBack() : windowedFrame_;
 }
 
 Image RenderSystem::ReadBack() {

@@ -48,7 +48,7 @@ public:
     static void SetHalfResolutionTextures(bool half) { halfResolution = half; }
     static bool HalfResolutionTextures() { return halfResolution; }
 
-    bool headless() const { return surface_ != nullptr; }
+    bool headless() const { return offscreen_; }
     // True when the frame is drawn on the CPU with a Canvas rather than by an SDL renderer.
     bool drawsOnCanvas() const { return onCanvas_; }
     bool drawing() const { return drawing_; }
@@ -90,9 +90,11 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool onCanvas_ = false;
+    bool offscreen_ = false;  // headless: drawn into surface_, made on the first frame drawn
     Canvas canvas_;
     TextureCache textures_;
     SceneShownSignal shown_;
+    std::string lastScene_;  // the scene of the last frame presented
     int width_ = 1280;
     int height_ = 720;
     std::string screenshotPath_;

@@ -11,17 +11,27 @@ namespace engine {
 
 namespace {
 
+std::vector<uint8_t>& ShownColumns() {
+    static std::vector<uint8_t> columns;  // kept between calls: drawing happens on one thread
+    return columns;
+}
+
 // The runs [from, to) of columns of `area` over a band of its rows that have any pixel not fully
 // transparent, widened by a column each side so that the stretched picture keeps its soft edge;
 // runs closer than GAP_COLUMNS are joined (a copy of its own costs more than a few clear columns).
 std::vector<std::pair<int, int>> ShownRuns(const Canvas& canvas, const SDL_Rect& area, int top, int rows) {
     constexpr int GAP_COLUMNS = 6;
+    // Which columns hold anything over these rows, found a row at a time (rows are contiguous).
+    std::vector<uint8_t>& shown = ShownColumns();
+    shown.assign(static_cast<size_t>(area.w), 0);
+    for (int y = top; y < top + rows; ++y) {
+        const uint32_t* row = canvas.row(area.y + y) + area.x;
+        for (int x = 0; x < area.w; ++x) shown[static_cast<size_t>(x)] |= static_cast<uint8_t>((row[x] >> 24) != 0);
+    }
     std::vector<std::pair<int, int>> runs;
     int start = -1, lastShown = -1;
     for (int x = 0; x < area.w; ++x) {
-        bool shown = false;
-        for (int y = top; y < top + rows && !shown; ++y) shown = (canvas.row(area.y + y)[area.x + x] >> 24) != 0;
-        if (!shown) continue;
+        if (!shown[static_cast<size_t>(x)]) continue;
         if (start >= 0 && x - lastShown > GAP_COLUMNS) {
             runs.emplace_back(std::max(0, start - 1), std::min(area.w, lastShown + 2));
             start = -1;

@@ -38,7 +38,7 @@ Bounds SpriteRenderer::bounds() const {
 void SpriteRenderer::Render(RenderContext& context, const glm::mat4& world) {
     if (!sprite || color.a <= 0.0f) return;
     const glm::vec2 scale{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1]))};
-    const glm::ivec2 pixels = context.PixelsFor(drawSize(), scale, lastPixels_);
+    const glm::ivec2 pixels = context.PixelsFor(drawSize(), scale, sizes_);
     const CachedTexture* texture = context.textures().ForSprite(*sprite, pixels.x, pixels.y);
     if (!texture) return;
     context.DrawQuad(*texture, world, localMin(), localMax(), color, flipX, flipY);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/render/color.h"
+#include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
@@ -34,7 +35,7 @@ public:
     void Render(RenderContext& context, const glm::mat4& world) override;
 
 private:
-    glm::ivec2 lastPixels_{0};  // the exact pixel size of the last frame drawn
+    RenderContext::SizeHistory sizes_;  // the pixel sizes of the last frames drawn
 };
 
 // The world-space box of a local rectangle under a world matrix.

@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -117,6 +118,17 @@ const CachedTexture* TextureCache::ForSprite(const Sprite& sprite, int width, in
     const std::string key =
         "sprite:" + std::to_string(sprite.id()) + ":" + std::to_string(width) + "x" + std::to_string(height);
     if (const CachedTexture* hit = Find(key)) return hit;
+    if (pictures_ && sprite.isVector() && static_cast<int64_t>(width) * height >= UNIFORM_PROBE_AREA) {
+        // A large picture of one plain colour (a dimmer, a flat panel) is kept as its one pixel:
+        // the canvas fills its box with that colour instead of blending megabytes of copies.
+        Image probe = sprite.Rasterize(UNIFORM_PROBE_SIDE, UNIFORM_PROBE_SIDE, true);
+        const bool uniform = !probe.empty() && std::all_of(probe.pixels.begin(), probe.pixels.end(),
+                                                           [&](uint32_t p) { return p == probe.pixels.front(); });
+        if (uniform) {
+            Image pixel(1, 1, probe.pixels.front());
+            return Insert(key, std::move(pixel), {0.0f, 0.0f}, true);
+        }
+    }
     // Pictures for a canvas take cairo's premultiplied pixels as they are.
     const bool premultiplied = pictures_ && sprite.isVector();
     return Insert(key, sprite.Rasterize(width, height, premultiplied), {0.0f, 0.0f}, premultiplied);
@@ -175,6 +187,14 @@ void TextureCache::EndFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {
         if (frame_ - item.second.lastUsedFrame <= IDLE_FRAMES) return false;
+        Free(item.second);
+        return true;
+    });
+}
+
+void TextureCache::DropUnusedThisFrame() {
+    std::erase_if(entries_, [this](auto& item) {
+        if (item.second.lastUsedFrame == frame_) return false;
         Free(item.second);
         return true;
     });

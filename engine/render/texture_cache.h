@@ -53,7 +53,13 @@ public:
     void UseCanvasPictures();
     bool canvasPictures() const { return pictures_; }
 
-    // The sprite drawn at width x height pixels (a bitmap sprite keeps its own size).
+    // Vector sprites asked for at this many pixels or more are first drawn small, UNIFORM_PROBE_SIDE
+    // a side: when every pixel comes out the same, the picture is kept as that one pixel.
+    static constexpr int64_t UNIFORM_PROBE_AREA = 256 * 256;
+    static constexpr int UNIFORM_PROBE_SIDE = 48;
+
+    // The sprite drawn at width x height pixels (a bitmap sprite keeps its own size; a large plain
+    // one drawn on a canvas is one pixel, which the canvas stretches as a fill).
     const CachedTexture* ForSprite(const Sprite& sprite, int width, int height);
     // A texture under an arbitrary key; `make` draws the image (and may set the offset) on a miss.
     // Null when the image is empty.
@@ -70,6 +76,9 @@ public:
 
     // Called once per drawn frame: frees what has been idle too long.
     void EndFrame();
+    // Frees every texture the frame just drawn did not use (after the first frame of a new scene:
+    // the last scene's pictures would otherwise stay beside the new ones for IDLE_FRAMES).
+    void DropUnusedThisFrame();
     void Clear();
     size_t size() const { return entries_.size(); }
     // How many textures were made since the cache was created (tests see re-rasterising with it).

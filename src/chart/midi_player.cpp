@@ -197,6 +197,9 @@ void MidiPlayer::PlayFromMarker() {
 void MidiPlayer::StartStage() {
     initNotesQueue();
     StopAllRoutines();
+    // The output's own latency; the device settings add the player's calibration when they hear
+    // of the start.
+    if (NotesController* notes = Notes()) notes->timing = StageTiming::ForOutput();
     OnStageStart.Invoke();
     StartRoutine(PlayRoutine(false, 0));
     OnSwitchPlayer.Invoke();

@@ -43,6 +43,7 @@ void NoteObject::StopAnimations() { StopAllRoutines(); }
 void NoteObject::Init(std::shared_ptr<Drum> newDrum) {
     drum = std::move(newDrum);
     playSound = false;
+    soundFrame = -1;
     UIDrumButton* pad = drum ? drum->Button.Get() : nullptr;
     engine::GameObject* target = pad ? pad->TargetObject() : nullptr;
     targetPosition = target ? target->transform.position() : transform()->position();

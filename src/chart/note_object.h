@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -38,6 +39,7 @@ public:
     engine::Color newColor{1.0f, 1.0f, 1.0f, 0.0f};
     engine::Color destColor = engine::Color::WHITE;
     engine::AudioSource* source = nullptr;
+    int64_t soundFrame = -1;  // the DSP frame its scheduled sound starts on, once scheduled
     bool isHide = false;
     bool isActive = true;
     bool pointsRecorded = false;

@@ -54,35 +54,34 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
     engine::AudioSource* source = audioSourcePool->PoolAudioSource();
     note.source = source;
     source->volume = 1.0f;
-    // Muted until the note is hit precisely (or plays itself): then the sound is already in time.
-    // Scheduled again after a pause, a note already hit precisely, or one playing itself whose
-    // fade has begun, keeps its sound.
+    // Muted until the note is hit precisely, so the sound is already in time when it is let
+    // through. A note that plays itself sounds from the start (its sound renders before the note
+    // is seen to land), and one already hit precisely keeps its sound when scheduled again after
+    // a pause.
     const bool playsItself = GameController::Instance()->GameMode() == GameModes::Demo || pad->AutoPlayer;
-    source->mute = !(note.playSound || (note.isHide && playsItself));
+    source->mute = !(note.playSound || playsItself);
     source->clip = pad->clip;
     const double dspTime = engine::AudioSettings::dspTime() + (drum.EndTime - currentTime);
     source->PlayScheduled(dspTime);
-    EventsLog::Schedule(drum, EventsLog::FrameOf(dspTime));
+    note.soundFrame = EventsLog::FrameOf(dspTime);
+    EventsLog::Schedule(drum, note.soundFrame);
 }
 
 std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float visualTime) {
     this->currentTime = currentTime;
     leftPlay.clear();
     const bool demo = GameController::Instance()->GameMode() == GameModes::Demo;
-    // A player calibrated as late taps that much after the note; it stays in play as much longer, so
-    // a tap late by the whole window still finds it (nothing changes at an offset of 0).
-    const double lateAllowance = std::max(0.0, UIDrumButton::inputOffset);
+    const double drawnAt = timing.Heard(visualTime) - timing.visualOffset;
     size_t k = 0;
     while (k < drumList.size()) {
         Drum& drum = *drumList[k];
         NoteObject& note = *noteList[k];
-        note.Move((visualTime - visualOffset - drum.StartTime + Constants::GameModel::VISUAL_DELAY) /
-                  (drum.EndTime - drum.StartTime));
+        note.Move(static_cast<float>(StageTiming::Fall(drum, drawnAt)));
 
         if (!drum.isSheduled && currentTime >= drum.EndTime - SCHEDULE_AHEAD) ScheduleSound(drum, note, currentTime);
 
         UIDrumButton* pad = drum.Button.Get();
-        if (!note.isHide && currentTime >= drum.EndTime - Constants::GameModel::VISUAL_DELAY) {
+        if (!note.isHide && currentTime >= timing.Landing(drum)) {
             note.isHide = true;
             note.StartRoutine(note.HideAnimation(0.5f));
             if (demo || (pad && pad->AutoPlayer)) {
@@ -91,7 +90,7 @@ std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float
             }
         }
 
-        if (currentTime >= drum.EndTime - Constants::GameModel::MISS_MARGIN + lateAllowance) {
+        if (currentTime >= timing.Leaving(drum)) {
             const bool hit = note.pointsRecorded || (pad && pad->AutoPlayer);
             EventsLog::Leave(drum, !demo && hit);
             const bool lostStage = note.ResetNote();

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "src/chart/stage_timing.h"
 
 class AudioSourcePool;
 class Drum;
@@ -32,10 +33,8 @@ class NotesController : public engine::Component {
 public:
     // Seconds before its hit time at which a note's drum sound is scheduled.
     static constexpr double SCHEDULE_AHEAD = 1.0;
-    // Seconds the notes are drawn behind the picture clock, for a screen that shows its pictures
-    // sooner than the speakers sound (the player's calibrated visual offset; 0 on a fresh install).
-    // Only the drawing moves: taps are judged as if it were 0.
-    static inline double visualOffset = 0.0;
+    // Where the picture and the judging stand against the chart clock; set when a stage starts.
+    StageTiming timing;
 
     std::vector<std::shared_ptr<Drum>> drumList;  // entries in flight, in release order
     std::vector<NoteObject*> noteList;            // noteList[k] shows drumList[k]

@@ -24,4 +24,6 @@ public:
     // whenever the chart clock has stepped, pulled halfway to it.
     void Advance(double dspNow, float deltaTime);
     double ChartTimeAt(double dspNow) const { return timeShift + (dspNow - initTime + startTime); }
+    // The DSP time at which the chart clock reads `chartTime`.
+    double DspTimeAt(double chartTime) const { return chartTime - timeShift + initTime - startTime; }
 };

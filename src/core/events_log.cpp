@@ -92,16 +92,25 @@ void EventsLog::GameOver() {
     Write("gameOver", "");
 }
 
-void EventsLog::Tap(int pad, double clock) {
-    ++tally.taps;
-    OnTap.Invoke(pad, clock);
-    Write("tap", Log::Cat(",\"pad\":", pad, ",\"clock\":", Number(clock, 12)));
+void EventsLog::Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses) {
+    Judgement judgement;
+    judgement.pad = pad;
+    judgement.index = index;
+    judgement.kind = kind;
+    judgement.distance = distance;
+    judgement.combo = combo;
+    Judge(judgement, score, misses);
 }
 
-void EventsLog::Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses) {
-    ++tally.judgements;
-    OnJudge.Invoke(Judgement{pad, index, kind, distance, combo});
-    const std::string measured = distance < 0.0 ? std::string("null") : Number(distance, 6);
-    Write("judge", Log::Cat(",\"pad\":", pad, ",\"index\":", index, ",\"kind\":\"", kind, "\",\"distance\":", measured,
-                            ",\"score\":", score, ",\"combo\":", combo, ",\"misses\":", misses));
+void EventsLog::Judge(const Judgement& j, int score, int misses) {
+    if (j.tap) {
+        ++tally.taps;
+        Write("tap", Log::Cat(",\"pad\":", j.pad, ",\"clock\":", Number(j.clock, 12)));
+    }
+    if (!j.kind.empty()) ++tally.judgements;
+    OnJudge.Invoke(j);
+    if (j.kind.empty()) return;
+    const std::string measured = j.distance < 0.0 ? std::string("null") : Number(j.distance, 6);
+    Write("judge", Log::Cat(",\"pad\":", j.pad, ",\"index\":", j.index, ",\"kind\":\"", j.kind, "\",\"distance\":", measured,
+                            ",\"score\":", score, ",\"combo\":", j.combo, ",\"misses\":", misses));
 }

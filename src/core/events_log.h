@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "src/input/tap.h"
 
 class Drum;
 
@@ -42,24 +44,28 @@ public:
     static void SongStart(int64_t dspFrame, double position);
     static void Finish();
     static void GameOver();
-    // A tap on a pad, with the chart clock of the latest frame.
-    static void Tap(int pad, double clock);
-    // A judgement: of a tap (index -1 for a tap on an empty pad) or of a note that left play (its
-    // Perfect on the auto-player pad, or its miss). A negative distance means none was measured
-    // and is written as null. score, combo and misses are the bookkeeping after it.
-    static void Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses);
-
-    // The facts of a judgement for listeners other than the file (the timing results of a stage),
-    // raised by Judge whether or not a file is open; taps likewise, with the pad and the clock.
+    // What one judgement was: of a tap (index -1 for a tap on an empty pad) or of a note that
+    // left play (its Perfect on the auto-player pad, or its miss). Every tap on a pad gives one,
+    // also a tap that judged nothing (free play, a stage already decided: `kind` empty). A negative
+    // distance means none was measured. combo is the bookkeeping after it.
     struct Judgement {
         int pad = 0;
         int index = -1;
         std::string_view kind;
         double distance = -1.0;
         int combo = 0;
+        std::optional<::Tap> tap;  // the tap judged; none for a note leaving play
+        double clock = 0.0;        // the chart clock of the latest frame, when the tap came
+        std::optional<double> heard;    // the song position the player heard at the tap (every tap)
+        std::optional<double> errorMs;  // that against the note's landing (negative: early)
     };
+    // Writes the judgement's lines (the tap's, then the judgement's) with the score and misses
+    // after it, and raises OnJudge: the one event the timing results and the replays listen to,
+    // raised whether or not a file is open.
+    static void Judge(const Judgement& judgement, int score, int misses);
+    // A note's judgement without a tap.
+    static void Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses);
     static inline engine::Event<const Judgement&> OnJudge;
-    static inline engine::Event<int, double> OnTap;
 
     // One line: {"event":name,"frame":..,"dsp":..,<fields>}; fields is "" or starts with ",".
     static void Write(std::string_view event, std::string_view fields);

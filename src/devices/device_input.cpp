@@ -18,6 +18,7 @@
 #include "src/chart/midi_player.h"
 #include "src/chart/notes_controller.h"
 #include "src/core/game_manager.h"
+#include "src/input/drums_gui_manager.h"
 #include "src/input/pad_keys.h"
 #include "src/input/ui_drum_button.h"
 #include "src/screens/focus_navigator.h"
@@ -30,7 +31,8 @@ void DeviceInput::DefineOptions(engine::Options& options) {
 }
 
 void DeviceInput::Begin(const engine::Options& options) {
-    DeviceInput* input = Create(true);
+    // A headless run must repeat exactly: a kit that happens to be plugged in plays no part in it.
+    DeviceInput* input = Create(!engine::Application::headless());
     if (!options.Has("input-midi")) return;
     auto file = std::make_unique<MidiFileInput>();
     std::string error;
@@ -53,8 +55,13 @@ DeviceInput* DeviceInput::Create(bool kits) {
     input->useKits = kits;
     lastClock = 0.0;
     clockMoving = false;
-    if (kits) input->kits.Start();
     input->Apply();
+    if (kits) {
+        input->kitSounds.Prepare();
+        input->ConfigureKitSounds();
+        input->kits.onMessage = [sounds = &input->kitSounds](MidiKitInput::Message& m) { sounds->Strike(m); };
+        input->kits.Start();
+    }
     current = input;
     return input;
 }
@@ -73,9 +80,24 @@ void DeviceInput::Apply() {
     reader.map = settings.midiMap;
     reader.filter.velocityFloor = settings.velocityFloor;
     reader.filter.guardMs = settings.guardMs;
-    UIDrumButton::inputOffset = settings.OffsetMs(AudioOutputName()) / 1000.0;
-    NotesController::visualOffset = settings.visualOffsetMs / 1000.0;
+    // A stage under way takes a new calibration at once, so the player feels the change.
+    if (auto* notes = engine::FindObjectOfType<NotesController>()) notes->timing = Timing();
     ApplyKeys();
+}
+
+StageTiming DeviceInput::Timing() const {
+    return StageTiming::ForOutput(settings.OffsetMs(AudioOutputName()) / 1000.0, settings.visualOffsetMs / 1000.0);
+}
+
+void DeviceInput::OnStageStart() {
+    if (auto* notes = engine::FindObjectOfType<NotesController>()) notes->timing = Timing();
+}
+
+bool DeviceInput::Strike(const Tap& tap) {
+    auto* drums = engine::FindObjectOfType<DrumsGUIManager>();
+    if (!drums || tap.pad < 0 || tap.pad >= static_cast<int>(drums->DrumsList().size())) return false;
+    UIDrumButton* pad = drums->DrumsList()[static_cast<size_t>(tap.pad)];
+    return pad && pad->Strike(tap);
 }
 
 void DeviceInput::SaveSettings() {
@@ -89,6 +111,7 @@ void DeviceInput::ApplyKeys() {
 
 void DeviceInput::OnEnable() {
     sceneLoaded = engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene& scene) { OnSceneLoaded(scene); });
+    stageStarts = MidiPlayer::OnStageStart.Subscribe([this] { OnStageStart(); });
     // One key observer for the run, found by its function: whoever emptied the list since (a new
     // run in the same process) gets it back, and it is never there twice.
     using Fn = void (*)(const engine::InputEvent&);
@@ -101,13 +124,7 @@ void DeviceInput::OnEnable() {
 
 void DeviceInput::OnDisable() {
     sceneLoaded.Reset();
-    fingers.Lift();
-}
-
-void DeviceInput::OnDestroy() {
-    if (current.Get() != this) return;
-    UIDrumButton::inputOffset = 0.0;
-    NotesController::visualOffset = 0.0;
+    stageStarts.Reset();
 }
 
 void DeviceInput::OnSceneLoaded(engine::Scene&) {
@@ -120,51 +137,48 @@ void DeviceInput::ObserveKey(const engine::InputEvent& event) {
     DeviceInput* input = Instance();
     if (!input || !input->isActiveAndEnabled() || event.type != engine::InputEvent::Type::KeyDown) return;
     if (!input->learning) return;
-    const double at = engine::Input::clockFrame
-                          ? static_cast<double>(event.arrivalFrame) / engine::AudioSettings::outputSampleRate
-                          : engine::AudioSettings::dspTime();
+    const double at = engine::Input::clockFrame ? engine::FramesToSeconds(event.arrivalFrame) : NowMoment();
     OnRawHit.Invoke(Source::Key, static_cast<int>(event.key), at);
 }
 
-std::optional<double> DeviceInput::SongPosition() {
-    if (!clockMoving) return std::nullopt;
+std::optional<double> DeviceInput::MomentOfHeard(double heard) {
     GameManager* manager = GameManager::LiveInstance();
     if (!manager || !manager->midiPlayer) return std::nullopt;
-    return manager->midiPlayer->tmpTime;
+    const auto* notes = engine::FindObjectOfType<NotesController>();
+    const double chart = notes ? notes->timing.ChartTimeOf(heard) : heard;
+    return manager->midiPlayer->clock.DspTimeAt(chart);
 }
 
-void DeviceInput::PlayHit(const PadHit& hit) { fingers.Press(hit); }
+std::optional<double> DeviceInput::MomentOfSounding(double position) {
+    GameManager* manager = GameManager::LiveInstance();
+    if (!manager || !manager->midiPlayer) return std::nullopt;
+    return manager->midiPlayer->clock.DspTimeAt(StageTiming::ForOutput().ChartTimeOf(position));
+}
 
-void DeviceInput::MidiMessage(std::span<const std::uint8_t> bytes, std::optional<double> seconds, double waited) {
+void DeviceInput::MidiMessage(std::span<const std::uint8_t> bytes, double moment, TapSource source) {
     if (learning) {
-        if (auto key = MidiHitReader::NoteOnKey(bytes))
-            OnRawHit.Invoke(Source::Midi, *key, engine::AudioSettings::dspTime() - waited);
+        if (auto key = MidiHitReader::NoteOnKey(bytes)) OnRawHit.Invoke(Source::Midi, *key, moment);
         return;
     }
-    // Outside a stage the guard runs on real time; the hit itself is then judged as a touch is.
-    const double stamp = seconds.value_or(engine::Time::realtimeSinceStartup);
-    std::optional<PadHit> hit = reader.Read(bytes, stamp);
-    if (!hit) return;
-    hit->time = seconds;
-    PlayHit(*hit);
+    if (std::optional<Tap> tap = reader.Read(bytes, moment, source)) Strike(*tap);
 }
 
 void DeviceInput::GamepadButton(int button) {
+    const double now = NowMoment();
     if (learning) {
-        OnRawHit.Invoke(Source::Gamepad, button, engine::AudioSettings::dspTime());
+        OnRawHit.Invoke(Source::Gamepad, button, now);
         return;
     }
     const int pad = settings.PadOfButton(button);
     if (pad < 0) return;
-    PadHit hit;
-    hit.pad = pad;
-    hit.time = SongPosition();
-    PlayHit(hit);
+    Tap tap;
+    tap.pad = pad;
+    tap.moment = now;
+    tap.source = TapSource::Gamepad;
+    Strike(tap);
 }
 
 void DeviceInput::Update() {
-    // Last frame's fingers lift: a device hit is a tap one frame long.
-    fingers.Lift();
     gamepads.Poll(buttonsDown);
     for (int button : buttonsDown) {
         // In the menus the D-pad, A, B and the shoulders move the focus; in play they are pads.
@@ -183,19 +197,49 @@ void DeviceInput::LateUpdate() {
     lastClock = clock;
 
     if (file && clockMoving) {
-        file->Play(clock,
-                   [this](const MidiFileInput::Message& message) { MidiMessage(message.bytes, message.seconds); });
+        // The file is a performance along the song as the speakers play it: each strike comes
+        // when the output sounds its song position, stamped with that moment on the audio clock.
+        // A calibration then moves its judging as it moves a drummer's.
+        file->Play(StageTiming::ForOutput().Heard(clock), [this](const MidiFileInput::Message& message) {
+            if (const std::optional<double> moment = MomentOfSounding(message.seconds))
+                MidiMessage(message.bytes, *moment, TapSource::File);
+        });
     }
-    if (!useKits || !kits.Available()) return;
+    if (!useKits) return;
     const auto now = MidiKitInput::Clock::now();
     kits.Poll(now);
     kits.Drain(received);
-    const std::optional<double> position = SongPosition();
+    ConfigureKitSounds();
+    const double nowMoment = NowMoment();
     for (const MidiKitInput::Message& message : received) {
+        if (message.read && !learning) {
+            // Read, stamped and sounded on the MIDI thread already: only the judging is left.
+            if (message.pad < 0) continue;
+            Tap tap;
+            tap.pad = message.pad;
+            tap.moment = engine::FramesToSeconds(message.frame);
+            tap.source = TapSource::Kit;
+            tap.velocity = message.velocity;
+            tap.sounded = message.sounded;
+            Strike(tap);
+            continue;
+        }
         // Back-dated by how long the message waited for this frame.
         const double waited = std::chrono::duration<double>(now - message.at).count();
-        std::optional<double> at;
-        if (position) at = *position - waited;
-        MidiMessage(std::span<const std::uint8_t>(message.bytes.data(), message.size), at, waited);
+        MidiMessage(std::span<const std::uint8_t>(message.bytes.data(), message.size), nowMoment - waited,
+                    TapSource::Kit);
     }
+}
+
+void DeviceInput::ConfigureKitSounds() {
+    GameManager* manager = GameManager::LiveInstance();
+    const float volume = manager ? manager->settings.GetFloatValue(SettingsValuesNames::DrumsVolume) : 1.0f;
+    kitSounds.Configure(reader, volume, learning);
+}
+
+double DeviceInput::NowMoment() {
+    // The audio clock when there is one; the guard against double triggers still needs a clock
+    // that runs without it.
+    if (engine::AudioSystem::Current()) return engine::FramesToSeconds(engine::Input::ClockFrame());
+    return engine::Time::realtimeSinceStartup;
 }

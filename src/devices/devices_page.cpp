@@ -1,5 +1,7 @@
 #include "src/devices/devices_page.h"
 
+#include "src/chart/stage_timing.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -71,6 +73,8 @@ DeviceInput* DevicesPage::Input() {
     if (DeviceInput* input = DeviceInput::Instance()) return input;
     return DeviceInput::Create(true);
 }
+
+double DevicesPage::OutputLatencyMs() { return StageTiming::ForOutput().lead * 1000.0; }
 
 void DevicesPage::Awake() {
     flash = gameObject()->Find("Calibrate/Flash");
@@ -212,7 +216,9 @@ void DevicesPage::Update() {
         SetText("Calibrate/Result", Words("devices.calibrate.too_few", "Too few taps in time: try again"));
         return;
     }
-    input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), run.result->offsetMs);
+    // The taps came late by the output's latency and the player's own delay; the stage adds the
+    // latency itself, so only what lies beyond it is stored.
+    input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), run.result->offsetMs - OutputLatencyMs());
     input->SaveSettings();
     std::string result = LocalizedString::Sentence("devices.calibrate.result", "offset {0}, spread {1}",
                                                    {Ms(run.result->offsetMs), Ms(run.result->spreadMs)});

@@ -65,6 +65,8 @@ protected:
     void Update() override;
 
 private:
+    // The latency of the audio output in use, which every stage adds to the calibration.
+    static double OutputLatencyMs();
     void OnButtonClicked(UIBaseButton* sender, const EventArgs& args);
     void Refresh();
     void SetText(const char* name, const std::string& text);

@@ -7,15 +7,16 @@ std::optional<int> MidiHitReader::NoteOnKey(std::span<const std::uint8_t> messag
     return message[1];
 }
 
-std::optional<PadHit> MidiHitReader::Read(std::span<const std::uint8_t> message, double seconds) {
+std::optional<Tap> MidiHitReader::Read(std::span<const std::uint8_t> message, double moment, TapSource source) {
     const std::optional<int> key = NoteOnKey(message);
     if (!key) return std::nullopt;
     const int pad = map.PadOf(*key);
     const int velocity = message[2];
-    if (!filter.Accept(pad, velocity, seconds)) return std::nullopt;
-    PadHit hit;
-    hit.pad = pad;
-    hit.time = seconds;
-    hit.velocity = velocity;
-    return hit;
+    if (!filter.Accept(pad, velocity, moment)) return std::nullopt;
+    Tap tap;
+    tap.pad = pad;
+    tap.moment = moment;
+    tap.source = source;
+    tap.velocity = velocity;
+    return tap;
 }

@@ -10,7 +10,7 @@
 
 #include "src/devices/gm_drum_map.h"
 #include "src/devices/hit_filter.h"
-#include "src/devices/pad_hit.h"
+#include "src/input/tap.h"
 
 class MidiHitReader {
 public:
@@ -19,6 +19,6 @@ public:
 
     // The note of a note-on message (status 0x9n, velocity above 0), or nothing.
     static std::optional<int> NoteOnKey(std::span<const std::uint8_t> message);
-    // The hit a message makes at song position `seconds`, or nothing when it plays no pad.
-    std::optional<PadHit> Read(std::span<const std::uint8_t> message, double seconds);
+    // The tap a message makes at `moment` (audio clock), or nothing when it plays no pad.
+    std::optional<Tap> Read(std::span<const std::uint8_t> message, double moment, TapSource source);
 };

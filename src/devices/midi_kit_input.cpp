@@ -1,8 +1,10 @@
 #include "src/devices/midi_kit_input.h"
 
 #include <RtMidi.h>
+#include <jack/jack.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -17,16 +19,35 @@ constexpr const char* SEQUENCER_DEVICE = "/dev/snd/seq";
 
 // RtMidi's warnings would go to the terminal; the game logs what matters itself.
 void QuietErrors(RtMidiError::Type, const std::string&, void*) {}
+// The JACK library's complaints likewise (a missing server is the usual case, not an error).
+void QuietJack(const char*) {}
+
+RtMidi::Api RtApiOf(MidiKitInput::Api api) {
+    return api == MidiKitInput::Api::Jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+}
+
+std::vector<MidiKitInput::Api> CompiledApis() {
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    std::vector<MidiKitInput::Api> ours;
+    for (RtMidi::Api api : apis) {
+        if (api == RtMidi::LINUX_ALSA) ours.push_back(MidiKitInput::Api::AlsaSequencer);
+        if (api == RtMidi::UNIX_JACK) ours.push_back(MidiKitInput::Api::Jack);
+    }
+    return ours;
+}
 
 }  // namespace
 
-struct MidiKitInput::Watcher {
-    RtMidiIn in;
-    Watcher() : in(RtMidi::LINUX_ALSA, CLIENT_NAME) { in.setErrorCallback(&QuietErrors, nullptr); }
+struct MidiKitInput::Backend {
+    Api api;
+    RtMidiIn in;  // lists the ports; owns no connection
+    explicit Backend(Api a) : api(a), in(RtApiOf(a), CLIENT_NAME) { in.setErrorCallback(&QuietErrors, nullptr); }
 };
 
 struct MidiKitInput::Port {
-    std::string name;
+    std::string name;  // with its system's prefix
+    Api api;
     std::unique_ptr<RtMidiIn> in;
 };
 
@@ -38,49 +59,99 @@ MidiKitInput::~MidiKitInput() {
         if (port->in) port->in->cancelCallback();
     }
     ports.clear();
+    backends.clear();
 }
 
-bool MidiKitInput::Start() {
-    if (available) return true;
+const char* MidiKitInput::ApiName(Api api) { return api == Api::Jack ? "JACK" : "ALSA"; }
+
+std::vector<MidiKitInput::Api> MidiKitInput::ChooseApis(const std::vector<Api>& compiled, bool sequencer,
+                                                        bool jackServer) {
+    std::vector<Api> chosen;
+    for (Api api : compiled) {
+        const bool present = api == Api::Jack ? jackServer : sequencer;
+        if (present && std::find(chosen.begin(), chosen.end(), api) == chosen.end()) chosen.push_back(api);
+    }
+    return chosen;
+}
+
+bool MidiKitInput::SequencerPresent() {
     std::error_code missing;
-    if (!std::filesystem::exists(SEQUENCER_DEVICE, missing)) {
-        Log::Info(Log::Cat("no MIDI sequencer (", SEQUENCER_DEVICE, "), drum kits are off"));
-        return false;
-    }
-    try {
-        watcher = std::make_unique<Watcher>();
-        available = true;
-    } catch (const RtMidiError& error) {
-        Log::Info(Log::Cat("no MIDI sequencer, drum kits are off: ", error.getMessage()));
-        watcher.reset();
-        return false;
-    }
-    RefreshPorts();
-    nextPoll =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
+    return std::filesystem::exists(SEQUENCER_DEVICE, missing);
+}
+
+bool MidiKitInput::JackServerRunning() {
+    // Asked without starting one: a game must never launch a sound server of its own.
+    static const bool quiet = [] {
+        jack_set_error_function(&QuietJack);
+        jack_set_info_function(&QuietJack);
+        return true;
+    }();
+    (void)quiet;
+    jack_status_t status{};
+    jack_client_t* probe = jack_client_open(CLIENT_NAME, JackNoStartServer, &status);
+    if (!probe) return false;
+    jack_client_close(probe);
     return true;
 }
 
-void MidiKitInput::Poll(Clock::time_point now) {
-    if (!available || now < nextPoll) return;
-    nextPoll = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
-    RefreshPorts();
+bool MidiKitInput::Start() {
+    started = true;
+    // RtMidi's JACK clients must not start a server either.
+    setenv("JACK_NO_START_SERVER", "1", 0);
+    FindBackends();
+    nextPoll =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
+    return Available();
 }
 
-void MidiKitInput::RefreshPorts() {
-    std::vector<std::string> present;
+void MidiKitInput::FindBackends() {
+    auto has = [this](Api api) {
+        return std::any_of(backends.begin(), backends.end(), [api](const auto& b) { return b->api == api; });
+    };
+    const bool jackWanted = !has(Api::Jack);
+    const std::vector<Api> apis =
+        ChooseApis(CompiledApis(), !has(Api::AlsaSequencer) && SequencerPresent(), jackWanted && JackServerRunning());
+    for (Api api : apis) {
+        try {
+            backends.push_back(std::make_unique<Backend>(api));
+            Log::Info(Log::Cat("MIDI: drum kits on ", ApiName(api)));
+        } catch (const RtMidiError& error) {
+            Log::Info(Log::Cat("MIDI: ", ApiName(api), " could not be opened: ", error.getMessage()));
+        }
+    }
+    if (backends.empty() && !toldNone) {
+        toldNone = true;
+        Log::Info(Log::Cat("no MIDI sequencer (", SEQUENCER_DEVICE, ") and no JACK server, drum kits are off"));
+    }
+    for (auto& backend : backends) RefreshPorts(*backend);
+}
+
+void MidiKitInput::Poll(Clock::time_point now) {
+    if (!started || now < nextPoll) return;
+    nextPoll = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PORT_POLL_SECONDS));
+    FindBackends();
+}
+
+void MidiKitInput::RefreshPorts(Backend& backend) {
+    const std::string prefix = std::string(ApiName(backend.api)) + ": ";
+    std::vector<std::string> present;  // the system's own names
     try {
-        const unsigned count = watcher->in.getPortCount();
-        for (unsigned k = 0; k < count; ++k) present.push_back(watcher->in.getPortName(k));
+        const unsigned count = backend.in.getPortCount();
+        for (unsigned k = 0; k < count; ++k) present.push_back(backend.in.getPortName(k));
     } catch (const RtMidiError& error) {
         Log::Warning(Log::Cat("MIDI ports could not be listed: ", error.getMessage()));
         return;
     }
-    const PortChanges changes = Diff(PortNames(), present);
+    std::vector<std::string> open;
+    for (const auto& port : ports) {
+        if (port->api == backend.api) open.push_back(port->name.substr(prefix.size()));
+    }
+    const PortChanges changes = Diff(open, present);
     // Ports that went away: logged once, then forgotten.
-    std::erase_if(ports, [&changes](const std::unique_ptr<Port>& port) {
-        if (std::find(changes.removed.begin(), changes.removed.end(), port->name) == changes.removed.end())
-            return false;
+    std::erase_if(ports, [&](const std::unique_ptr<Port>& port) {
+        if (port->api != backend.api) return false;
+        const std::string bare = port->name.substr(prefix.size());
+        if (std::find(changes.removed.begin(), changes.removed.end(), bare) == changes.removed.end()) return false;
         Log::Info(Log::Cat("MIDI input disconnected: ", port->name));
         port->in->cancelCallback();
         return true;
@@ -89,16 +160,17 @@ void MidiKitInput::RefreshPorts() {
         const auto index = static_cast<unsigned>(std::find(present.begin(), present.end(), name) - present.begin());
         try {
             auto port = std::make_unique<Port>();
-            port->name = name;
-            port->in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, CLIENT_NAME);
+            port->name = prefix + name;
+            port->api = backend.api;
+            port->in = std::make_unique<RtMidiIn>(RtApiOf(backend.api), CLIENT_NAME);
             port->in->setErrorCallback(&QuietErrors, nullptr);
             port->in->setCallback(&MidiKitInput::Received, this);
             port->in->ignoreTypes(true, true, true);  // sysex, timing and active sensing carry no strikes
             port->in->openPort(index, "drums in");
-            Log::Info(Log::Cat("MIDI input connected: ", name));
+            Log::Info(Log::Cat("MIDI input connected: ", port->name));
             ports.push_back(std::move(port));
         } catch (const RtMidiError& error) {
-            Log::Warning(Log::Cat("MIDI input ", name, " could not be opened: ", error.getMessage()));
+            Log::Warning(Log::Cat("MIDI input ", prefix, name, " could not be opened: ", error.getMessage()));
         }
     }
 }
@@ -128,6 +200,7 @@ void MidiKitInput::Push(const std::vector<unsigned char>& message) {
     stamped.at = Clock::now();
     stamped.size = std::min(message.size(), stamped.bytes.size());
     std::copy_n(message.begin(), stamped.size, stamped.bytes.begin());
+    if (onMessage) onMessage(stamped);
     std::lock_guard<std::mutex> hold(queueLock);
     if (queue.size() < QUEUE_LIMIT) queue.push_back(stamped);
 }

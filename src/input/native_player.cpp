@@ -24,8 +24,8 @@ void NativePlayer::PlayDrumSound(int songID) {
     AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::DrumsVolume));
 }
 
-void NativePlayer::PlayDrumSound(int songID, int64_t frame) {
-    AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::DrumsVolume), frame);
+void NativePlayer::PlayDrumSound(int songID, int64_t frame, float level) {
+    AudioCenter::playSound(songID, VolumeSetting(SettingsValuesNames::DrumsVolume) * level, frame);
 }
 
 void NativePlayer::PlayOtherSound(int songID) {

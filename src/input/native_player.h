@@ -17,8 +17,8 @@ public:
     int LoadSound(const std::string& songName);
     // At the DrumsVolume setting.
     void PlayDrumSound(int songID);
-    // The same, starting on DSP frame `frame` (a tap's sound, timed from the tap).
-    void PlayDrumSound(int songID, int64_t frame);
+    // The same, starting on DSP frame `frame` (a tap's sound, timed from the tap) at `level` of it.
+    void PlayDrumSound(int songID, int64_t frame, float level = 1.0f);
     // At the EffectsVolume setting.
     void PlayOtherSound(int songID);
     void UnLoadAllSounds();

@@ -11,7 +11,8 @@
 #include "src/chart/notes_controller.h"
 #include "src/core/game_manager.h"
 #include "src/devices/device_input.h"
-#include "src/devices/pad_hit.h"
+#include "src/input/drums_gui_manager.h"
+#include "src/input/tap.h"
 
 double ScriptedPlayer::LeadOf(Mode m) {
     switch (m) {
@@ -31,8 +32,8 @@ std::optional<ScriptedPlayer::Mode> ScriptedPlayer::ParseMode(std::string_view t
 
 void ScriptedPlayer::DefineOptions(engine::Options& options) {
     options.Define("autoplay", true, "perfect|good|idle",
-                   "a scripted player presses the pads' keys for every note: 0.1 s (perfect) or 0.6 s (good) "
-                   "before its hit time, or never (idle)",
+                   "a scripted player strikes the pads for every note, as a kit would: 0.06 s (perfect) or 0.6 s (good) "
+                   "before its drum is heard, or never (idle)",
                    engine::Options::OneOf({"perfect", "good", "idle"}));
 }
 
@@ -70,8 +71,7 @@ void ScriptedPlayer::LateUpdate() {
     GameManager* manager = GameManager::LiveInstance();
     NotesController* inFlight = Notes();
     if (lead < 0.0 || !manager || !manager->midiPlayer || !inFlight) return;
-    DeviceInput* devices = DeviceInput::Instance();
-    if (!devices) devices = DeviceInput::Create(false);
+    if (!DeviceInput::Instance()) DeviceInput::Create(false);
 
     // Forget notes that have left play (a rescue may release one of them again).
     std::erase_if(tapped, [inFlight](const Drum* d) {
@@ -82,21 +82,25 @@ void ScriptedPlayer::LateUpdate() {
     // what falls due before the next frame's clock is struck now, at its own moment, so that a
     // slow next frame cannot let the note go by first. The frame's time is 0 while paused.
     const double clock = manager->midiPlayer->tmpTime + engine::Time::deltaTime;
-    std::vector<PadHit> strikes;
+    std::vector<Tap> strikes;
     for (const auto& drum : inFlight->drumList) {
         const int pad = drum->DrumNumber;
-        if (pad < 0 || pad >= PadFingers::PAD_COUNT) continue;
-        const double moment = drum->EndTime - lead;
-        if (clock < moment) continue;
+        if (pad < 0 || pad >= DrumsGUIManager::PAD_COUNT) continue;
+        // Aimed at the note's landing as heard, where the judge has its zero.
+        const double heard = drum->EndTime - lead;
+        if (clock < inFlight->timing.ChartTimeOf(heard)) continue;
         if (std::find(tapped.begin(), tapped.end(), drum.get()) != tapped.end()) continue;
+        const std::optional<double> moment = DeviceInput::MomentOfHeard(heard);
+        if (!moment) continue;
         tapped.push_back(drum.get());
-        PadHit hit;
-        hit.pad = pad;
-        hit.time = moment;
-        strikes.push_back(hit);
+        Tap tap;
+        tap.pad = pad;
+        tap.moment = *moment;
+        tap.source = TapSource::File;
+        strikes.push_back(tap);
     }
     // Struck after the walk: a strike may take its note out of the list.
-    for (const PadHit& hit : strikes) {
-        if (devices->fingers.Press(hit)) ++taps;
+    for (const Tap& tap : strikes) {
+        if (DeviceInput::Strike(tap)) ++taps;
     }
 }

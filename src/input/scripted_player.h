@@ -1,8 +1,9 @@
-// ScriptedPlayer: plays the stage by striking the pads as a drum kit does, through the device
-// input's fingers: each strike carries its own moment on the song's clock, and is judged where
-// the note was at that moment. For each note in flight it strikes the note's pad at the note's
-// hit time minus the mode's lead:
-//   perfect  0.1 s before the hit time: the note already rests on its target
+// ScriptedPlayer: plays the stage by striking the pads as a drum kit does, each strike handed to
+// its pad with its own moment on the audio clock and judged at the song position heard then. For
+// each note in flight it strikes the note's pad when the player would hear the note's drum less
+// the mode's lead:
+//   perfect  0.06 s before: well inside Perfect, and early enough that the note's own sound, let
+//            through by the hit, starts whole on its frame
 //   good     0.6 s before: the note is 1.0 to 2.0 units above its target
 //   idle     never presses anything
 // A strike is made in the frame before its moment comes (after the play routine, as a kit's are)
@@ -29,7 +30,7 @@ class ScriptedPlayer : public engine::Component {
 public:
     enum class Mode { Idle, Perfect, Good };
 
-    static constexpr double PERFECT_LEAD = 0.1;
+    static constexpr double PERFECT_LEAD = 0.06;
     static constexpr double GOOD_LEAD = 0.6;
     static constexpr const char* OBJECT_NAME = "ScriptedPlayer";
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/input/collider_2d.h"
+#include "engine/input/hit_test.h"
 #include "engine/input/input.h"
 #include "engine/platform/sound_pool.h"
 #include "engine/platform/vibration.h"
@@ -81,71 +84,113 @@ double UIDrumButton::ChartClock() {
 }
 
 void UIDrumButton::PressButton() {
+    Tap tap;
+    tap.pad = id;
+    tap.moment = engine::FramesToSeconds(engine::Input::DispatchFrame());
+    PressButton(tap);
+}
+
+bool UIDrumButton::Strike(const Tap& tap) {
+    engine::Collider2D* area = Collider();
+    if (!area || !area->enabled() || !gameObject()->activeInHierarchy()) return false;
+    // A popup over the kit takes the touch; a device's hit must not reach through it either.
+    const engine::HitData topmost = engine::HitTest::AtWorld(area->bounds().center);
+    if (!topmost.Is2DHit() || topmost.collider.Get() != area) return false;
+    PressButton(tap);
+    return true;
+}
+
+void UIDrumButton::PressButton(const Tap& tap) {
     GameController* controller = GameController::Instance();
     const GameModes mode = controller ? controller->GameMode() : GameModes::Career;
     if (mode == GameModes::Demo) return;
-    EventsLog::Tap(id, ChartClock());
 
     NotesController* notes = Notes();
     tmpNote = notes ? notes->FrontNote(this) : nullptr;
     if (!tmpNote) {
-        PlaySound();
+        PlaySound(tap);
         // Once the last note has gone the stage is won or lost already; a stray tap must not
         // change that.
         const bool judged = mode == GameModes::Career && !(controller && controller->IsStageFinishing());
         if (judged && hitController) {
             hitController->MissHit();
-            LogJudgement(-1, -1.0f);
+            Judged(tap, -1, -1.0f, 0.0);
             PlayBooSound();
+        } else {
+            Free(tap);
         }
         ButtonPressBehavior();
         return;
     }
 
-    const bool judged = !tmpNote->PointsRecorded();
+    const double heard = HeardAt(tap);
     const float targetY = TargetObject() ? TargetObject()->transform.position().y : transform()->position().y;
-    const bool hit = hitController && hitController->Hit(targetY, JudgedNoteY(*tmpNote), tmpNote->PointsRecorded());
-    if (judged && hitController) LogJudgement(tmpNote->drum ? tmpNote->drum->QueueNumber : -1, hitController->distance);
+    const bool hit = hitController && hitController->Hit(targetY, JudgedNoteY(*tmpNote, heard), false);
+    if (hitController && tmpNote->drum) {
+        Judged(tap, tmpNote->drum->QueueNumber, hitController->distance, StageTiming::ErrorMs(*tmpNote->drum, heard));
+    } else {
+        Free(tap);
+    }
     if (hit) {
         // Recorded on the note, which takes it out of this pad's notes to judge.
         tmpNote->AfterClick();
         SetActiveColor();
-        if (hitController->WaveHit()) {
-            // The note's own sound, already scheduled for its hit time, is let through.
-            tmpNote->SetPlaySound(true);
-            if (tmpNote->source) tmpNote->source->mute = false;
+        if (hitController->WaveHit() && (tap.SoundedByDevice() || SoundStillAhead(*tmpNote))) {
+            // The note's own sound, already scheduled for its hit time, is let through; a kit
+            // sounded the strike itself and keeps the note's sound silent.
+            const bool letThrough = !tap.SoundedByDevice();
+            tmpNote->SetPlaySound(letThrough);
+            if (tmpNote->source && letThrough) tmpNote->source->mute = false;
             ButtonPressBehavior();
             return;
         }
     }
     tmpNote->SetPlaySound(false);
-    PlaySound();
+    PlaySound(tap);
     ButtonPressBehavior();
 }
 
-float UIDrumButton::JudgedNoteY(const NoteObject& note) const {
-    const float now = note.transform()->position().y;
+bool UIDrumButton::SoundStillAhead(const NoteObject& note) {
+    // An unmuted voice takes effect from the next block the audio thread starts; one that has
+    // started already (or starts inside the block under way) would be heard from its middle.
+    return note.soundFrame >= engine::AudioSettings::dspFrames() + engine::AudioSettings::dspBufferSize();
+}
+
+double UIDrumButton::HeardAt(const Tap& tap) {
     GameManager* manager = GameManager::LiveInstance();
-    const bool drawnAsJudged = !hitTime && inputOffset == 0.0 && NotesController::visualOffset == 0.0;
-    if (drawnAsJudged || !note.drum || !manager || !manager->midiPlayer) return now;
-    // The note's fall as the notes controller moves it, read at the tap's own moment.
-    const Drum& drum = *note.drum;
-    const double moment = hitTime.value_or(manager->midiPlayer->tmpVisualTime) - inputOffset;
-    const double span = static_cast<double>(drum.EndTime) - drum.StartTime;
-    if (span <= 0.0) return now;
-    const double progress = std::clamp((moment - drum.StartTime + Constants::GameModel::VISUAL_DELAY) / span, 0.0, 1.0);
-    return note.startPos.y + (note.targetPosition.y - note.startPos.y) * static_cast<float>(progress);
+    NotesController* notes = Notes();
+    if (!manager || !manager->midiPlayer) return ChartClock();
+    const double chart = manager->midiPlayer->clock.ChartTimeAt(tap.moment);
+    return notes ? notes->timing.Heard(chart) : chart;
 }
 
-void UIDrumButton::PressButtonAt(int64_t frame) {
-    pressFrame = frame;
-    PressButton();
-    pressFrame = -1;
+float UIDrumButton::JudgedNoteY(const NoteObject& note, double heard) {
+    if (!note.drum) return note.transform()->position().y;
+    const double fall = std::clamp(StageTiming::Fall(*note.drum, heard), 0.0, 1.0);
+    return note.startPos.y + (note.targetPosition.y - note.startPos.y) * static_cast<float>(fall);
 }
 
-void UIDrumButton::LogJudgement(int index, float distance) {
-    EventsLog::Judge(id, index, HitKindName(hitController->hitKind), distance, ScoreController::score,
-                     ScoreController::combo, ScoreController::misses);
+void UIDrumButton::Judged(const Tap& tap, int index, float distance, double errorMs) {
+    EventsLog::Judgement judgement;
+    judgement.pad = id;
+    judgement.index = index;
+    judgement.kind = HitKindName(hitController->hitKind);
+    judgement.distance = distance;
+    judgement.combo = ScoreController::combo;
+    judgement.tap = tap;
+    judgement.clock = ChartClock();
+    judgement.heard = HeardAt(tap);
+    if (index >= 0) judgement.errorMs = errorMs;
+    EventsLog::Judge(judgement, ScoreController::score, ScoreController::misses);
+}
+
+void UIDrumButton::Free(const Tap& tap) {
+    EventsLog::Judgement judgement;
+    judgement.pad = id;
+    judgement.tap = tap;
+    judgement.clock = ChartClock();
+    judgement.heard = HeardAt(tap);
+    EventsLog::Judge(judgement, ScoreController::score, ScoreController::misses);
 }
 
 void UIDrumButton::ButtonPressBehavior() {
@@ -164,10 +209,18 @@ void UIDrumButton::Vibrate() {
 }
 
 void UIDrumButton::PlaySound() {
+    Tap now;
+    now.pad = id;
+    now.moment = engine::FramesToSeconds(engine::Input::DispatchFrame());
+    PlaySound(now);
+}
+
+void UIDrumButton::PlaySound(const Tap& tap) {
+    // A kit's strike was sounded on its own thread the moment it came in.
+    if (tap.SoundedByDevice()) return;
     ::NativePlayer* player = NativePlayer();
     if (!player) return;
-    const int64_t madeAt = pressFrame >= 0 ? pressFrame : engine::Input::DispatchFrame();
-    player->PlayDrumSound(soundID, engine::platform::SoundPool::TapFrame(madeAt));
+    player->PlayDrumSound(soundID, engine::platform::SoundPool::TapFrame(tap.Frame()), tap.Level());
 }
 
 void UIDrumButton::PlayBooSound() {

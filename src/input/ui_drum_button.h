@@ -5,10 +5,15 @@
 // A tap sounds through one of two paths: a Brilliant or Perfect hit unmutes the note's own drum
 // sound, which the notes controller scheduled on the DSP clock for the note's hit time, so it is
 // heard in time with the music; every other tap (a Good hit, a miss, an empty pad) plays the pad's
-// sample through the native low-latency player, one block after the tap was made.
+// sample through the native low-latency player, one block after the tap was made. A precise hit
+// whose note's sound has already begun (the tap came after the drum was due) also plays the pad's
+// sample, so the sound is never cut into.
+//
+// Taps are judged at the song position the player heard when the tap was made (StageTiming), and
+// each one ends in one judgement event (EventsLog::OnJudge) carrying the tap.
 //
 // A touch-down on the pad's touch area is PressButton, its release ReleaseButton (through the
-// gestures of UIButtonClick; the pad keys of PadKeys arrive the same way).
+// gestures of UIButtonClick); pad keys and devices hand their taps over through Strike.
 #pragma once
 
 #include <memory>
@@ -21,6 +26,7 @@
 #include "engine/render/color.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/animation.h"
+#include "src/input/tap.h"
 #include "src/input/ui_button_click.h"
 
 namespace engine {
@@ -49,19 +55,6 @@ public:
     engine::Animation* animation = nullptr;  // on the object of the pad's sprite
     bool vibrateOn = false;
     std::shared_ptr<engine::AudioClip> clip;  // drum sample scheduled for each note (scene value)
-    // DSP frame at which the press being handled was made, when its source knows it (a MIDI kit,
-    // a gamepad); -1: the arrival of the input event being dispatched, or now. The pad's sample
-    // sounds a fixed delay after it (SoundPool::TapFrame), so evenly played taps sound even.
-    int64_t pressFrame = -1;
-
-    // The song position at which the tap being delivered happened, set by an input device that
-    // knows it (a drum kit, a MIDI file) while it presses the pad; empty for touches and keys.
-    static inline std::optional<double> hitTime;
-    // Seconds by which the player's taps come late through the sound and display path; a tap is
-    // judged where its note was that long before. 0 (a fresh install) judges every tap where the
-    // note is at that moment.
-    static inline double inputOffset = 0.0;
-
     // Vibrations asked of the device (also passed to the platform vibration), counted for tests.
     static inline int vibrations = 0;
 
@@ -75,14 +68,21 @@ public:
     ::NativePlayer* NativePlayer();
 
     void Init(const std::string& songName, int padId);
-    // The pad's tap.
+    // The pad's tap by a touch being dispatched now, made at the event's arrival.
     virtual void PressButton();
-    // A tap made at DSP frame `frame`: PressButton with pressFrame set for its duration.
-    void PressButtonAt(int64_t frame);
+    // Judges and sounds one tap.
+    void PressButton(const Tap& tap);
+    // A hit handed over by a device: played as a touch at the pad's centre would be, and only when
+    // such a touch would reach the pad (its touch area on and not covered by a popup). False when
+    // it did not.
+    bool Strike(const Tap& tap);
     // The end of the tap; nothing happens.
     void ReleaseButton() {}
     // What a pad does when it sounds: its hit animation, the kit's frame animation, a buzz.
     virtual void ButtonPressBehavior();
+    // The pad's sample through the native player, a fixed delay after the tap's moment and at the
+    // tap's level.
+    void PlaySound(const Tap& tap);
     void PlaySound();
     void PlayBooSound();
 
@@ -109,10 +109,15 @@ protected:
     double ChartClock();
 
 private:
-    void LogJudgement(int index, float distance);
-    // The height of a note at the moment the tap is judged for (see hitTime and inputOffset); it
+    void Judged(const Tap& tap, int index, float distance, double errorMs);
+    void Free(const Tap& tap);
+    // The song position the player heard at the tap's moment.
+    double HeardAt(const Tap& tap);
+    // The height of a note at the song position `heard`, as the notes controller moves it; it
     // ignores the visual offset, which only moves the drawing.
-    float JudgedNoteY(const NoteObject& note) const;
+    float JudgedNoteY(const NoteObject& note, double heard);
+    // Whether the note's scheduled sound starts late enough to be let through whole.
+    static bool SoundStillAhead(const NoteObject& note);
     NotesController* Notes();
 
     engine::Ref<engine::GameObject> targetObject;

@@ -116,6 +116,7 @@ void AppInstaller::UpdateAsync(ResponseFormat format) {
 
 engine::Routine AppInstaller::AsyncUpdate(ResponseFormat) {
     std::shared_ptr<engine::net::WebRequest> request = OrvaneApi::SendCatalogueRequest();
+    unanswered = request->failedAtOnce();
     if (request->failedAtOnce()) {
         Log::Info("No connection, loading cached");
     } else {
@@ -133,9 +134,8 @@ engine::Routine AppInstaller::AsyncUpdate(ResponseFormat) {
             co_await engine::NextFrame{};
         }
         co_await engine::NextFrame{};
-        if (request->isError()) Log::Info(Log::Cat("catalogue request failed: ", request->error()));
-        // A failed answer has an empty or foreign text, which the parse reports as a bad document.
-        ParseXML(request->text());
+        unanswered = OrvaneApi::ReportUnanswered(*request);
+        if (!unanswered) ParseXML(request->text());
         std::erase_if(appList, [](const auto& app) { return !app->IsUpdated() && app->State != AppState::Installed; });
     }
     RebuildIndex();

@@ -37,6 +37,8 @@ public:
     AppInstallCallback OnAppInstall() const;
     void SetOnAppInstall(AppInstallCallback callback) { onAppInstall = std::move(callback); }
     ReadyCallback OnInstallerReady() const;
+    // The last update got no answer at all (refused, no connection): the list is what was stored.
+    bool Unanswered() const { return unanswered; }
     void SetOnInstallerReady(ReadyCallback callback) { onInstallerReady = std::move(callback); }
     ErrorCallback OnError() const;
     void SetOnError(ErrorCallback callback) { onError = std::move(callback); }
@@ -83,6 +85,7 @@ private:
     static inline engine::Ref<AppInstaller> instance;
     AppInstallCallback onAppInstall;
     ReadyCallback onInstallerReady;
+    bool unanswered = false;
     ErrorCallback onError;
     AppList appList;
     AppList apps;

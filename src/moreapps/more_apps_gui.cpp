@@ -24,7 +24,7 @@ void MoreAppsGUI::Awake() {
     list = engine::FindObjectOfType<MoreAppsArcHorizontalList>();
     StartRoutine(checkListItems());
     if (appInstaller->IsReady()) {
-        initAppInfo();
+        CampaignerReady();
         return;
     }
     // The tracker outlives this screen: its callbacks reach the screen only while it exists.
@@ -58,7 +58,16 @@ void MoreAppsGUI::OnDestroy() {
     iconSubscriptions.clear();
 }
 
-void MoreAppsGUI::CampaignerReady() { initAppInfo(); }
+void MoreAppsGUI::CampaignerReady() {
+    // Without an answer there is nothing to wait for: the screen's own list shows at once.
+    AppInstaller* tracker = appInstaller.Get();
+    if (tracker && tracker->Unanswered() && tracker->Apps().size() < 2) {
+        prepareToGenerateDefaultList();
+        generateDefaultList();
+        return;
+    }
+    initAppInfo();
+}
 
 void MoreAppsGUI::CampaignerError(Errors) {}
 

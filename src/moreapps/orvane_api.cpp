@@ -29,6 +29,7 @@ OrvaneApi* OrvaneApi::Instance() {
     engine::GameObject* object = engine::GameObject::Create(OBJECT_NAME);
     OrvaneApi* api = object->AddComponent<OrvaneApi>();
     instance = api;
+    AnswerArrived();  // a client of its own: its first failure is said
     engine::DontDestroyOnLoad(object);
     if (UPDATE_ON_START) api->StartRoutine(api->AsyncUpdate());
     return api;
@@ -43,6 +44,18 @@ AppInstaller* OrvaneApi::Installer() {
 }
 
 void OrvaneApi::UpdateApp() { StartRoutine(AsyncUpdate()); }
+
+bool OrvaneApi::ReportUnanswered(const engine::net::WebRequest& request) {
+    if (!request.isError()) {
+        AnswerArrived();
+        return false;
+    }
+    if (!unansweredReported) {
+        unansweredReported = true;
+        Log::Warning(Log::Cat("the apps catalogue cannot be reached: ", request.error()));
+    }
+    return true;
+}
 
 engine::Routine OrvaneApi::AsyncUpdate() {
     std::shared_ptr<engine::net::WebRequest> request = SendCatalogueRequest();
@@ -61,8 +74,7 @@ engine::Routine OrvaneApi::AsyncUpdate() {
         co_await engine::NextFrame{};
     }
     co_await engine::NextFrame{};
-    if (request->isError()) Log::Info(Log::Cat("catalogue request failed: ", request->error()));
-    ParseXML(request->text());
+    if (!ReportUnanswered(*request)) ParseXML(request->text());
     request.reset();
     co_await engine::NextFrame{};
 }

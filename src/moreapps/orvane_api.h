@@ -24,6 +24,8 @@
 class AppInstaller;
 
 class OrvaneApi : public engine::Component {
+    static inline bool unansweredReported = false;
+
 public:
     static constexpr const char* API_VERSION = "v2";
     static constexpr double TIME_OUT_LIMIT = 60.0;
@@ -33,6 +35,12 @@ public:
     static constexpr int MAX_ICON_SIZE = 1024;
     // An icon file may be at most this many times the asked size a side.
     static constexpr int MAX_ICON_SOURCE_SCALE = 4;
+
+    // A catalogue request that got no answer (refused, no route, timed out): said once per run of
+    // failures, however many requests met it, and not read as a document. True when it failed.
+    static bool ReportUnanswered(const engine::net::WebRequest& request);
+    // The next failure is said again (an answer came through).
+    static void AnswerArrived() { unansweredReported = false; }
 
     // Configuration (config/catalogue.xml, --catalogue).
     static const std::string& API_DOMAIN();

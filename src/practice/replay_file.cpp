@@ -112,6 +112,8 @@ std::string ReplayFile::ToText() const {
     for (const Input& input : inputs) {
         out << (input.press ? "press " : "release ") << input.time << ' ' << input.pad << ' ' << input.device;
         if (input.at) out << ' ' << *input.at;
+        // A soft strike sounds quieter: its velocity follows its moment (a full one is left out).
+        if (input.at && input.velocity != FULL_VELOCITY) out << ' ' << input.velocity;
         out << '\n';
     }
     const std::string body = out.str();
@@ -164,10 +166,15 @@ std::optional<ReplayFile> ReplayFile::FromText(const std::string& text, std::str
         Input input;
         double at = 0;
         const bool read = static_cast<bool>(fields >> word >> input.time >> input.pad >> input.device);
-        if (read && fields >> at) input.at = at;
+        if (read && fields >> at) {
+            input.at = at;
+            if (int velocity = 0; fields >> velocity) input.velocity = velocity;
+        }
         const bool atValid = !input.at || (std::isfinite(*input.at) && *input.at >= -10);
+        const bool velocityValid = input.velocity >= 1 && input.velocity <= FULL_VELOCITY;
         if (!read || (word != "press" && word != "release") || !std::isfinite(input.time) || input.time < EARLIEST_TAP ||
-            input.pad < 0 || input.pad > 5 || !SafeDevice(input.device) || !atValid || !(fields >> std::ws).eof()) {
+            input.pad < 0 || input.pad > 5 || !SafeDevice(input.device) || !atValid || !velocityValid ||
+            !(fields >> std::ws).eof()) {
             error = "line " + std::to_string(line) + " of the replay is damaged";
             return std::nullopt;
         }

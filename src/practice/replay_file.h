@@ -2,7 +2,8 @@
 // the same input path. A small text file: a header line with a version, the stage that was
 // played (level, stage, difficulty, mode, the random seed), then one line per press or release
 // with its time on the song's clock, its pad, the device it came from and, for a device that tells
-// when the strike happened (a drum kit), that moment too. Reading is strict about
+// when the strike happened (a drum kit), that moment too and, for a strike softer than full, its
+// velocity. Reading is strict about
 // the header and bounded in size; a line that does not parse ends the reading with an error. The
 // last line is a checksum of all the others, so a file changed or cut anywhere is refused, and
 // the inputs must come in time order (playback follows them in order). Files of the first
@@ -22,12 +23,15 @@ public:
     static constexpr size_t KEEP = 50;
     static constexpr size_t MAX_EVENTS = 200000;
 
+    static constexpr int FULL_VELOCITY = 127;
+
     struct Input {
         double time = 0;  // seconds on the song's clock
         int pad = 0;
         bool press = true;
         std::string device = "touch";
         std::optional<double> at;  // the strike's own song position, when the device gave one
+        int velocity = FULL_VELOCITY;  // how hard a strike with its own moment was (1 to 127)
     };
 
     int level = 1;

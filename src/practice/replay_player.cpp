@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/audio_settings.h"
 #include "engine/core/options.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -61,11 +62,14 @@ void ReplayPlayer::LateUpdate() {
 void ReplayPlayer::Play(const ReplayFile::Input& input) {
     if (!input.press) return;
     if (input.device == "kit") {
-        DeviceInput* devices = DeviceInput::Instance();
-        PadHit hit;
-        hit.pad = input.pad;
-        hit.time = input.at;
-        if (!devices || !devices->fingers.Press(hit)) Log::Warning("replay: a kit strike found no pad to play");
+        // Played as a MIDI file's strike: judged at the song position recorded, sounded by the pad.
+        Tap tap;
+        tap.pad = input.pad;
+        tap.source = TapSource::File;
+        tap.velocity = input.velocity;
+        const std::optional<double> moment = input.at ? DeviceInput::MomentOfHeard(*input.at) : std::nullopt;
+        tap.moment = moment.value_or(engine::AudioSettings::dspTime());
+        if (!DeviceInput::Strike(tap)) Log::Warning("replay: a kit strike found no pad to play");
         return;
     }
     auto* drums = engine::FindObjectOfType<DrumsGUIManager>();

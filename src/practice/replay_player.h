@@ -1,8 +1,8 @@
 // ReplayPlayer: plays a replay file's inputs back into the stage it was recorded on (--replay
 // FILE). Each input goes in on the frame where the chart clock reaches the clock it was recorded
 // at, through the path it first came by: a touch is a finger going down on the pad's touch area
-// in the next frame's input step (where the recorded tap came), a kit's strike is pressed through
-// the device fingers at once with its own moment. So a headless replay of a headless attempt
+// in the next frame's input step (where the recorded tap came), a kit's strike is handed to its
+// pad at once with the moment the player heard its song position. So a headless replay of a headless attempt
 // makes the same judgements, the same score and the same sound, frame for frame.
 #pragma once
 

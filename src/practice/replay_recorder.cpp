@@ -7,7 +7,6 @@
 #include "src/chart/midi_player.h"
 #include "src/core/events_log.h"
 #include "src/core/game_controller.h"
-#include "src/input/ui_drum_button.h"
 #include "src/screens/end_game_popup.h"
 
 using engine::Log;
@@ -28,14 +27,20 @@ std::string Stamp() {
 
 void ReplayRecorder::OnEnable() {
     stageStarts = MidiPlayer::OnStageStart.Subscribe([this] { OnStageStart(); });
-    taps = EventsLog::OnTap.Subscribe([this](int pad, double clock) { OnTap(pad, clock); });
-    summaries = EndGamePopup::OnGameEnd.Subscribe([this] { Flush(); });
+    judgements = EventsLog::OnJudge.Subscribe([this](const EventsLog::Judgement& j) { OnJudge(j); });
+    summaries = EndGamePopup::OnGameEnd.Subscribe([this] { ending = true; });
 }
 
 void ReplayRecorder::OnDisable() {
     stageStarts.Reset();
-    taps.Reset();
+    judgements.Reset();
     summaries.Reset();
+}
+
+void ReplayRecorder::LateUpdate() {
+    if (!ending) return;
+    ending = false;
+    Flush();
 }
 
 void ReplayRecorder::OnDestroy() { Flush(); }
@@ -53,20 +58,27 @@ void ReplayRecorder::OnStageStart() {
     attempt = std::move(file);
 }
 
-void ReplayRecorder::OnTap(int pad, double clock) {
-    if (!attempt || attempt->inputs.size() >= ReplayFile::MAX_EVENTS) return;
+void ReplayRecorder::OnJudge(const EventsLog::Judgement& judgement) {
+    if (!judgement.tap || !attempt || attempt->inputs.size() >= ReplayFile::MAX_EVENTS) return;
+    const Tap& tap = *judgement.tap;
     ReplayFile::Input input;
-    input.time = clock;
-    input.pad = pad;
+    input.time = judgement.clock;
+    input.pad = tap.pad;
     input.press = true;
-    if (UIDrumButton::hitTime) {
+    // A strike that carries its own moment comes back at it; everything else comes back as the
+    // touch it was (or as one, for a key or a button) on the same frame.
+    if (tap.source == TapSource::Kit || tap.source == TapSource::File) {
         input.device = "kit";
-        input.at = UIDrumButton::hitTime;
+        input.at = judgement.heard;
+        input.velocity = tap.velocity;
+    } else {
+        input.device = std::string(Tap::SourceName(tap.source));
     }
     attempt->inputs.push_back(input);
 }
 
 void ReplayRecorder::Flush() {
+    ending = false;
     std::optional<ReplayFile> done = std::move(attempt);
     attempt.reset();
     if (!done || done->inputs.empty() || engine::Preferences::Directory().empty()) return;

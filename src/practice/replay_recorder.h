@@ -1,8 +1,10 @@
 // ReplayRecorder: writes every attempt's inputs to a replay file in the data folder. An attempt
 // starts with its stage and ends at its summary, at the next stage's start or when the run ends;
-// each tap on a pad is kept with the chart clock it came at, its pad, whether it came as a touch
-// (a touch, a pad key, the scripted player) or from a kit that gave its own moment, and that moment.
-// Demo runs and replays being played back write nothing.
+// each tap on a pad (from the judgement it ended in) is kept with the chart clock it came at, its
+// pad, whether it came as a touch (a touch, a pad key, a button, the scripted player) or from a
+// kit or a MIDI file that gave its own moment, and then the song position the player heard at that
+// moment. Demo runs and replays being played back write nothing. The file is written at the end
+// of the frame the summary opened in, so the judgement that ended the stage is kept too.
 #pragma once
 
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "src/core/events_log.h"
 #include "src/practice/replay_file.h"
 
 class ReplayRecorder : public engine::Component {
@@ -30,13 +33,15 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     void OnStageStart();
-    void OnTap(int pad, double clock);
+    void OnJudge(const EventsLog::Judgement& judgement);
 
     std::optional<ReplayFile> attempt;
     engine::Subscription stageStarts;
-    engine::Subscription taps;
+    engine::Subscription judgements;
     engine::Subscription summaries;
+    bool ending = false;  // the summary opened: written at the end of the frame
 };

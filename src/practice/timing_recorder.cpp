@@ -5,10 +5,8 @@
 #include "engine/core/world.h"
 #include "src/chart/drum.h"
 #include "src/chart/midi_player.h"
-#include "src/core/constants.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
-#include "src/input/ui_drum_button.h"
 #include "src/practice/timing_summary_page.h"
 #include "src/screens/end_game_popup.h"
 
@@ -28,10 +26,6 @@ MidiPlayer* Player() {
 }
 
 }  // namespace
-
-double TimingRecorder::ErrorMs(double moment, double endTime) {
-    return (moment - (endTime - Constants::GameModel::VISUAL_DELAY)) * 1000.0;
-}
 
 TimingHistory::Attempt TimingRecorder::AttemptOf(const TimingResults& r) {
     TimingHistory::Attempt attempt;
@@ -83,18 +77,16 @@ void TimingRecorder::OnJudge(const EventsLog::Judgement& judgement) {
     }
     results.SetCombo(judgement.combo);
     const Drum& drum = *player->drumList[static_cast<size_t>(judgement.index)];
-    const double due = static_cast<double>(drum.EndTime) - Constants::GameModel::VISUAL_DELAY;
+    const double due = drum.EndTime;
     const double stageTime = due - stageStart;
-    const bool tapped = judgement.distance >= 0.0;
+    const bool tapped = judgement.tap.has_value() && judgement.errorMs.has_value();
     if (storeHistory && *kind == TimingResults::Kind::Miss) lastMisses.push_back(due);
     if (!tapped) {
         // A note leaving play: missed, or played by the auto-player, which is nobody's timing.
         if (*kind == TimingResults::Kind::Miss) results.AddMissedNote(judgement.pad, stageTime);
         return;
     }
-    // The judging reads the note where it was drawn at the tap's moment.
-    const double moment = UIDrumButton::hitTime.value_or(player->tmpVisualTime) - UIDrumButton::inputOffset;
-    results.AddHit(judgement.pad, stageTime, ErrorMs(moment, drum.EndTime), *kind);
+    results.AddHit(judgement.pad, stageTime, *judgement.errorMs, *kind);
 }
 
 void TimingRecorder::OnSummaryShown() {

@@ -1,7 +1,7 @@
 // TimingRecorder: keeps the timing results of the stage being played. It listens to the game's
-// judgements: a tap judged against a note gives that note's signed error, the tap's moment (as
-// the judging reads it: the device's own moment or the drawn clock, less the input offset) minus
-// the moment the note reached its target as drawn; a note that left play unhit counts as missed.
+// judgements: a tap judged against a note gives that note's signed error as the judge saw it (the
+// song position the player heard at the tap against the note's landing, which is when its drum is
+// heard); a note that left play unhit counts as missed.
 // A stage's start clears the results; when the end-of-stage summary opens, a career stage's
 // results join the stored timing history and fill the summary's timing page.
 //
@@ -29,9 +29,6 @@ public:
     // misses included), and its level: a practice can loop the bars around them.
     std::vector<double> lastMisses;
     int missesLevel = 0;
-
-    // The error of a tap at `moment` on a note due at `endTime` (chart clock), in milliseconds.
-    static double ErrorMs(double moment, double endTime);
 
     // What the summary's second page shows for these results, stored beside the history.
     static TimingHistory::Attempt AttemptOf(const TimingResults& results);

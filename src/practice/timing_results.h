@@ -1,5 +1,5 @@
 // TimingResults: how a stage was played, hit by hit. Every judged tap keeps its signed error in
-// milliseconds against the moment its note reached the pad's target as drawn (negative: early,
+// milliseconds against its note's landing, the moment the player hears its drum (negative: early,
 // positive: late), its pad, its judgement and when in the stage it came; the results sum them per
 // pad and give the accuracy a player reads on the summary's second page.
 #pragma once

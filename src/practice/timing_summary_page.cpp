@@ -1,6 +1,7 @@
 #include "src/practice/timing_summary_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "src/input/ui_base_button.h"
 #include "src/input/ui_button_click.h"
 #include "src/practice/practice_words.h"
+#include "src/scoring/hit_controller.h"
 #include "src/scenes/ui_builders.h"
 #include "src/screens/end_game_popup.h"
 
@@ -35,17 +37,21 @@ constexpr size_t MAX_DOTS = 1500;
 constexpr const char* DOT = "sprites/practice/dot";
 constexpr const char* BAND = "sprites/practice/band";
 
-// The judgement bands, measured from the note reaching its target: Perfect from 2/13 s before
-// until the note leaves play, Brilliant from 4/13 s, Good from 8/13 s.
+// The judge's own windows, measured from the note's landing, which is the graph's zero.
 struct Band {
     double fromMs, toMs;
     Color color;
 };
-const Band BANDS[] = {
-    {-8000.0 / 13.0, -4000.0 / 13.0, Color::WHITE.WithAlpha(0.08f)},
-    {-4000.0 / 13.0, -2000.0 / 13.0, UB::CYAN.WithAlpha(0.16f)},
-    {-2000.0 / 13.0, 145.0, UB::YELLOW.WithAlpha(0.2f)},
-};
+std::array<Band, 3> Bands() {
+    const double latest = HitController::LatestMs();
+    return {{
+        {HitController::EarliestMs(HitKind::Good), HitController::EarliestMs(HitKind::Brilliant),
+         Color::WHITE.WithAlpha(0.08f)},
+        {HitController::EarliestMs(HitKind::Brilliant), HitController::EarliestMs(HitKind::Perfect),
+         UB::CYAN.WithAlpha(0.16f)},
+        {HitController::EarliestMs(HitKind::Perfect), latest, UB::YELLOW.WithAlpha(0.2f)},
+    }};
+}
 
 float GraphY(double errorMs) {
     return GRAPH_BOTTOM + (GRAPH_TOP - GRAPH_BOTTOM) * static_cast<float>(TimingSummaryPage::HeightOf(errorMs));
@@ -119,7 +125,7 @@ void TimingSummaryPage::BuildGraph() {
                 {width, GRAPH_TOP - GRAPH_BOTTOM})
         ->GetComponent<engine::SpriteRenderer>()
         ->color = UB::INK.WithAlpha(0.75f);
-    for (const Band& band : BANDS) {
+    for (const Band& band : Bands()) {
         const float bottom = GraphY(band.fromMs), top = GraphY(band.toMs);
         UB::Picture("Band", graph, {middle, (bottom + top) * 0.5f, 0.1f}, BAND, {width, top - bottom})
             ->GetComponent<engine::SpriteRenderer>()
@@ -185,7 +191,7 @@ void TimingSummaryPage::Fill(const TimingResults& results, double bestAccuracy) 
     bestText->text = PracticeWords::Get("practice.best", "BEST") + " " + Fixed(bestAccuracy, 1) + percent;
     comboText->text = PracticeWords::Get("practice.bestCombo", "BEST COMBO") + " " + std::to_string(results.BestCombo());
 
-    const std::string ms = " " + PracticeWords::Get("practice.ms", "ms");
+    const std::string ms = std::string(1, ' ').append(PracticeWords::Get("practice.ms", "ms"));
     const std::string early = PracticeWords::Get("practice.early", "EARLY");
     const std::string late = PracticeWords::Get("practice.late", "LATE");
     const std::string missed = PracticeWords::Get("practice.missed", "MISSED");

@@ -14,6 +14,8 @@
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
+#include "engine/audio/audio_source.h"
+#include "src/input/ui_audio_background_button.h"
 #include "src/input/scripted_player.h"
 #include "src/scenes/headless_demo.h"
 #include "src/screens/choose_stage_pause_popup.h"
@@ -61,6 +63,14 @@ std::optional<CommandLineStart::Request> CommandLineStart::Parse(const engine::O
     request.difficulty = difficulty == "hard" ? LevelsDifficulty::HARD : LevelsDifficulty::NORMAL;
     request.mode = mode == "demo" ? GameModes::Demo : mode == "freeplay" ? GameModes::FreePlay : GameModes::Career;
     return request;
+}
+
+std::optional<std::string> CommandLineStart::Refused(const engine::Options& options) {
+    if (options.Has("level") || options.Has("song")) return std::nullopt;
+    for (const char* alone : {"stage", "difficulty"}) {
+        if (options.Has(alone)) return Log::Cat("--", alone, ": says which stage to start, with --level L or --song NAME");
+    }
+    return std::nullopt;
 }
 
 void CommandLineStart::Begin(const engine::Options& options) {
@@ -114,9 +124,7 @@ void CommandLineStart::OnSceneLoaded(engine::Scene& scene) {
     if (started || scene.name != Constants::ScenesNames::OfLevel(request.level)) return;
     started = true;
     if (request.mode == GameModes::FreePlay) {
-        MidiPlayer* player = GameManager::Instance()->midiPlayer;
-        player->InitSimple(Constants::SongNames::OfLevel(request.level), request.level);
-        player->PlaySimple();
+        StartFreePlay();
         return;
     }
     StartRoutine(request.mode == GameModes::Demo ? StartDemo() : StartStage());
@@ -151,6 +159,39 @@ engine::Routine CommandLineStart::StartDemo() {
     }
     ChooseStagePausePopup::OnGamePlay.Invoke();
     controller->StartGame();
+}
+
+void CommandLineStart::StartFreePlay() {
+    // As a player does in the song chooser: the level's song, then play.
+    ChooseStagePausePopup* chooser = engine::FindObjectOfType<ChooseStagePausePopup>();
+    MidiPlayer* player = GameManager::Instance()->midiPlayer;
+    if (!chooser || !player) {
+        NoStage("the level has no song chooser to play its song");
+        return;
+    }
+    for (UIAudioBackgroundButton* song : chooser->SongButtons()) song->SetIsActive(song->levelNumber == request.level);
+    player->InitSimple(Constants::SongNames::OfLevel(request.level), request.level);
+    chooser->StartPlaying();
+    if (!player->Source() || !player->Source()->clip || !player->Source()->isPlaying()) {
+        NoStage(Log::Cat("the free-play song of level ", request.level, " cannot be played"));
+        return;
+    }
+    freePlaying = true;
+    lastSongTime = 0.0;
+}
+
+void CommandLineStart::Update() {
+    if (!freePlaying || ended) return;
+    // The song loops: it has played through once its time comes round to the start again.
+    engine::AudioSource* source = GameManager::Instance()->midiPlayer->Source();
+    const double time = source ? source->time() : 0.0;
+    if (!source || !source->isPlaying() || time + 1.0 < lastSongTime) {
+        ended = true;
+        endedBy = "song";
+        if (engine::Application::headless()) engine::FrameLoop::RequestQuit();
+        return;
+    }
+    lastSongTime = time;
 }
 
 void CommandLineStart::OnGameEnded() {

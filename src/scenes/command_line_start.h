@@ -3,7 +3,9 @@
 //   [--autoplay perfect|good|idle] [--song NAME]
 // opens the level's scene and starts the stage the way the stage chooser does (reset, the stage
 // set, OnGamePlay, StartGame); a demo plays itself. In a headless run the program ends when the
-// stage has ended, and a summary line is printed.
+// stage has ended, and a summary line is printed. Free play opens the level's song as the song
+// chooser's play button does; a headless run ends once the song has played through.
+// --stage and --difficulty say which stage of what: without --level or --song they are refused.
 #pragma once
 
 #include <optional>
@@ -29,6 +31,9 @@ public:
     static void DefineOptions(engine::Options& options);
     // Reads the options; nothing when --level is absent, an error line and nothing when a value is wrong.
     static std::optional<Request> Parse(const engine::Options& options, std::string& error);
+    // Options that mean nothing on their own (--stage without --level or --song): what to say,
+    // or nothing when the command line is fine. Checked before anything runs.
+    static std::optional<std::string> Refused(const engine::Options& options);
     // Called once the first scene load has been asked for: opens the events log and, when a stage
     // was asked for, loads its level.
     static void Begin(const engine::Options& options);
@@ -49,6 +54,8 @@ private:
     engine::Routine StartStage();
     engine::Routine StartDemo();
     void OnGameEnded();
+    void StartFreePlay();
+    void Update() override;
     // The stage asked for cannot start: the run fails (and a headless one ends).
     static void NoStage(const std::string& why);
 
@@ -56,4 +63,6 @@ private:
     engine::Subscription sceneLoaded;
     engine::Subscription gameEnded;
     bool started = false;
+    bool freePlaying = false;
+    double lastSongTime = 0.0;
 };

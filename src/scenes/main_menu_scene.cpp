@@ -4,8 +4,8 @@
 // the popups, the intro, Build.
 //
 // Depths (everything draws at sorting order 0, so depth layers it): backdrop 10, light beams 8,
-// lasers 7, title 5, crowd 3 with the smoke between its two rows, the menu at 0, the popups at
-// -50, the settings panel at -80 and the fader at -95.
+// lasers 7 (both under "Beams"), title 5, crowd 3 with the smoke between its two rows, the menu
+// at 0, the popups at -50, the settings panel at -80 and the fader at -95.
 #include "src/scenes/main_menu_scene.h"
 
 #include <algorithm>
@@ -103,8 +103,6 @@ void BuildLights(GameObject* root, float stretch) {
         SetColor(beam, LIGHT_TINTS[i].WithAlpha(LIGHT_ALPHA));
     }
     lights->AddComponent<MainMenuLightsController>();
-    // Soft cones: drawn at a fraction of the screen's resolution.
-    lights->AddComponent<engine::SoftLayer>();
 }
 
 // Eleven lasers fanning out from behind the title.
@@ -122,7 +120,15 @@ void BuildLasers(GameObject* root) {
         SetColor(ray, tints[static_cast<size_t>(i) % tints.size()].WithAlpha(0.5f));
     }
     lasers->AddComponent<MainMenuLasersController>();
-    lasers->AddComponent<engine::SoftLayer>();
+}
+
+// The cones and the lasers are soft and nothing stands between them: one layer draws both at a
+// fraction of the screen's resolution and lays them over the frame in one pass.
+void BuildBeams(GameObject* root, float stretch) {
+    GameObject* beams = GameObject::Create("Beams", root);
+    BuildLights(beams, stretch);
+    BuildLasers(beams);
+    beams->AddComponent<engine::SoftLayer>();
 }
 
 // The crowd's two rows; its clip flashes the club's colours over them in time with a beat.
@@ -304,7 +310,7 @@ std::shared_ptr<AnimationClip> IntroClip() {
                               {0.5f, PLAY_POSITION + glm::vec3{6.0f, 0.0f, 0.0f}},
                               {1.1f, PLAY_POSITION, KeyInterpolation::EaseInOut}});
     for (size_t i = 0; i < LIGHT_TINTS.size(); ++i) {
-        const std::string path = "Lights/" + LightName(static_cast<int>(i)) + "/Beam";
+        const std::string path = "Beams/Lights/" + LightName(static_cast<int>(i)) + "/Beam";
         const float on = 0.55f + 0.08f * static_cast<float>(i);
         const Color tint = LIGHT_TINTS[i].WithAlpha(LIGHT_ALPHA);
         intro->AddColor(path, {{0.0f, tint.WithAlpha(0.0f), KeyInterpolation::Step},
@@ -319,8 +325,7 @@ std::shared_ptr<AnimationClip> IntroClip() {
 void BuildMenu(float width) {
     const float stretch = width / ART_WIDTH;
     GameObject* root = GameObject::Create("MainMenu");
-    BuildLights(root, stretch);
-    BuildLasers(root);
+    BuildBeams(root, stretch);
     BuildTitle(root);
     BuildSmoke(root, stretch);
     BuildCrowd(root, width);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/ui/animation.h"
+#include "src/chart/note_object.h"
+#include "src/chart/stage_timing.h"
 #include "src/core/constants.h"
 #include "src/scoring/score_controller.h"
 
@@ -24,6 +26,16 @@ HitKind HitController::Judge(float d) {
     if (d > Constants::GameModel::TARGET_NOTE_DIFFERENCE) return HitKind::Brilliant;
     return HitKind::Perfect;
 }
+
+double HitController::EarliestMs(HitKind kind) {
+    const double unitsPerSecond = static_cast<double>(NoteObject::startYPosition) / Constants::GameModel::FALLING_TIME_DOTS;
+    float border = minMissDistance;
+    if (kind == HitKind::Perfect) border = Constants::GameModel::TARGET_NOTE_DIFFERENCE;
+    if (kind == HitKind::Brilliant) border = BRILLIANT_DISTANCE;
+    return -1000.0 * border / unitsPerSecond;
+}
+
+double HitController::LatestMs() { return StageTiming::REST_SECONDS * 1000.0; }
 
 bool HitController::Hit(float targetPosY, float notePosY, bool pointsRecorded) {
     hitThat = true;

@@ -36,6 +36,11 @@ public:
 
     // The judgement a distance gets, with no side effects.
     static HitKind Judge(float distance);
+    // Where the judgement `kind` begins for a tap before its note lands, in milliseconds from the
+    // landing (negative): the distance border of Judge over the speed the notes fall at. Every
+    // judgement but a miss lasts until the note leaves play, LatestMs() after it landed.
+    static double EarliestMs(HitKind kind);
+    static double LatestMs();
 
     // Judges one tap; true when it counts as a hit of the note. A note whose points are already
     // recorded is a hit with no judgement and no points.

@@ -100,6 +100,8 @@ public:
 
     void ChooseAudio(UIAudioBackgroundButton* audioButton);
     void StartPlaying();
+    // The song buttons of the free-play chooser, in level order.
+    std::vector<UIAudioBackgroundButton*> SongButtons() const;
 
     void ReturnToMainMenu();
     void ReturnToStageChoos();
@@ -135,7 +137,6 @@ private:
     // The rescue video has answered; true when the player had declined the rescue meanwhile.
     bool EndRescueVideo();
     void StopPanelAnimations();
-    std::vector<UIAudioBackgroundButton*> SongButtons() const;
 
     VisiblePart currentPart = VisiblePart::ChooseStage;
     bool rescueVideoShowing = false;

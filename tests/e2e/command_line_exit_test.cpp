@@ -46,7 +46,12 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
         {"--record /no/such/folder/x.wav", 2, "a file in a folder that exists"},
         {"--events /no/such/folder/e.jsonl", 2, "a file in a folder that exists"},
         {"--resources /no/such/folder", 2, "--resources /no/such/folder: expected a folder that exists"},
-        {"--scene Nowhere", 2, "Nowhere"},
+        {"--scene Nowhere", 2, "--scene Nowhere: expected one of SplashScreen, MainMenuScene"},
+        // Which stage, of what: alone they name nothing, and are refused rather than ignored.
+        {"--stage 3", 2, "--stage: says which stage to start, with --level L or --song NAME"},
+        {"--difficulty hard --frames 3", 2, "--difficulty: says which stage"},
+        // Free play from the command line plays the level's song through, then the run ends.
+        {"--level 1 --mode freeplay", 0, "freeplay: ended song"},
         {"--frames", 2, "needs a value"},
         {"--catalogue file:///etc/passwd", 2, "expected an http:// or https:// address"},
         {"--data-dir \"\"", 2, "expected the name of a folder"},
@@ -69,6 +74,11 @@ TEST(CommandLineExitTest, EachRequestEndsWithItsStatus) {
         const ProgramRun run = ProgramRun::Game("--headless --data-dir " + (dir / "data").string() + " " + c.args);
         EXPECT_EQ(run.exitCode, c.status) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        // Said once: not again as the run's last word.
+        const size_t first = run.output.find(c.says);
+        if (first != std::string::npos) {
+            EXPECT_EQ(run.output.find(c.says, first + 1), std::string::npos) << "said twice:\n" << run.output;
+        }
     }
     fs::remove_all(dir);
 }

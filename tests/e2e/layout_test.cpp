@@ -24,7 +24,9 @@
 #include "engine/platform/sponsor_break_ads.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "src/devices/devices_scene.h"
 #include "src/input/scripted_player.h"
+#include "src/moreapps/more_apps_arc_horizontal_list.h"
 #include "src/input/ui_settings_button.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/end_game_popup.h"
@@ -261,12 +263,25 @@ TEST_P(LayoutTest, TheScoresAndMoreAppsScenesFitTheWindowOnceTheyExist) {
     const std::pair<std::string_view, const char*> scenes[] = {
         {Constants::ScenesNames::SCORES, "scores"},
         {Constants::ScenesNames::MOREAPPS, "more_apps"},
+        {DevicesScene::NAME, "devices"},
     };
     for (const auto& [scene, screen] : scenes) {
         if (!engine::SceneManager::Exists(scene)) continue;
         Open(std::string(scene).c_str());
         driver.RunSeconds(1.5);
+        // The carousel's side items run past the edges of the view by design; the one in the
+        // middle is held to the check with the rest of the screen.
+        std::vector<engine::GameObject*> sides;
+        auto* carousel = engine::FindObjectOfType<MoreAppsArcHorizontalList>();
+        if (engine::GameObject* row = carousel ? carousel->gameObject()->Find("Container") : nullptr) {
+            for (const auto& item : row->children()) {
+                engine::GameObject* object = item.get();
+                if (object != carousel->CentreItem() && object->activeSelf()) sides.push_back(object);
+            }
+        }
+        for (engine::GameObject* item : sides) item->SetActive(false);
         CheckScreen(screen);
+        for (engine::GameObject* item : sides) item->SetActive(true);
         WalkFocus(screen);
     }
 }

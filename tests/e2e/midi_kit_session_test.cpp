@@ -1,9 +1,11 @@
-// A whole HARD stage of the garage played on a drum kit: a MIDI file rendered from the chart
-// itself (each note's General MIDI key at the moment the note reaches its target) goes through
-// the MIDI file input, the same reading and mapping a live kit's bytes take, and the pads judge it.
-// The same file shifted against the notes shows what the input offset does to the judging.
+// Whole HARD stages played on a drum kit: a MIDI file rendered from the chart itself (each note's
+// General MIDI key at the moment its drum is heard in the song) goes through the MIDI file input,
+// the same reading and mapping a live kit's bytes take, and the pads judge it. A drummer on the
+// beat is Perfect on every level and the timing results call the hits on time; the same take
+// shifted late is still Perfect and read as late by the shift; a calibration moves the judging.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,26 +14,23 @@
 #include "src/devices/device_input.h"
 #include "src/devices/gm_drum_map.h"
 #include "src/input/ui_drum_button.h"
+#include "src/practice/timing_recorder.h"
 #include "src/scoring/score_controller.h"
-#include "tests/src/stages/garage_fixture.h"
+#include "tests/src/stages/venue_fixture.h"
 
 namespace {
 
-constexpr double STAGE1_SECONDS = 60.0;
+constexpr double STAGE1_SECONDS = 120.0;  // the longest first stage, with its lead-in and fade
 // 1000 ticks a second: 60 beats per minute at 1000 ticks per quarter note.
 constexpr std::uint16_t TICKS_PER_QUARTER = 1000;
 constexpr std::uint32_t MICROS_PER_QUARTER = 1000000;
 
-class MidiKitSessionTest : public GarageTest {
+class MidiKitSessionTest : public VenueTest {
 protected:
     void SetUp() override {
-        GarageTest::SetUp();
-        if (!ContentBuilt()) GTEST_SKIP() << "needs the generated content";
+        VenueTest::SetUp();
+        if (!AllContentBuilt()) GTEST_SKIP() << "needs the generated content";
         engine::Random::Seed(7);
-    }
-    void TearDown() override {
-        UIDrumButton::inputOffset = 0.0;
-        GarageTest::TearDown();
     }
 
     // Stage 1's notes of the loaded chart: every entry before the first marker.
@@ -46,7 +45,7 @@ protected:
         return notes;
     }
 
-    // A kit's performance of stage 1: each note struck `shift` seconds after it reaches its target.
+    // A kit's performance of stage 1: each note struck `shift` seconds after its drum sounds.
     std::vector<std::uint8_t> RenderStage1(double shift) {
         engine::midi::MidiFile file;
         file.format = 0;
@@ -54,7 +53,7 @@ protected:
         engine::midi::MidiTrack track;
         track.push_back(engine::midi::MidiEvent::Tempo(0, MICROS_PER_QUARTER));
         for (const Drum* note : Stage1Notes()) {
-            const double at = note->EndTime - Constants::GameModel::VISUAL_DELAY + shift;
+            const double at = note->EndTime + shift;
             const auto tick = static_cast<std::uint64_t>(std::llround(at * 1000.0));
             const auto key = static_cast<std::uint8_t>(GmDrumMap::DefaultNoteOf(note->DrumNumber));
             track.push_back(engine::midi::MidiEvent::NoteOn(tick, 9, key, 100));
@@ -71,11 +70,15 @@ protected:
         int others = 0;  // Good and Brilliant
         int misses = 0;
         bool won = false;
+        int early = 0, late = 0;  // as the timing results call the hits
+        double worstFromShiftMs = 0.0;  // the hit read furthest from the shift
     };
 
-    // Plays HARD stage 1 from the file shifted by `shift`, with the input offset `offsetMs`.
-    Outcome Play(double shift, double offsetMs) {
-        OpenGarage(GameModes::Career, LevelsDifficulty::HARD);
+    // Plays HARD stage 1 of `level` from the file shifted by `shift`, with the calibration `offsetMs`.
+    Outcome Play(double shift, double offsetMs, int level = 1) {
+        OpenLevel(level, GameModes::Career, LevelsDifficulty::HARD);
+        auto* recorder = engine::GameObject::Create("Timing")->AddComponent<TimingRecorder>();
+        recorder->storeHistory = false;
         DeviceInput* input = DeviceInput::Create(false);
         input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), offsetMs);
         input->Apply();
@@ -90,46 +93,54 @@ protected:
         outcome.perfect = record.PerfectCount;
         outcome.others = record.GoodCount + record.BrilliantCount;
         outcome.misses = ScoreController::misses;
+        const TimingHistory::Attempt attempt = TimingRecorder::AttemptOf(recorder->Results());
+        outcome.early = attempt.early;
+        outcome.late = attempt.late;
+        for (const TimingResults::Hit& hit : recorder->Results().Hits())
+            outcome.worstFromShiftMs = std::max(outcome.worstFromShiftMs, std::fabs(hit.errorMs - shift * 1000.0));
         return outcome;
     }
 };
 
-TEST_F(MidiKitSessionTest, TheChartStruckOnTimeIsAllPerfect) {
-    const Outcome outcome = Play(0.0, 0.0);
-    EXPECT_GT(outcome.notes, 20);
-    EXPECT_TRUE(outcome.won);
-    EXPECT_EQ(outcome.perfect, outcome.notes);
-    EXPECT_EQ(outcome.others, 0);
-    EXPECT_EQ(outcome.misses, 0);
+// Each level's stage 1 struck on the beat, and 40 ms late: Perfect throughout, and the timing
+// results read each hit at its shift within 2 ms.
+TEST_F(MidiKitSessionTest, ATakeOnTheBeatIsAllPerfectOnEveryLevelAndFortyMillisecondsLateReadsAsSuch) {
+    struct Case {
+        int level;
+        double shift;
+    };
+    std::vector<Case> cases;
+    for (int level = 1; level <= Constants::GameModel::LEVEL_COUNT; ++level) {
+        cases.push_back({level, 0.0});
+        cases.push_back({level, 0.040});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.shift * 1000.0 << " ms late");
+        const Outcome outcome = Play(c.shift, 0.0, c.level);
+        EXPECT_GT(outcome.notes, 20);
+        EXPECT_TRUE(outcome.won);
+        EXPECT_EQ(outcome.perfect, outcome.notes);
+        EXPECT_EQ(outcome.others, 0);
+        EXPECT_EQ(outcome.misses, 0);
+        EXPECT_LE(outcome.worstFromShiftMs, 2.0);
+        if (c.shift == 0.0) {
+            EXPECT_LE(outcome.early + outcome.late, outcome.notes / 20) << "at most 5 % called early or late";
+        } else {
+            EXPECT_EQ(outcome.late, outcome.notes);
+        }
+    }
 }
 
-TEST_F(MidiKitSessionTest, FortyMillisecondsLateWithAFortyMillisecondOffsetIsAllPerfect) {
-    const Outcome outcome = Play(0.040, 40.0);
-    EXPECT_TRUE(outcome.won);
-    EXPECT_EQ(outcome.perfect, outcome.notes);
-    EXPECT_EQ(outcome.misses, 0);
-}
-
-// A note rests on its target until it leaves play 0.145 s after reaching it, and a tap on a
-// resting note is Perfect, so 40 ms late is Perfect with or without the offset. The offset shows
-// where a late or early tap leaves the Perfect window: 300 ms early.
-TEST_F(MidiKitSessionTest, FortyMillisecondsLateWithoutTheOffsetStaysInsideThePerfectWindow) {
-    const Outcome outcome = Play(0.040, 0.0);
-    EXPECT_TRUE(outcome.won);
-    EXPECT_EQ(outcome.perfect, outcome.notes);
-}
-
-TEST_F(MidiKitSessionTest, ThreeHundredMillisecondsEarlyWithoutTheOffsetIsNeverPerfect) {
-    const Outcome outcome = Play(-0.300, 0.0);
-    EXPECT_EQ(outcome.perfect, 0);
-    EXPECT_EQ(outcome.others, outcome.notes) << "every note Brilliant (0.975 units above its target)";
-}
-
-TEST_F(MidiKitSessionTest, ThreeHundredMillisecondsEarlyWithTheMatchingOffsetIsAllPerfect) {
-    const Outcome outcome = Play(-0.300, -300.0);
-    EXPECT_TRUE(outcome.won);
-    EXPECT_EQ(outcome.perfect, outcome.notes);
-    EXPECT_EQ(outcome.misses, 0);
+// A drummer who strikes 300 ms early is Brilliant throughout; the matching calibration makes the
+// same take Perfect, as it would the drummer's.
+TEST_F(MidiKitSessionTest, ACalibrationMovesTheJudgingOfAnEarlyTake) {
+    const Outcome uncalibrated = Play(-0.300, 0.0);
+    EXPECT_EQ(uncalibrated.perfect, 0);
+    EXPECT_EQ(uncalibrated.others, uncalibrated.notes) << "every note Brilliant (0.975 units above its target)";
+    const Outcome calibrated = Play(-0.300, -300.0);
+    EXPECT_TRUE(calibrated.won);
+    EXPECT_EQ(calibrated.perfect, calibrated.notes);
+    EXPECT_EQ(calibrated.misses, 0);
 }
 
 // The same performance given to the program itself: option, file reading and the whole run.

@@ -31,12 +31,14 @@ TEST_F(TimingSessionTest, APerfectStageShowsItsTimingPageAndJoinsTheHistory) {
     const TimingResults& results = PracticeStart::Instance()->recorder->Results();
     ASSERT_GT(results.Hits().size(), 20u);
     EXPECT_DOUBLE_EQ(results.Accuracy(), 100.0);
-    // The scripted player presses 0.1 s before the sound, 0.05 s after the note comes to rest; the
-    // key reaches the pad a frame later, and the drawn clock runs up to a couple of frames apart
-    // from the chart clock.
+    // The scripted player presses on the first frame whose clock reads 0.06 s or less before a
+    // note's landing, which is when its drum is heard; the key is stamped with that frame's own
+    // time, up to a frame past the clock it read: each key's moment is from 60 ms before the beat
+    // to two frames after that.
+    const double lead = ScriptedPlayer::PERFECT_LEAD * 1000.0;
     for (const TimingResults::Hit& hit : results.Hits()) {
-        EXPECT_GE(hit.errorMs, 40.0);
-        EXPECT_LE(hit.errorMs, 100.0);
+        EXPECT_GE(hit.errorMs, -lead - 1.0);
+        EXPECT_LE(hit.errorMs, -lead + 2000.0 / 60.0 + 1.0);
     }
 
     const std::string page = std::string(NORMAL) + "/TimingPage";
@@ -60,7 +62,7 @@ TEST_F(TimingSessionTest, APerfectStageShowsItsTimingPageAndJoinsTheHistory) {
     ASSERT_NE(stored, nullptr);
     ASSERT_EQ(stored->attempts.size(), 1u);
     EXPECT_DOUBLE_EQ(stored->bestAccuracy, 100.0);
-    EXPECT_EQ(stored->attempts[0].late, static_cast<int>(results.Hits().size()));
+    EXPECT_EQ(stored->attempts[0].late, TimingRecorder::AttemptOf(results).late);
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double seconds = 0.0;
     for (std::size_t at = 0; at < size; at += 3) {
         const auto message = std::span<const std::uint8_t>(data + at, std::min<std::size_t>(3, size - at));
-        if (const auto hit = reader.Read(message, seconds += 0.01)) {
+        if (const auto hit = reader.Read(message, seconds += 0.01, TapSource::Kit)) {
             if (hit->pad < 0 || hit->pad >= GmDrumMap::PAD_COUNT) __builtin_trap();
+            if (hit->velocity < 1 || hit->velocity > Tap::FULL_VELOCITY || hit->Level() > 1.0f) __builtin_trap();
         }
     }
     return 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -41,6 +42,20 @@ inline std::filesystem::path FreshFolder() {
 inline void WriteFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// For LLVMFuzzerInitialize: adds "-detect_leaks=0" to the fuzzer's own flags. libvorbis leaks a
+// little on some broken files (tests/fuzz/lsan.supp), and every input that leaks makes the leak
+// checker scan the whole heap: for targets that decode many broken files that scan is nearly all
+// of the time. The sanitizer build of the suite and the audio_decoding target still look for leaks.
+inline void NoLeakScanPerInput(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char flag[] = "-detect_leaks=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, flag);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
 }
 
 // An input the code accepted broke what the code promises about it.

@@ -23,10 +23,24 @@ void QuietLogs() {
     });
 }
 
+// FluidSynth fills its shared conversion and interpolation tables when the first synthesiser is
+// made, and a second thread making one at the same moment may start rendering before they are
+// full: the same song then comes out with other bytes now and then. One synthesiser made and
+// dropped under a once-flag lets every renderer start only after the tables are whole.
+void FillSharedTables() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_settings_t* first = new_fluid_settings();
+        delete_fluid_synth(new_fluid_synth(first));
+        delete_fluid_settings(first);
+    });
+}
+
 }  // namespace
 
 FluidRenderer::FluidRenderer(const FluidOptions& options) : options(options) {
     QuietLogs();
+    FillSharedTables();
     settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", options.sampleRate);
     fluid_settings_setnum(settings, "synth.gain", options.gain);

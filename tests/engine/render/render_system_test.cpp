@@ -117,6 +117,35 @@ TEST_F(RenderSystemTest, TurnedScaledMirroredAndTintedSpritesLandWhereTheirTrans
     }
 }
 
+TEST_F(RenderSystemTest, ALargePlainSpriteIsKeptAsOnePixelAndFillsItsBoxAsTheWholePictureWould) {
+    // Five units of plain red (360 x 360 pixels), half see-through and tinted towards magenta.
+    SpriteRenderer* plain = RedSquareAt({0.0f, 0.0f, 0.0f}, 5.0f);
+    plain->color = Color{1.0f, 0.5f, 1.0f, 0.5f};
+    driver.Step();
+    const CachedTexture* texture = render->textures().ForSprite(*plain->sprite, 360, 360);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 1);
+    EXPECT_EQ(texture->height, 1);
+    const Image frame = render->ReadFrame();
+    // Red times the tint is still red; at half alpha it lies halfway over the background.
+    const uint32_t inside = Rgb(frame, {640, 360});
+    EXPECT_NEAR(static_cast<int>(inside >> 16), (255 + 0x10) / 2, 2);
+    EXPECT_NEAR(static_cast<int>((inside >> 8) & 0xff), 0x20 / 2, 2);
+    EXPECT_NEAR(static_cast<int>(inside & 0xff), 0x30 / 2, 2);
+    EXPECT_EQ(Rgb(frame, {640 + 185, 360}), BACKGROUND) << "the fill keeps to the sprite's box";
+
+    // A large picture with two colours keeps all its pixels.
+    plain->sprite = Sprite::FromSvgText("halves",
+                                        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                                        "<rect width='50' height='100' fill='#ff0000'/>"
+                                        "<rect x='50' width='50' height='100' fill='#00ff00'/></svg>",
+                                        20.0f);
+    driver.Step();
+    const CachedTexture* halves = render->textures().ForSprite(*plain->sprite, 360, 360);
+    ASSERT_NE(halves, nullptr);
+    EXPECT_EQ(halves->width, 360);
+}
+
 TEST_F(RenderSystemTest, AnOpaqueBandIsCopiedWithoutBlendingAndLooksTheSame) {
     // Two units tall: a see-through top half (blue at half alpha) over a solid green bottom half,
     // drawn over a red square.

@@ -100,6 +100,10 @@ protected:
     NotesController* notes() { return engine::FindObjectOfType<NotesController>(); }
     engine::AudioSource* song() { return player()->Source(); }
     const Drum& entry(int index) { return *player()->drumList.at(static_cast<size_t>(index)); }
+    // The chart clock at which an entry's note lands on its target (as its drum is heard) and at
+    // which it leaves play.
+    double Landing(int index) { return notes()->timing.Landing(entry(index)); }
+    double Leaving(int index) { return notes()->timing.Leaving(entry(index)); }
     double ReleaseTime(int index) {
         return static_cast<double>(entry(index).StartTime) + MidiPlayer::NOTE_INTERVAL -
                Constants::GameModel::VISUAL_DELAY;

@@ -49,20 +49,20 @@ TEST_F(NotesTest, ANoteFallsFromAboveItsTargetAndRestsOnIt) {
     EXPECT_FLOAT_EQ(note->transform()->position().y, target.y + NoteObject::startYPosition);
     EXPECT_FLOAT_EQ(note->transform()->position().x, target.x);
     EXPECT_EQ(Pad(1)->QueuedNotes().size(), 1u);
-    // 6.5 units in 2 s, the picture 0.15 s ahead of the chart clock.
-    RunUntilClock(entry(0).StartTime - 0.15 + 1.0);
+    // 6.5 units in 2 s, landing as the drum is heard.
+    RunUntilClock(Landing(0) - 1.0);
     EXPECT_NEAR(note->transform()->position().y, target.y + 3.25f, 0.1f);
-    RunUntilClock(entry(0).EndTime - 0.1);
-    EXPECT_FLOAT_EQ(note->transform()->position().y, target.y) << "on the target from E - 0.15 on";
+    RunUntilClock(Landing(0) + 0.05);
+    EXPECT_FLOAT_EQ(note->transform()->position().y, target.y) << "on the target from its landing on";
 }
 
 TEST_F(NotesTest, AnUnhitNoteCountsOneMissAtItsEndTimeAndAsksForABoo) {
     OpenSmallLevel();
     StartStage(5);
-    RunUntilClock(entry(0).EndTime - 0.02);
+    RunUntilClock(Leaving(0) - 0.02);
     ASSERT_EQ(ScoreController::misses, 0);
     double missFrameClock = 0.0;  // the DSP time the game reads during the frame of the miss
-    while (player()->tmpTime < entry(0).EndTime - Constants::GameModel::MISS_MARGIN) {
+    while (player()->tmpTime < Leaving(0)) {
         EXPECT_EQ(ScoreController::misses, 0);
         missFrameClock = engine::AudioSettings::dspTime();  // the frame renders its audio only at its end
         driver.Step();
@@ -73,7 +73,7 @@ TEST_F(NotesTest, AnUnhitNoteCountsOneMissAtItsEndTimeAndAsksForABoo) {
     // More than 7 s have passed since the start: the boo was played in the frame of the miss and
     // that frame's time kept.
     EXPECT_NEAR(controller()->lastBooSoundPlay, missFrameClock, 1e-9);
-    RunUntilClock(entry(0).EndTime + 0.5);
+    RunUntilClock(Leaving(0) + 0.5);
     EXPECT_EQ(ScoreController::misses, 1) << "a note is counted once";
 }
 
@@ -85,10 +85,9 @@ TEST_F(NotesTest, AnAutoPlayerNoteScoresPerfectAndItsScheduledSoundIsHeard) {
     NoteObject* note = NoteOf(0);
     ASSERT_NE(note, nullptr);
     ASSERT_NE(note->source, nullptr);
-    EXPECT_TRUE(note->source->mute) << "scheduled muted";
-    RunUntilClock(entry(0).EndTime - 0.1);
-    EXPECT_FALSE(note->source->mute) << "unmuted at the start of the fade";
-    RunUntilClock(entry(0).EndTime);
+    // Its sound renders before the note is seen to land, so it is scheduled to be heard.
+    EXPECT_FALSE(note->source->mute) << "scheduled to sound";
+    RunUntilClock(Leaving(0));
     EXPECT_EQ(ScoreController::misses, 0);
     EXPECT_EQ(ScoreController::currentStageObject.PerfectCount, 1);
     EXPECT_EQ(ScoreController::score, 3);
@@ -98,7 +97,7 @@ TEST_F(NotesTest, AnAutoPlayerNoteScoresPerfectAndItsScheduledSoundIsHeard) {
 TEST_F(NotesTest, DemoNotesScoreNothingAndPressTheirPadTwice) {
     OpenSmallLevel();
     StartStage(5, GameModes::Demo);
-    RunUntilClock(entry(2).EndTime + 0.1);
+    RunUntilClock(Leaving(2) + 0.1);
     EXPECT_EQ(ScoreController::misses, 0);
     EXPECT_EQ(ScoreController::score, 0);
     for (int pad = 1; pad <= 3; ++pad) EXPECT_EQ(Presses(pad), 2) << "pad " << pad;
@@ -107,11 +106,11 @@ TEST_F(NotesTest, DemoNotesScoreNothingAndPressTheirPadTwice) {
 TEST_F(NotesTest, ANoteHitDuringItsFadeIsNotMissed) {
     OpenSmallLevel();
     StartStage(5);
-    RunUntilClock(entry(0).EndTime - 0.05);
+    RunUntilClock(Landing(0) + 0.05);
     NoteObject* note = NoteOf(0);
     ASSERT_TRUE(note && note->isHide);
     note->AfterClick();
-    RunUntilClock(entry(0).EndTime + 0.1);
+    RunUntilClock(Leaving(0) + 0.1);
     EXPECT_EQ(ScoreController::misses, 0);
 }
 
@@ -122,7 +121,7 @@ TEST_F(NotesTest, TheStageFinishesWhenTheLastNotesFadeHasEnded) {
     auto onLast = NoteObject::OnLastNote.Subscribe([&] { ++finished; });
     auto onEnd = GameController::OnGameEnded.Subscribe([&] { ++ended; });
     StartStage(5, GameModes::Demo);
-    const double fadeStart = entry(2).EndTime - Constants::GameModel::VISUAL_DELAY;
+    const double fadeStart = Landing(2);
     RunUntilClock(fadeStart + 0.45);
     EXPECT_EQ(finished, 0);
     RunUntilClock(fadeStart + 0.55);
@@ -139,7 +138,7 @@ TEST_F(NotesTest, ALostStageNeverFinishes) {
     auto onLast = NoteObject::OnLastNote.Subscribe([&] { ++finished; });
     StartStage(5);
     ScoreController::bonusMisses = -4;  // the first miss is the limit one
-    RunUntilClock(entry(0).EndTime);
+    RunUntilClock(Leaving(0));
     EXPECT_EQ(EventsLog::counts().gameOvers, 1);
     EXPECT_TRUE(notes()->drumList.empty());
     driver.RunSeconds(5.0);
@@ -171,7 +170,7 @@ TEST_F(NotesTest, TheLimitMissAmongNotesLeavingTogetherLosesTheStageOnceTheUpdat
     OpenLevel(1, 30.0);
     StartStage(5);
     ScoreController::misses = Constants::GameModel::GetDiffMisses() - 1;
-    RunUntilClock(entry(1).EndTime);
+    RunUntilClock(Leaving(1));
     EXPECT_EQ(controller()->EndGameState(), EndGameStates::LOOSE);
     EXPECT_EQ(EventsLog::counts().gameOvers, 1);
     EXPECT_TRUE(notes()->drumList.empty()) << "both notes left play in that update";

@@ -1,8 +1,9 @@
 // Every device plays a pad the way a touch does: a drum kit's note, a gamepad button and a rebound
-// key each tap their pad; a kit's hit is judged at its own moment minus the input offset; the
+// key each tap their pad; a kit's hit is judged at the song position heard at its own moment; the
 // learn page hears raw hits and nothing plays meanwhile.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_settings.h"
 #include "src/core/events_log.h"
 #include "src/devices/device_input.h"
 #include "tests/src/input/pad_fixture.h"
@@ -12,14 +13,10 @@ namespace {
 constexpr int SNARE = 1;
 constexpr int TOM = 3;
 constexpr int SNARE_KEY = 37;  // the chart's snare key
-constexpr double REACH = 10.0 - 0.15;
+constexpr double DUE = 10.0;  // the snare note's chart time, at which its drum is heard
 
 class DeviceInputTest : public PadTest {
 protected:
-    void TearDown() override {
-        UIDrumButton::inputOffset = 0.0;
-        PadTest::TearDown();
-    }
     // Level 1 with a note on every lane, in free play: each tap only sounds and is counted.
     DeviceInput* OpenFreePlay() {
         OpenWithNotes({36, 37, 38, 44, 48, 47});
@@ -37,16 +34,13 @@ TEST_F(DeviceInputTest, AGamepadButtonAKitNoteAndAReboundKeyEachTapTheirPad) {
 
     input->GamepadButton(DeviceSettings::DEFAULT_BUTTONS[SNARE]);
     EXPECT_EQ(Taps(), before + 1);
-    EXPECT_TRUE(input->fingers.IsDown(SNARE));
     driver.Step();
-    EXPECT_FALSE(input->fingers.IsDown(SNARE)) << "the finger lifts on the next frame";
     input->GamepadButton(15);  // a button bound to nothing
     EXPECT_EQ(Taps(), before + 1);
 
     const std::uint8_t tom[] = {0x99, 45, 90};
-    input->MidiMessage(tom, std::nullopt);
+    input->MidiMessage(tom, engine::AudioSettings::dspTime(), TapSource::Kit);
     EXPECT_EQ(Taps(), before + 2);
-    EXPECT_TRUE(input->fingers.IsDown(TOM));
 
     // S plays the snare drum from now on; its old key F plays nothing.
     input->settings.BindKey(SNARE, engine::Key::S);
@@ -64,10 +58,10 @@ TEST_F(DeviceInputTest, AGamepadButtonAKitNoteAndAReboundKeyEachTapTheirPad) {
     EXPECT_EQ(NativeVoices(), 3);
 }
 
-TEST_F(DeviceInputTest, AKitHitIsJudgedAtItsOwnMomentMinusTheInputOffset) {
+TEST_F(DeviceInputTest, AKitHitIsJudgedAtTheSongPositionHeardAtItsOwnMoment) {
     struct Case {
-        double hitFromReach;  // when the strike happened, from the note's arrival
-        double offsetMs;
+        double hitFromDue;  // when the strike happened, from the moment the note's drum sounds
+        double offsetMs;    // the calibration on top of the output's latency
         HitKind kind;
     };
     const Case cases[] = {
@@ -77,16 +71,18 @@ TEST_F(DeviceInputTest, AKitHitIsJudgedAtItsOwnMomentMinusTheInputOffset) {
         {0.0, 250.0, HitKind::Brilliant},   // a player whose strikes arrive late
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hitFromReach << " s, offset " << c.offsetMs << " ms");
+        SCOPED_TRACE(testing::Message() << c.hitFromDue << " s, offset " << c.offsetMs << " ms");
         OpenWithNotes({SNARE_KEY});
         StartStage(5);
         DeviceInput* input = DeviceInput::Create(false);
         input->settings.SetOffsetMs(DeviceInput::AudioOutputName(), c.offsetMs);
         input->Apply();
-        // The frame is delivered a little after the strike: the judging uses the strike's moment.
-        ASSERT_TRUE(RunUntilClock(REACH + c.hitFromReach + 0.05));
+        // The drum of song position DUE reaches the ear the output's latency after it is rendered.
+        const double sounds = DUE + StageTiming::ForOutput().lead;
+        // The message is handled a little after the strike: the judging uses the strike's moment.
+        ASSERT_TRUE(RunUntilClock(sounds + c.hitFromDue + 0.05));
         const std::uint8_t snare[] = {0x99, 38, 100};
-        input->MidiMessage(snare, REACH + c.hitFromReach);
+        input->MidiMessage(snare, player()->clock.DspTimeAt(sounds + c.hitFromDue), TapSource::Kit);
         EXPECT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
         engine::Destroy(input->gameObject());
         driver.Step();
@@ -101,7 +97,7 @@ TEST_F(DeviceInputTest, WhileLearningRawHitsAreReportedAndPlayNothing) {
     input->learning = true;
     const int before = Taps();
     const std::uint8_t note[] = {0x99, 60, 100};
-    input->MidiMessage(note, std::nullopt);
+    input->MidiMessage(note, engine::AudioSettings::dspTime(), TapSource::Kit);
     input->GamepadButton(4);
     driver.KeyDown(engine::Key::Q);
     driver.Step();
@@ -111,6 +107,26 @@ TEST_F(DeviceInputTest, WhileLearningRawHitsAreReportedAndPlayNothing) {
         {DeviceInput::Source::Gamepad, 4},
         {DeviceInput::Source::Key, static_cast<int>(engine::Key::Q)}};
     EXPECT_EQ(heard, expected);
+}
+
+// How hard a strike was sets how loud its sample is: a ghost note is quiet, a full strike whole.
+TEST_F(DeviceInputTest, AStrikesVelocitySetsItsSamplesLevel) {
+    DeviceInput* input = OpenFreePlay();
+    struct Case {
+        int velocity;
+        float level;  // of the sample's full level
+    };
+    for (const Case c : {Case{127, 1.0f}, Case{64, 0.254f}, Case{20, 0.0248f}}) {
+        SCOPED_TRACE(c.velocity);
+        driver.Step(20);  // the last case's sample has ended
+        audio->ClearCapture();
+        const std::uint8_t snare[] = {0x99, 38, static_cast<std::uint8_t>(c.velocity)};
+        const int64_t madeAt = engine::Input::ClockFrame();
+        input->MidiMessage(snare, engine::FramesToSeconds(madeAt), TapSource::File);
+        driver.Step(3);
+        const int64_t onset = madeAt + audio->blockFrames();
+        EXPECT_NEAR(audio->CapturedSample(onset, 0), NATIVE_LEVEL * c.level, 0.002f);
+    }
 }
 
 }  // namespace

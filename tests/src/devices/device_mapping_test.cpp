@@ -91,10 +91,11 @@ TEST(MidiHitReaderTest, OnlyNoteOnsWithAVelocityStrikeAPad) {
     double seconds = 0.0;
     for (const Case& c : cases) {
         MidiHitReader reader;
-        const auto hit = reader.Read(c.bytes, seconds += 1.0);
+        const auto hit = reader.Read(c.bytes, seconds += 1.0, TapSource::Kit);
         EXPECT_EQ(hit ? hit->pad : -1, c.pad) << testing::PrintToString(c.bytes);
         if (hit) {
-            EXPECT_EQ(hit->time, seconds);
+            EXPECT_EQ(hit->moment, seconds);
+            EXPECT_EQ(hit->velocity, c.bytes[2]);
         }
     }
 }
@@ -171,6 +172,28 @@ TEST(MidiKitInputTest, AKitPluggedInIsOpenedOnceAndOneUnpluggedIsClosedOnce) {
         EXPECT_EQ(changes.added, c.added) << c.what;
         EXPECT_EQ(changes.removed, c.removed) << c.what;
     }
+}
+
+// Kits come through every MIDI system there is: the ALSA sequencer when its device exists, JACK
+// when a server runs, both when both do, and only those the library was built with.
+TEST(MidiKitInputTest, TheMidiSystemsUsedAreThoseThatExist) {
+    using Api = MidiKitInput::Api;
+    using Apis = std::vector<Api>;
+    struct Case {
+        Apis compiled;
+        bool sequencer, jack;
+        Apis chosen;
+        const char* what;
+    };
+    const Apis both = {Api::AlsaSequencer, Api::Jack};
+    const Case cases[] = {
+        {both, true, true, both, "a desktop with a JACK server"},
+        {both, true, false, {Api::AlsaSequencer}, "no JACK server"},
+        {both, false, true, {Api::Jack}, "a container with a JACK server: no sequencer"},
+        {both, false, false, {}, "neither: kits are off"},
+        {{Api::AlsaSequencer}, true, true, {Api::AlsaSequencer}, "a library without JACK"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MidiKitInput::ChooseApis(c.compiled, c.sequencer, c.jack), c.chosen) << c.what;
 }
 
 }  // namespace

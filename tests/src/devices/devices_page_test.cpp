@@ -3,9 +3,11 @@
 // as this audio output's input offset; the flash follows the clicks shifted by the visual offset.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_settings.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "src/chart/stage_timing.h"
 #include "src/core/constants.h"
 #include "src/devices/devices_page.h"
 #include "src/devices/devices_scene.h"
@@ -57,13 +59,13 @@ TEST_F(DevicesPageTest, APadLearnsTheNoteButtonOrKeyHitAfterItsButtonAndKeepsIt)
 
     Click(DevicesPage::LearnButtonName(3));
     const std::uint8_t note[] = {0x99, 60, 100};
-    input->MidiMessage(note, std::nullopt);
+    input->MidiMessage(note, engine::AudioSettings::dspTime(), TapSource::Kit);
     Click(DevicesPage::LearnButtonName(1));
     input->GamepadButton(7);
     Click(DevicesPage::LearnButtonName(0));
     KeyTap(engine::Key::B);
     // A hit with no pad waiting learns nothing; Escape gives the learning up.
-    input->MidiMessage(std::array<std::uint8_t, 3>{0x99, 61, 100}, std::nullopt);
+    input->MidiMessage(std::array<std::uint8_t, 3>{0x99, 61, 100}, engine::AudioSettings::dspTime(), TapSource::Kit);
     Click(DevicesPage::LearnButtonName(2));
     KeyTap(engine::Key::Escape);
     EXPECT_EQ(page->learnPad, -1);
@@ -102,10 +104,11 @@ TEST_F(DevicesPageTest, TheClickTrackMeasuresScriptedTapsAndStoresTheOffsetOfThi
     // Taps land on 60 Hz frames and 256-frame audio blocks: within one frame of the delay.
     EXPECT_NEAR(run.result->offsetMs, DELAY * 1000.0, 17.0);
     EXPECT_EQ(run.result->kept, Calibration::TAP_COUNT);
+    // The output's own latency is the stage's already: what is stored lies beyond it.
+    const double latencyMs = StageTiming::ForOutput().lead * 1000.0;
     const double stored = DeviceSettings::Load().OffsetMs(DeviceInput::AudioOutputName());
-    EXPECT_DOUBLE_EQ(stored, run.result->offsetMs);
-    EXPECT_NEAR(UIDrumButton::inputOffset * 1000.0, stored, 1e-9) << "the judging uses it at once";
-    UIDrumButton::inputOffset = 0.0;
+    EXPECT_DOUBLE_EQ(stored, run.result->offsetMs - latencyMs);
+    EXPECT_NEAR(DeviceInput::Instance()->Timing().lead * 1000.0, run.result->offsetMs, 1e-9) << "the stage's lead is the whole delay";
 }
 
 TEST_F(DevicesPageTest, TheFlashFollowsTheClicksShiftedByTheVisualOffset) {

@@ -7,6 +7,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/screen.h"
+#include "src/chart/notes_controller.h"
+#include "src/chart/stage_timing.h"
 #include "src/input/ui_computer_button.h"
 #include "src/input/ui_kick_button.h"
 #include "src/persistence/player_game_state.h"
@@ -21,7 +23,8 @@ constexpr int SNARE = 1;
 constexpr int SNARE_KEY = 37;
 constexpr double DUE = 10.0;  // the first note's EndTime
 // When the note reaches its target by the chart clock (the picture leads the clock by 0.15 s).
-constexpr double REACH = DUE - 0.15;
+// The chart clock at which it lands, as its drum is heard: one block of the null device later.
+constexpr double REACH = DUE + static_cast<double>(engine::DEFAULT_BLOCK_FRAMES) / engine::SAMPLE_RATE;
 
 class DrumPadsTest : public PadTest {};
 
@@ -68,9 +71,12 @@ TEST_F(DrumPadsTest, AnEarlyMissLeavesTheNoteToBeHitOrMissedAgain) {
     }
 }
 
-TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroughTheNativeSample) {
+// A precise hit before its drum is due lets the note's own sound through, on its frame; a Good one,
+// and a precise one after the drum began (the note's sound would be heard from its middle), play
+// the pad's sample at once and from its start.
+TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOrLateOneThroughTheNativeSample) {
     struct Case {
-        double offset;
+        double offset;  // from the landing
         HitKind kind;
         bool native;
     };
@@ -78,9 +84,10 @@ TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroug
         {-0.05, HitKind::Perfect, false},
         {-0.22, HitKind::Brilliant, false},
         {-0.45, HitKind::Good, true},
+        {0.06, HitKind::Perfect, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(HitKindName(c.kind));
+        SCOPED_TRACE(testing::Message() << HitKindName(c.kind) << " at " << c.offset);
         OpenWithNotes({SNARE_KEY});
         StartStage(5);
         ASSERT_TRUE(RunUntilClock(REACH + c.offset));
@@ -91,16 +98,16 @@ TEST_F(DrumPadsTest, APreciseHitIsHeardThroughItsScheduledSoundAndAGoodOneThroug
         ASSERT_EQ(Pad(SNARE)->hitController->hitKind, c.kind);
         EXPECT_EQ(NativeVoices(), c.native ? 1 : 0);
         driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
-        ASSERT_TRUE(RunUntilClock(DUE + 0.1));
+        ASSERT_TRUE(RunUntilClock(REACH + std::max(c.offset, 0.0) + 0.1));
 
         const int64_t due = DueFrame(DUE);
         if (c.native) {
-            // The sample starts with the first block after the frame of the tap.
-            const int64_t onset = Onset(tapFrame, due);
+            // The sample starts with the first block after the frame of the tap, at its full level.
+            const int64_t onset = Onset(tapFrame, tapFrame + RATE / 60 + audio->blockFrames() + 1);
             EXPECT_GE(onset, tapFrame);
-            EXPECT_LE(onset - tapFrame, RATE / 60 + audio->blockFrames());
             EXPECT_NEAR(audio->CapturedSample(onset, 0), NATIVE_LEVEL, 0.01f);
-            EXPECT_EQ(Onset(due - 100, due + 1000), -1) << "the scheduled sound stays muted";
+            const int64_t quietUntil = c.offset < 0.0 ? due + 1000 : tapFrame;
+            EXPECT_EQ(Onset(due - 100, quietUntil), -1) << "the scheduled sound stays muted";
         } else {
             EXPECT_EQ(Onset(tapFrame, due + 1000), due) << "nothing before the note's own sound at its EndTime";
         }
@@ -210,7 +217,11 @@ TEST_F(DrumPadsTest, EveryTapsSampleSoundsOneBlockAfterTheTapWasMade) {
             // A kit that stamped its hit a moment before the game saw it, as early as the blocks
             // already mixed allow.
             madeAt = audio->renderedFrames() - audio->blockFrames() + 40;
-            Pad(SNARE)->PressButtonAt(madeAt);
+            Tap tap;
+            tap.pad = SNARE;
+            tap.moment = engine::FramesToSeconds(madeAt);
+            tap.source = TapSource::Kit;
+            Pad(SNARE)->PressButton(tap);
         }
         driver.Step(3);
         EXPECT_EQ(Onset(madeAt, audio->renderedFrames()), madeAt + audio->blockFrames());
@@ -371,9 +382,9 @@ TEST_F(DrumPadsTest, AVisualOffsetMovesOnlyTheDrawingNeverTheJudging) {
         SCOPED_TRACE(HitKindName(c.kind));
         float drawn[2] = {};
         for (int withOffset = 0; withOffset < 2; ++withOffset) {
-            NotesController::visualOffset = withOffset ? 0.1 : 0.0;
             OpenWithNotes({SNARE_KEY});
             StartStage(5);
+            engine::FindObjectOfType<NotesController>()->timing.visualOffset = withOffset ? 0.1 : 0.0;
             ASSERT_TRUE(RunUntilClock(REACH + c.offset));
             drawn[withOffset] = Pad(SNARE)->QueuedNotes().at(0)->transform()->position().y;
             driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
@@ -382,7 +393,6 @@ TEST_F(DrumPadsTest, AVisualOffsetMovesOnlyTheDrawingNeverTheJudging) {
             driver.KeyUp(PadKeys::DEFAULT_KEYS[SNARE]);
             ASSERT_TRUE(RunUntilClock(DUE + 0.1));
         }
-        NotesController::visualOffset = 0.0;
         // A note falls 6.5 units in 2 s: a tenth of a second behind is 0.325 units higher.
         EXPECT_NEAR(drawn[1] - drawn[0], 0.325f, 0.01f);
     }
@@ -397,9 +407,9 @@ TEST_F(DrumPadsTest, ANoteWaitsAsLongAsTheCalibratedInputOffsetForALateTap) {
     };
     for (const Case c : {Case{0.0, false}, Case{0.04, true}}) {
         SCOPED_TRACE(c.inputOffset);
-        UIDrumButton::inputOffset = c.inputOffset;
         OpenWithNotes({SNARE_KEY});
         StartStage(5);
+        engine::FindObjectOfType<NotesController>()->timing = StageTiming::ForOutput(c.inputOffset);
         ASSERT_TRUE(RunUntilClock(REACH + 0.17));
         EXPECT_EQ(Pad(SNARE)->QueuedNotes().size(), c.found ? 1u : 0u);
         driver.KeyDown(PadKeys::DEFAULT_KEYS[SNARE]);
@@ -410,6 +420,5 @@ TEST_F(DrumPadsTest, ANoteWaitsAsLongAsTheCalibratedInputOffsetForALateTap) {
         }
         ASSERT_TRUE(RunUntilClock(DUE + 0.2));
         EXPECT_EQ(ScoreController::misses, c.found ? 0 : 2) << "the note's own miss, and the empty pad's";
-        UIDrumButton::inputOffset = 0.0;
     }
 }

@@ -86,7 +86,7 @@ TEST_F(ScriptedPlayerTest, TheLogNamesThePadTheNoteAndTheBookkeepingOfEveryJudge
     StartStage(5);
     ASSERT_TRUE(RunUntilClock(7.0));
     KeyTap(2);  // the hi-hat: nothing in flight anywhere yet, a miss without a note
-    ASSERT_TRUE(RunUntilClock(entry(0).EndTime - 0.1));
+    ASSERT_TRUE(RunUntilClock(notes()->timing.Landing(entry(0)) + 0.05));
     KeyTap(0);  // the kick's note, resting on its target
     EventsLog::Close();
     const auto taps = Lines("tap");

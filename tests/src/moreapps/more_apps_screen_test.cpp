@@ -105,6 +105,12 @@ TEST_F(MoreAppsTest, ARefusedConnectionShowsTheFallbackListAndNothingBlocks) {
     OpenMoreApps();
     ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }, 120));
     EXPECT_TRUE(tracker()->Apps().empty());
+    // Nothing to wait for: the screen's own list comes at once, not after the three seconds.
+    driver.RunSeconds(1.0);
+    EXPECT_EQ(ItemNames(), FALLBACK);
+    // Said once, as what it is; no request reads the missing answer as a bad document.
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "cannot be reached"), 1);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "not XML"), 0);
     driver.RunSeconds(3.2);
     EXPECT_EQ(ItemNames(), FALLBACK);
     // The fallback items keep their packaged icons.
@@ -272,3 +278,21 @@ TEST_F(MoreAppsTest, TheMenusMoreGamesButtonOpensTheScreen) {
 }
 
 }  // namespace
+
+// The sample the build lays out for the catalogue server: every app it promotes gets its icon.
+TEST_F(MoreAppsTest, TheBuildsSampleCatalogueHasAnIconForEveryApp) {
+    const std::filesystem::path sample = DRUMFALL_BINARY_DIR "/tools/catalogue-server/sample";
+    if (!std::filesystem::exists(sample / "icons")) GTEST_SKIP() << "needs the built sample catalogue";
+    folder = sample;
+    Serve();
+    OpenMoreApps();
+    ASSERT_TRUE(StepNetUntil([&] { return tracker()->IsReady(); }));
+    ASSERT_GE(tracker()->Apps().size(), 2u);
+    ASSERT_TRUE(StepNetUntil([&] {
+        for (const auto& app : tracker()->Apps()) {
+            if (!app->IconTexture()) return false;
+        }
+        return true;
+    })) << "an icon never arrived";
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "not a PNG"), 0);
+}

@@ -1,19 +1,22 @@
 // The timing results of a stage, fed by the real judging: players striking every pad at a known
-// offset from the note's arrival get that error on each pad, within one audio frame, and the early,
-// late and accuracy figures follow; a note nobody plays counts as missed on its pad.
+// offset from the moment its drum is heard get that error on each pad, within one audio frame, and
+// the early, late and accuracy figures follow; a note nobody plays counts as missed on its pad; the
+// summary's bands are where the judge changes its mind.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "src/chart/stage_timing.h"
 #include "src/devices/device_input.h"
 #include "src/practice/timing_recorder.h"
+#include "src/scoring/hit_controller.h"
 #include "tests/src/input/pad_fixture.h"
 
 namespace {
 
 // The chart keys of the six pads, in pad order.
 const std::vector<int> ALL_PADS = {36, 37, 38, 44, 48, 47};
-// The first note is due at 10 s and reaches its target, as drawn, 0.15 s before.
-constexpr double FIRST_REACH = 10.0 - 0.15;
+// The first note is due at 10 s: its drum is heard then, and it lands on its target then.
+constexpr double FIRST_DUE = 10.0;
 constexpr double ONE_FRAME_MS = 1000.0 / 48000.0;
 
 class TimingRecorderTest : public PadTest {
@@ -23,21 +26,26 @@ protected:
         if (!recorder) recorder = engine::GameObject::Create("Practice")->AddComponent<TimingRecorder>();
         return recorder.Get();
     }
-    // Every pad's note struck `offset` seconds from its arrival, as a kit strikes: at its own moment.
+    // A strike at its own moment, as a kit's comes, when the player hears song position `heard`;
+    // handed over a little later, as a kit's message is.
+    void StrikeHeard(int pad, double heard) {
+        ASSERT_TRUE(RunUntilClock(StageTiming::ForOutput().ChartTimeOf(heard) + 0.02));
+        const std::optional<double> moment = DeviceInput::MomentOfHeard(heard);
+        ASSERT_TRUE(moment);
+        Tap tap;
+        tap.pad = pad;
+        tap.moment = *moment;
+        tap.source = TapSource::Kit;
+        ASSERT_TRUE(DeviceInput::Strike(tap));
+    }
+    // Every pad's note struck `offset` seconds from the moment its drum is heard.
     void PlayAllPadsAt(double offset) {
         OpenWithNotes(ALL_PADS);
         recorder = nullptr;
         Recorder();
         StartStage(5);
         DeviceInput* input = DeviceInput::Create(false);
-        for (int pad = 0; pad < 6; ++pad) {
-            const double strike = FIRST_REACH + pad + offset;
-            ASSERT_TRUE(RunUntilClock(strike + 0.02));
-            PadHit hit;
-            hit.pad = pad;
-            hit.time = strike;
-            ASSERT_TRUE(input->fingers.Press(hit));
-        }
+        for (int pad = 0; pad < 6; ++pad) StrikeHeard(pad, FIRST_DUE + pad + offset);
         engine::Destroy(input->gameObject());
         driver.Step();
     }
@@ -76,11 +84,8 @@ TEST_F(TimingRecorderTest, AnUnplayedNoteIsMissedOnItsPadAndAnEarlyTapIsAGoodHit
     StartStage(5);
     DeviceInput* input = DeviceInput::Create(false);
     // The kick 0.35 s early is Good; the snare drum is never played.
-    ASSERT_TRUE(RunUntilClock(FIRST_REACH - 0.3));
-    PadHit hit;
-    hit.time = FIRST_REACH - 0.35;
-    ASSERT_TRUE(input->fingers.Press(hit));
-    ASSERT_TRUE(RunUntilClock(FIRST_REACH + 2.0));
+    StrikeHeard(0, FIRST_DUE - 0.35);
+    ASSERT_TRUE(RunUntilClock(FIRST_DUE + 2.0));
     const TimingResults& results = Recorder()->Results();
     ASSERT_EQ(results.Hits().size(), 1u);
     EXPECT_EQ(results.Hits()[0].kind, TimingResults::Kind::Good);
@@ -99,6 +104,45 @@ TEST_F(TimingRecorderTest, ANewStageStartsFreshResults) {
     StartStage(5);
     EXPECT_TRUE(Recorder()->Results().Hits().empty());
     EXPECT_EQ(Recorder()->Results().Notes(), 0);
+}
+
+// A tap just inside and just outside each border of the summary's bands gets the judgement of the
+// band it falls in: the graph's zero and bands are the judge's own.
+TEST_F(TimingRecorderTest, TheSummarysBandsAreTheJudgesWindows) {
+    struct Case {
+        double fromDueMs;
+        TimingResults::Kind kind;
+    };
+    constexpr double INSIDE = 1.0;
+    const double perfect = HitController::EarliestMs(HitKind::Perfect);
+    const double brilliant = HitController::EarliestMs(HitKind::Brilliant);
+    const double good = HitController::EarliestMs(HitKind::Good);
+    const double latest = HitController::LatestMs();
+    const Case cases[] = {
+        {0.0, TimingResults::Kind::Perfect},
+        {latest - 25.0, TimingResults::Kind::Perfect},  // handed over 20 ms later, before it leaves play
+        {perfect + INSIDE, TimingResults::Kind::Perfect},
+        {perfect - INSIDE, TimingResults::Kind::Brilliant},
+        {brilliant + INSIDE, TimingResults::Kind::Brilliant},
+        {brilliant - INSIDE, TimingResults::Kind::Good},
+        {good + INSIDE, TimingResults::Kind::Good},
+        {good - INSIDE, TimingResults::Kind::Miss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromDueMs << " ms");
+        OpenWithNotes({36});
+        recorder = nullptr;
+        Recorder();
+        StartStage(5);
+        DeviceInput* input = DeviceInput::Create(false);
+        StrikeHeard(0, FIRST_DUE + c.fromDueMs / 1000.0);
+        const TimingResults& results = Recorder()->Results();
+        ASSERT_EQ(results.Hits().size(), 1u);
+        EXPECT_EQ(results.Hits()[0].kind, c.kind);
+        EXPECT_NEAR(results.Hits()[0].errorMs, c.fromDueMs, ONE_FRAME_MS);
+        engine::Destroy(input->gameObject());
+        driver.Step();
+    }
 }
 
 }  // namespace
