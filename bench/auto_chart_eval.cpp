@@ -34,7 +34,7 @@ drumsongs::Match Ceiling(const drumsongs::RenderedSong& song) {
     SongChart played;
     for (const drumsongs::PlayedHit& hit : song.hits)
         if (hit.drum != drumsongs::NONE) played.hits.push_back({static_cast<int>(hit.drum), hit.time, hit.velocity, false});
-    played.Enforce(ChartDifficulty::Hard);
+    played.Enforce(LevelsDifficulty::HARD);
     return drumsongs::MatchOnsets(played, song);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/app_identity.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/options.h"
 
 namespace engine {
@@ -48,9 +49,15 @@ private:
     static int RunHeadless(const Options& options, const GameDescription& game);
     static int RunWindowed(const Options& options);
 
-    static inline Options current;
-    static inline bool isHeadless = false;
-    static inline std::string firstSceneName;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        Options current;
+        bool isHeadless = false;
+        std::string firstSceneName;
+    };
+    static inline Options& current = Context<State>().current;
+    static inline bool& isHeadless = Context<State>().isHeadless;
+    static inline std::string& firstSceneName = Context<State>().firstSceneName;
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@ AudioSource::AudioSource() {
 }
 
 AudioSource::~AudioSource() {
+    Follow(nullptr);
+    for (AudioSource* follower : followers_) follower->leader_ = nullptr;
     all_[registryIndex_] = all_.back();
     all_[registryIndex_]->registryIndex_ = registryIndex_;
     all_.pop_back();
@@ -56,6 +58,13 @@ float AudioSource::VoiceVolume() const { return std::isnan(volume) ? 0.0f : std:
 
 MixBus AudioSource::Bus() const { return outputAudioMixerGroup ? outputAudioMixerGroup->bus() : MixBus::Direct; }
 
+void AudioSource::Follow(AudioSource* leader) {
+    if (leader == this) return;
+    if (leader_) std::erase(leader_->followers_, this);
+    leader_ = leader;
+    if (leader_) leader_->followers_.push_back(this);
+}
+
 void AudioSource::Play() { StartVoice(AudioCommand::NEXT_BLOCK); }
 
 void AudioSource::PlayScheduled(double time) {
@@ -71,6 +80,7 @@ void AudioSource::StartVoice(int64_t frame) {
     start.frame = frame;
     // A paused voice continues where it stood, unless the clip changed since.
     start.position = (cue_ == AudioCommand::KEEP_POSITION && clip != voiceClip_) ? 0 : cue_;
+    const int64_t position = start.position;
     start.volume = VoiceVolume();
     start.mute = mute;
     start.loop = loop;
@@ -82,6 +92,10 @@ void AudioSource::StartVoice(int64_t frame) {
     sentMute_ = mute;
     sentLoop_ = loop;
     sentGroup_ = outputAudioMixerGroup;
+    for (AudioSource* follower : followers_) {
+        follower->cue_ = position;
+        follower->StartVoice(frame);
+    }
 }
 
 void AudioSource::PruneOneShots() {
@@ -113,6 +127,7 @@ void AudioSource::Pause() {
         cue_ = AudioCommand::KEEP_POSITION;
     }
     for (const OneShot& shot : oneShots_) voices->Pause(shot.voice);
+    for (AudioSource* follower : followers_) follower->Pause();
 }
 
 void AudioSource::UnPause() {
@@ -123,10 +138,12 @@ void AudioSource::UnPause() {
         cue_ = 0;
     }
     for (const OneShot& shot : oneShots_) voices->Resume(shot.voice);
+    for (AudioSource* follower : followers_) follower->UnPause();
 }
 
 void AudioSource::Stop() {
     cue_ = 0;
+    for (AudioSource* follower : followers_) follower->Stop();
     VoiceTable* voices = Voices();
     if (!voices) return;
     voices->Stop(voice_);
@@ -153,6 +170,7 @@ int64_t AudioSource::timeSamples() const {
 double AudioSource::time() const { return FramesToSeconds(timeSamples()); }
 
 void AudioSource::SetTimeSamples(int64_t frames) {
+    for (AudioSource* follower : followers_) follower->SetTimeSamples(frames);
     if (!clip) return;
     frames = std::clamp<int64_t>(frames, 0, clip->samples());
     VoiceTable* voices = Voices();

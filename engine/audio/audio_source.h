@@ -12,6 +12,10 @@
 // at the next block; UnPause() continues from that same frame at the next block (a start still
 // pending when paused keeps its remaining wait). Stop() silences and rewinds, one-shots included.
 // A clip assigned while a sound plays is used from the next start.
+//
+// Follow(leader) ties a source to another: from then on it starts, pauses, resumes, stops and seeks
+// whenever the leader does, on the same DSP frame and at the same clip position, with its own clip,
+// volume, mute and group (the parts of a song recorded apart, played as one).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include "engine/audio/audio_format.h"
 #include "engine/audio/voice_state.h"
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 
 namespace engine {
 
@@ -56,6 +61,10 @@ public:
     void SetTime(double seconds);
     int64_t timeSamples() const;
     void SetTimeSamples(int64_t frames);
+
+    // Ties this source to `leader` (null unties it); see above.
+    void Follow(AudioSource* leader);
+    AudioSource* leader() const { return leader_; }
 
     // Measurement hook: the DSP frame on which the latest Play/PlayScheduled sounded its first
     // frame; -1 until it has.
@@ -94,8 +103,14 @@ private:
     bool sentLoop_ = false;
     AudioMixerGroup* sentGroup_ = nullptr;
     size_t registryIndex_ = 0;
+    AudioSource* leader_ = nullptr;
+    std::vector<AudioSource*> followers_;
 
-    static inline std::vector<AudioSource*> all_;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<AudioSource*> all_;
+    };
+    static inline std::vector<AudioSource*>& all_ = Context<State>().all_;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/subsystem.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_renderer.h"
@@ -111,8 +112,13 @@ private:
     std::array<float, MIX_BUS_COUNT> sentGain_{};
     uint64_t epoch_ = 0;
 
-    static inline AudioSystem* current_ = nullptr;
-    static inline uint64_t epochs_ = 0;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        AudioSystem* current_ = nullptr;
+        uint64_t epochs_ = 0;
+    };
+    static inline AudioSystem*& current_ = Context<State>().current_;
+    static inline uint64_t& epochs_ = Context<State>().epochs_;
 };
 
 }  // namespace engine

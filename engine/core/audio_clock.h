@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 
 struct AudioClock {
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::function<int64_t()> source;
+    };
     // Empty while no audio device runs.
-    static inline std::function<int64_t()> source;
+    static inline std::function<int64_t()>& source = Context<State>().source;
     // The frame now, or 0 without an audio device.
     static int64_t Frame() { return source ? source() : 0; }
 };

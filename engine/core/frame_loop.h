@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/subsystem.h"
 
 namespace engine {
@@ -46,9 +47,15 @@ public:
     static void ClearQuit() { quitRequested = false; }
 
 private:
-    static inline std::vector<std::unique_ptr<Subsystem>> subsystems;
-    static inline bool quitRequested = false;
-    static inline InputStep inputStep{nullptr, nullptr};
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<std::unique_ptr<Subsystem>> subsystems;
+        bool quitRequested = false;
+        InputStep inputStep{nullptr, nullptr};
+    };
+    static inline std::vector<std::unique_ptr<Subsystem>>& subsystems = Context<State>().subsystems;
+    static inline bool& quitRequested = Context<State>().quitRequested;
+    static inline InputStep& inputStep = Context<State>().inputStep;
 };
 
 // Resets every engine-wide state: objects, scenes, routines, time, input, quit flag. Tests call it

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 
 // Ordered from least to most severe: the echo level compares against this order.
@@ -52,10 +54,17 @@ public:
 
 private:
     static constexpr size_t MAX_KEPT = 20000;  // a long run keeps its latest lines only
-    static inline std::mutex mutex;
-    static inline std::vector<LogEntry> entries;
-    static inline bool echo = true;
-    static inline LogLevel echoLevel = DEFAULT_ECHO_LEVEL;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::mutex mutex;
+        std::vector<LogEntry> entries;
+        bool echo = true;
+        LogLevel echoLevel = DEFAULT_ECHO_LEVEL;
+    };
+    static inline std::mutex& mutex = Context<State>().mutex;
+    static inline std::vector<LogEntry>& entries = Context<State>().entries;
+    static inline bool& echo = Context<State>().echo;
+    static inline LogLevel& echoLevel = Context<State>().echoLevel;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 
 class Random {
@@ -19,7 +21,11 @@ public:
     static float Value();
 
 private:
-    static inline uint64_t state = 0x853c49e6748fea9bULL;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        uint64_t state = 0x853c49e6748fea9bULL;
+    };
+    static inline uint64_t& state = Context<State>().state;
 };
 
 }  // namespace engine

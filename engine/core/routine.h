@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 
 class Component;
@@ -141,7 +143,11 @@ public:
 
 private:
     static void Compact();
-    static inline std::vector<std::shared_ptr<RoutineState>> running;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<std::shared_ptr<RoutineState>> running;
+    };
+    static inline std::vector<std::shared_ptr<RoutineState>>& running = Context<State>().running;
 };
 
 }  // namespace engine

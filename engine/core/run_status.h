@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -25,8 +26,13 @@ public:
     }
 
 private:
-    static inline int failures = 0;
-    static inline std::string first;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        int failures = 0;
+        std::string first;
+    };
+    static inline int& failures = Context<State>().failures;
+    static inline std::string& first = Context<State>().first;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
 
@@ -41,7 +42,11 @@ public:
     static void UnloadAll();
     static void ClearRegistry();
 
-    static inline Event<Scene&> sceneLoaded;
+    // Its public hooks, in the engine context too.
+    struct Hooks {
+        Event<Scene&> sceneLoaded;
+    };
+    static inline Event<Scene&>& sceneLoaded = Context<Hooks>().sceneLoaded;
 
 private:
     struct Entry {
@@ -53,10 +58,17 @@ private:
     static const Entry* FindEntry(int buildIndex);
     static void DestroyRoots(Scene& scene);
 
-    static inline std::vector<Entry> registry;
-    static inline std::optional<std::string> pending;
-    static inline std::unique_ptr<Scene> active;
-    static inline std::unique_ptr<Scene> persistent;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<Entry> registry;
+        std::optional<std::string> pending;
+        std::unique_ptr<Scene> active;
+        std::unique_ptr<Scene> persistent;
+    };
+    static inline std::vector<Entry>& registry = Context<State>().registry;
+    static inline std::optional<std::string>& pending = Context<State>().pending;
+    static inline std::unique_ptr<Scene>& active = Context<State>().active;
+    static inline std::unique_ptr<Scene>& persistent = Context<State>().persistent;
 };
 
 }  // namespace engine

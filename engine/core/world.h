@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -46,12 +47,21 @@ private:
     static void DestroyComponentNow(Component* component);
     static void Compact();
 
-    static inline std::vector<Component*> components;
-    static inline std::vector<Component*> pendingAwake;
-    static inline std::vector<Ref<GameObject>> destroyObjects;
-    static inline std::vector<Ref<Component>> destroyComponents;
-    static inline int batchDepth = 0;
-    static inline bool needsCompact = false;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<Component*> components;
+        std::vector<Component*> pendingAwake;
+        std::vector<Ref<GameObject>> destroyObjects;
+        std::vector<Ref<Component>> destroyComponents;
+        int batchDepth = 0;
+        bool needsCompact = false;
+    };
+    static inline std::vector<Component*>& components = Context<State>().components;
+    static inline std::vector<Component*>& pendingAwake = Context<State>().pendingAwake;
+    static inline std::vector<Ref<GameObject>>& destroyObjects = Context<State>().destroyObjects;
+    static inline std::vector<Ref<Component>>& destroyComponents = Context<State>().destroyComponents;
+    static inline int& batchDepth = Context<State>().batchDepth;
+    static inline bool& needsCompact = Context<State>().needsCompact;
 };
 
 // The object-level helpers, named as a game engine names them.

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/render/bounds.h"
 
 namespace engine {
@@ -55,7 +56,11 @@ private:
     bool joined = false;
     bool fingerDown = false;
     float fingerX = 0.0f, fingerY = 0.0f;
-    static inline std::vector<Focusable*> joinedControls;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<Focusable*> joinedControls;
+    };
+    static inline std::vector<Focusable*>& joinedControls = Context<State>().joinedControls;
 };
 
 }  // namespace engine

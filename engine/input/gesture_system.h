@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
 
@@ -32,9 +33,13 @@ public:
     static bool IsDown(int pointerId);
     static glm::vec2 PointerPosition(int pointerId);
     static std::vector<int> DownPointers();
+    // Its public hooks, in the engine context too.
+    struct Hooks {
+        std::function<bool(const GameObject&)> targetFilter;
+    };
     // Asked for the object a new pointer lands on; a press it refuses reaches no gesture (an open
     // popup keeps the screen under it from being pressed).
-    static inline std::function<bool(const GameObject&)> targetFilter;
+    static inline std::function<bool(const GameObject&)>& targetFilter = Context<Hooks>().targetFilter;
 
     // Bookkeeping called by gestures.
     static void Register(Gesture* gesture);
@@ -52,8 +57,13 @@ private:
     static void Move(int id, glm::vec2 position);
     static void Up(int id, glm::vec2 position);
 
-    static inline std::map<int, Pointer> pointers;
-    static inline std::vector<Gesture*> gestures;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::map<int, Pointer> pointers;
+        std::vector<Gesture*> gestures;
+    };
+    static inline std::map<int, Pointer>& pointers = Context<State>().pointers;
+    static inline std::vector<Gesture*>& gestures = Context<State>().gestures;
 };
 
 }  // namespace engine

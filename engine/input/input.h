@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/audio_clock.h"
+#include "engine/core/engine_context.h"
 
 namespace engine {
 
@@ -97,10 +98,15 @@ public:
     static void Dispatch();
     static void Reset();
 
+    // Its public hooks, in the engine context too.
+    struct Hooks {
+        std::function<void(const InputEvent&)> pointerHandler;
+        std::vector<std::function<void(const InputEvent&)>> keyObservers;
+    };
     // Set by the gesture system; receives every pointer event in order.
-    static inline std::function<void(const InputEvent&)> pointerHandler;
+    static inline std::function<void(const InputEvent&)>& pointerHandler = Context<Hooks>().pointerHandler;
     // Observers of every key event (the game's pad keys), called in order during Dispatch.
-    static inline std::vector<std::function<void(const InputEvent&)>> keyObservers;
+    static inline std::vector<std::function<void(const InputEvent&)>>& keyObservers = Context<Hooks>().keyObservers;
     // Where arrivalFrame comes from (the audio clock, once there is one).
     static inline std::function<int64_t()>& clockFrame = AudioClock::source;
     // The audio clock's frame now (0 without an audio clock).
@@ -115,11 +121,19 @@ private:
     static inline bool down[static_cast<int>(Key::Count)] = {};
     static inline bool up[static_cast<int>(Key::Count)] = {};
     static inline bool taken[static_cast<int>(Key::Count)] = {};
-    static inline std::vector<InputEvent> queue;
-    static inline bool touchInUse = false;
-    static inline uint64_t pointerPresses = 0;
-    static inline bool dispatching = false;
-    static inline int64_t dispatchFrame = 0;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<InputEvent> queue;
+        bool touchInUse = false;
+        uint64_t pointerPresses = 0;
+        bool dispatching = false;
+        int64_t dispatchFrame = 0;
+    };
+    static inline std::vector<InputEvent>& queue = Context<State>().queue;
+    static inline bool& touchInUse = Context<State>().touchInUse;
+    static inline uint64_t& pointerPresses = Context<State>().pointerPresses;
+    static inline bool& dispatching = Context<State>().dispatching;
+    static inline int64_t& dispatchFrame = Context<State>().dispatchFrame;
 };
 
 }  // namespace engine

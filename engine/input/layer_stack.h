@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 
 class GameObject;
@@ -42,8 +44,13 @@ private:
     static bool TakeBack();
     static void InstallPointerFilter();
 
-    static inline std::vector<Layer*> layers;
-    static inline long nextOrder = 1;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<Layer*> layers;
+        long nextOrder = 1;
+    };
+    static inline std::vector<Layer*>& layers = Context<State>().layers;
+    static inline long& nextOrder = Context<State>().nextOrder;
 };
 
 }  // namespace engine

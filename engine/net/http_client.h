@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "engine/core/engine_context.h"
+
 typedef void CURL;
 typedef void CURLM;
 
@@ -28,9 +30,15 @@ private:
     static bool Add(CURL* easy, WebRequest* request);
     static void Remove(CURL* easy);
 
-    static inline CURLM* multi = nullptr;
-    static inline std::map<CURL*, WebRequest*> transfers;
-    static inline long long lastPolledFrame = -1;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        CURLM* multi = nullptr;
+        std::map<CURL*, WebRequest*> transfers;
+        long long lastPolledFrame = -1;
+    };
+    static inline CURLM*& multi = Context<State>().multi;
+    static inline std::map<CURL*, WebRequest*>& transfers = Context<State>().transfers;
+    static inline long long& lastPolledFrame = Context<State>().lastPolledFrame;
 };
 
 }  // namespace engine::net

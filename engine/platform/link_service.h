@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
+
 namespace engine::platform {
 
 class LinkService {
@@ -28,7 +30,11 @@ public:
 private:
     static bool SystemOpen(const std::string& url);
 
-    static inline Opener opener;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        Opener opener;
+    };
+    static inline Opener& opener = Context<State>().opener;
 };
 
 }  // namespace engine::platform

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_context.h"
+
 namespace engine::platform {
 
 class PackageManager {
@@ -23,7 +25,11 @@ public:
     static void SetApplicationFolders(std::optional<std::vector<std::filesystem::path>> folders);
 
 private:
-    static inline std::optional<std::vector<std::filesystem::path>> folderOverride;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::optional<std::vector<std::filesystem::path>> folderOverride;
+    };
+    static inline std::optional<std::vector<std::filesystem::path>>& folderOverride = Context<State>().folderOverride;
 };
 
 }  // namespace engine::platform

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/input/layer.h"
@@ -72,7 +73,11 @@ private:
     std::vector<Subscription> presses;
     Layer layer;
 
-    static inline Ref<PlatformOverlay> current;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        Ref<PlatformOverlay> current;
+    };
+    static inline Ref<PlatformOverlay>& current = Context<State>().current;
 };
 
 }  // namespace engine::platform

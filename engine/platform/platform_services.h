@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/core/engine_context.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/game_services.h"
@@ -47,9 +48,15 @@ public:
     static void Reset();
 
 private:
-    static inline std::unique_ptr<AdsService> ads;
-    static inline std::unique_ptr<GameServices> games;
-    static inline std::unique_ptr<AnalyticsService> analytics;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::unique_ptr<AdsService> ads;
+        std::unique_ptr<GameServices> games;
+        std::unique_ptr<AnalyticsService> analytics;
+    };
+    static inline std::unique_ptr<AdsService>& ads = Context<State>().ads;
+    static inline std::unique_ptr<GameServices>& games = Context<State>().games;
+    static inline std::unique_ptr<AnalyticsService>& analytics = Context<State>().analytics;
 };
 
 }  // namespace engine::platform

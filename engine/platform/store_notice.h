@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -37,7 +38,11 @@ private:
 
     std::string message_;
     double shownFor = 0.0;
-    static inline Ref<StoreNotice> current;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        Ref<StoreNotice> current;
+    };
+    static inline Ref<StoreNotice>& current = Context<State>().current;
 };
 
 }  // namespace engine::platform

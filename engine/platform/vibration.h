@@ -3,6 +3,8 @@
 // what tests read.
 #pragma once
 
+#include "engine/core/engine_context.h"
+
 namespace engine::platform {
 
 class Vibration {
@@ -15,7 +17,11 @@ public:
 
 private:
     static void OpenControllers();
-    static inline int count = 0;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        int count = 0;
+    };
+    static inline int& count = Context<State>().count;
 };
 
 }  // namespace engine::platform

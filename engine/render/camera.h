@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/render/color.h"
 
 namespace engine {
@@ -54,8 +55,13 @@ public:
     Color backgroundColor = DEFAULT_BACKGROUND;
     // The colour of the bars beside a view that does not fill the screen.
     static constexpr Color BAR_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        ViewShape shape;
+        std::vector<Camera*> enabledCameras;
+    };
     // How every camera's view adapts to the window's shape (tests may switch the rules off).
-    static inline ViewShape shape;
+    static inline ViewShape& shape = Context<State>().shape;
 
     // The first enabled camera on an active object, in the order they were enabled; null if none.
     static Camera* main();
@@ -76,7 +82,7 @@ protected:
     void OnDisable() override;
 
 private:
-    static inline std::vector<Camera*> enabledCameras;
+    static inline std::vector<Camera*>& enabledCameras = Context<State>().enabledCameras;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 
 class FontLibrary {
@@ -31,9 +33,15 @@ private:
     static std::filesystem::path Resolve(std::string_view name);
 
     using Key = std::tuple<std::string, int, int>;
-    static inline std::map<Key, TTF_Font*> fonts;
-    static inline std::map<std::string, std::filesystem::path, std::less<>> paths;
-    static inline bool startedTtf = false;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::map<Key, TTF_Font*> fonts;
+        std::map<std::string, std::filesystem::path, std::less<>> paths;
+        bool startedTtf = false;
+    };
+    static inline std::map<Key, TTF_Font*>& fonts = Context<State>().fonts;
+    static inline std::map<std::string, std::filesystem::path, std::less<>>& paths = Context<State>().paths;
+    static inline bool& startedTtf = Context<State>().startedTtf;
 };
 
 }  // namespace engine

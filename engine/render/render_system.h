@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
@@ -83,8 +84,13 @@ private:
     void WaitForRefresh();
     void Presented();
 
-    static inline RenderSystem* current = nullptr;
-    static inline bool halfResolution = false;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        RenderSystem* current = nullptr;
+        bool halfResolution = false;
+    };
+    static inline RenderSystem*& current = Context<State>().current;
+    static inline bool& halfResolution = Context<State>().halfResolution;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/render/image.h"
 
 typedef struct _RsvgHandle RsvgHandle;
@@ -73,7 +74,11 @@ private:
     Image bitmap_;
     mutable bool drawFailed_ = false;
 
-    static inline uint64_t nextId = 1;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        uint64_t nextId = 1;
+    };
+    static inline uint64_t& nextId = Context<State>().nextId;
 };
 
 }  // namespace engine

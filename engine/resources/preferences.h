@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/resources/folder_lock.h"
 
 namespace engine {
@@ -91,17 +92,31 @@ private:
     static bool Write(const std::string& text);
     static void Failed(const std::string& why, const std::string& notice);
 
-    static inline std::filesystem::path directory;
-    static inline std::map<std::string, std::string, std::less<>> values;
-    static inline Access access = Access::ReadWrite;
-    static inline FolderLock lock;
-    static inline Seen seen;
-    static inline int batchDepth = 0;
-    static inline bool batchPending = false;
-    static inline int failures = 0;
-    static inline int writes = 0;
-    static inline std::string notice;
-    static inline bool noticeGiven = false;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::filesystem::path directory;
+        std::map<std::string, std::string, std::less<>> values;
+        Access access = Access::ReadWrite;
+        FolderLock lock;
+        Seen seen;
+        int batchDepth = 0;
+        bool batchPending = false;
+        int failures = 0;
+        int writes = 0;
+        std::string notice;
+        bool noticeGiven = false;
+    };
+    static inline std::filesystem::path& directory = Context<State>().directory;
+    static inline std::map<std::string, std::string, std::less<>>& values = Context<State>().values;
+    static inline Access& access = Context<State>().access;
+    static inline FolderLock& lock = Context<State>().lock;
+    static inline Seen& seen = Context<State>().seen;
+    static inline int& batchDepth = Context<State>().batchDepth;
+    static inline bool& batchPending = Context<State>().batchPending;
+    static inline int& failures = Context<State>().failures;
+    static inline int& writes = Context<State>().writes;
+    static inline std::string& notice = Context<State>().notice;
+    static inline bool& noticeGiven = Context<State>().noticeGiven;
 };
 
 // The data directory: --data-dir, else $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, the

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 
 class Resources {
@@ -27,7 +29,11 @@ public:
     static constexpr uintmax_t MAX_FILE_BYTES = 256u * 1024u * 1024u;
 
 private:
-    static inline std::vector<std::filesystem::path> roots;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<std::filesystem::path> roots;
+    };
+    static inline std::vector<std::filesystem::path>& roots = Context<State>().roots;
 };
 
 // Reads a whole file with a size limit; used by Resources and by stores outside the resource roots.

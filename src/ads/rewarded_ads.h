@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "src/ads/reward_kind.h"
 
@@ -12,9 +13,15 @@ class RewardedAds : public engine::Component {
 public:
     using RewardedAdsEvent = engine::Event<>;
 
-    static inline RewardedAdsEvent OnBonusAdShowed;
-    static inline RewardedAdsEvent OnRescueAdShowed;
-    static inline RewardedAdsEvent OnRescueAdFailed;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        RewardedAdsEvent OnBonusAdShowed;
+        RewardedAdsEvent OnRescueAdShowed;
+        RewardedAdsEvent OnRescueAdFailed;
+    };
+    static inline RewardedAdsEvent& OnBonusAdShowed = engine::Context<State>().OnBonusAdShowed;
+    static inline RewardedAdsEvent& OnRescueAdShowed = engine::Context<State>().OnRescueAdShowed;
+    static inline RewardedAdsEvent& OnRescueAdFailed = engine::Context<State>().OnRescueAdFailed;
 
     RewardKind currentRewardKind = RewardKind::Rescue;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -147,7 +148,11 @@ private:
     void RefreshSoundsTable();
     engine::AudioSource* SourceOrNull(AudioSourceNames name) const;
 
-    static inline engine::Ref<AudioManager> instance;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<AudioManager> instance;
+    };
+    static inline engine::Ref<AudioManager>& instance = engine::Context<State>().instance;
 };
 
 // Helpers of the sound library; the game does not call them.

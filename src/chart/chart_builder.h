@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/chart/chart_limits.h"
 #include "engine/midi/midi_sequence.h"
 #include "src/chart/drum.h"
 #include "src/core/game_controller.h"
@@ -24,7 +25,6 @@ public:
     // later note-off of the same key.
     using Pairing = std::vector<size_t> (*)(std::span<const SequencedEvent> events);
 
-    static constexpr int PAD_COUNT = 6;
     static constexpr int MARKER_KEY = 43;
     // Charts are authored this many seconds ahead of the music.
     static constexpr float CHART_LEAD = 1.5f;

@@ -90,7 +90,7 @@ void MidiPlayer::InitOwnSong() {
         _source->volume = AudioVolume();
         RouteToMusicGroup();
     }
-    const bool hard = GameController::CurrentDifficulty() == LevelsDifficulty::HARD;
+    const bool hard = IsHard(GameController::CurrentDifficulty());
     LoadChart(ownSong->charts[hard ? 1 : 0], ownSong->name);
     initNotesQueue();
 }

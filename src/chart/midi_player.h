@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_context.h"
+#include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -37,17 +39,21 @@ public:
     using SequencedEvent = ChartBuilder::SequencedEvent;
     using Pairing = ChartBuilder::Pairing;
 
-    static constexpr int PAD_COUNT = ChartBuilder::PAD_COUNT;
     static constexpr int MARKER_KEY = ChartBuilder::MARKER_KEY;
     static constexpr float CHART_LEAD = ChartBuilder::CHART_LEAD;
     // Seconds by which a release and a marker's song start come early.
     static constexpr float NOTE_INTERVAL = -0.15f;
 
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Event<> OnSwitchPlayer;
+        engine::Event<> OnStageStart;
+    };
     // Raised on every change of playback: start, stop, pause, resume.
-    static inline engine::Event<> OnSwitchPlayer;
+    static inline engine::Event<>& OnSwitchPlayer = engine::Context<State>().OnSwitchPlayer;
     // Raised when a stage starts from its beginning (not on a resume or a rescue), once the chart
     // has been rebuilt and before the clock runs.
-    static inline engine::Event<> OnStageStart;
+    static inline engine::Event<>& OnStageStart = engine::Context<State>().OnStageStart;
 
     // --- chart state ---
     int sampleRate = 48000;  // the audio output rate the chart times are counted in

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/render/color.h"
 #include "src/scoring/hit_kind.h"
@@ -26,8 +27,12 @@ public:
     static constexpr float startYPosition = 6.5f;      // world units above the target where a note starts
     static constexpr float alphachangeCounter = 0.5f;  // seconds of the fade-in
 
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Event<> OnLastNote;
+    };
     // Raised when the stage's last note has been recycled.
-    static inline engine::Event<> OnLastNote;
+    static inline engine::Event<>& OnLastNote = engine::Context<State>().OnLastNote;
 
     std::shared_ptr<Drum> drum;
     engine::SpriteRenderer* purpleBall = nullptr;  // the unhit look, child "Purple"

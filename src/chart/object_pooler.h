@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -15,8 +16,12 @@ class GameObject;
 
 class ObjectPooler : public engine::Component {
 public:
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<ObjectPooler> Pooler;
+    };
     // The scene's pool; the instance registers itself when it is created.
-    static inline engine::Ref<ObjectPooler> Pooler;
+    static inline engine::Ref<ObjectPooler>& Pooler = engine::Context<State>().Pooler;
 
     std::string pooledObject;  // name of the object template
     int initPoolSize = 15;

@@ -1,18 +1,18 @@
-// The difficulty-dependent values of Constants: each getter reads the difficulty held by the game
-// controller at the moment of the call.
+// The rules and tables. The difficulty-dependent values are worked out from the difficulty they are
+// given; the forms without one read it from the game controller at the moment of the call.
 #include "src/core/constants.h"
 
 #include "src/core/game_controller.h"
 
 namespace {
 
-bool IsHard() { return GameController::CurrentDifficulty() == LevelsDifficulty::HARD; }
-
-int ByDifficulty(int normal, int hard) { return IsHard() ? hard : normal; }
+int ByDifficulty(LevelsDifficulty difficulty, int normal, int hard) { return IsHard(difficulty) ? hard : normal; }
 
 }  // namespace
 
-int Constants::GameModel::GetDiffMisses() { return ByDifficulty(NORMAL_MISSES_LIMIT, HARD_MISSES_LIMIT); }
+int Constants::GameModel::GetDiffMisses(LevelsDifficulty difficulty) {
+    return ByDifficulty(difficulty, NORMAL_MISSES_LIMIT, HARD_MISSES_LIMIT);
+}
 
 const std::array<float, 3>* Constants::LevelsParameters::MarkersOfLevel(int level) {
     switch (level) {
@@ -25,23 +25,45 @@ const std::array<float, 3>* Constants::LevelsParameters::MarkersOfLevel(int leve
     }
 }
 
-const int (&Constants::LevelsParameters::CurrentComboValues())[3] { return COMBO_VALUES[IsHard() ? 1 : 0]; }
+const int (&Constants::LevelsParameters::ComboValues(LevelsDifficulty difficulty))[3] {
+    return COMBO_VALUES[IsHard(difficulty) ? 1 : 0];
+}
 
-int Constants::Scores::PERFECT_POINTS() { return ByDifficulty(3, 15); }
-int Constants::Scores::BRILLIANT_POINTS() { return ByDifficulty(2, 10); }
-int Constants::Scores::GOOD_POINTS() { return ByDifficulty(1, 5); }
-int Constants::Scores::MISS_POINTS() { return ByDifficulty(-25, -125); }
-int Constants::Scores::NO_MISS_BONUS() { return ByDifficulty(100, 500); }
-int Constants::Scores::ALL_PERFECT_BONNUS() { return ByDifficulty(300, 1500); }
-int Constants::Scores::COMBO_1() { return ByDifficulty(2, 8); }
-int Constants::Scores::COMBO_2() { return ByDifficulty(3, 15); }
-int Constants::Scores::COMBO_3() { return ByDifficulty(5, 25); }
+int Constants::Scores::PERFECT_POINTS(LevelsDifficulty d) { return ByDifficulty(d, 3, 15); }
+int Constants::Scores::BRILLIANT_POINTS(LevelsDifficulty d) { return ByDifficulty(d, 2, 10); }
+int Constants::Scores::GOOD_POINTS(LevelsDifficulty d) { return ByDifficulty(d, 1, 5); }
+int Constants::Scores::MISS_POINTS(LevelsDifficulty d) { return ByDifficulty(d, -25, -125); }
+int Constants::Scores::NO_MISS_BONUS(LevelsDifficulty d) { return ByDifficulty(d, 100, 500); }
+int Constants::Scores::ALL_PERFECT_BONNUS(LevelsDifficulty d) { return ByDifficulty(d, 300, 1500); }
+int Constants::Scores::COMBO_1(LevelsDifficulty d) { return ByDifficulty(d, 2, 8); }
+int Constants::Scores::COMBO_2(LevelsDifficulty d) { return ByDifficulty(d, 3, 15); }
+int Constants::Scores::COMBO_3(LevelsDifficulty d) { return ByDifficulty(d, 5, 25); }
 
-int Constants::Scores::LevelBonus(int level, int stage) {
+int Constants::Scores::LevelBonus(LevelsDifficulty difficulty, int level, int stage) {
     if (level < 1 || level > 5 || stage < 1 || stage > 5) return 0;
-    const auto& table = IsHard() ? HARD_BONUSES : NORMAL_BONUSES;
+    const auto& table = IsHard(difficulty) ? HARD_BONUSES : NORMAL_BONUSES;
     return table[level - 1][stage - 1];
 }
+
+// The forms at the difficulty being played: the one place the tables read the game controller.
+namespace {
+
+LevelsDifficulty Playing() { return GameController::CurrentDifficulty(); }
+
+}  // namespace
+
+int Constants::GameModel::GetDiffMisses() { return GetDiffMisses(Playing()); }
+const int (&Constants::LevelsParameters::CurrentComboValues())[3] { return ComboValues(Playing()); }
+int Constants::Scores::PERFECT_POINTS() { return PERFECT_POINTS(Playing()); }
+int Constants::Scores::BRILLIANT_POINTS() { return BRILLIANT_POINTS(Playing()); }
+int Constants::Scores::GOOD_POINTS() { return GOOD_POINTS(Playing()); }
+int Constants::Scores::MISS_POINTS() { return MISS_POINTS(Playing()); }
+int Constants::Scores::NO_MISS_BONUS() { return NO_MISS_BONUS(Playing()); }
+int Constants::Scores::ALL_PERFECT_BONNUS() { return ALL_PERFECT_BONNUS(Playing()); }
+int Constants::Scores::COMBO_1() { return COMBO_1(Playing()); }
+int Constants::Scores::COMBO_2() { return COMBO_2(Playing()); }
+int Constants::Scores::COMBO_3() { return COMBO_3(Playing()); }
+int Constants::Scores::LevelBonus(int level, int stage) { return LevelBonus(Playing(), level, stage); }
 
 std::string_view Constants::SongNames::OfLevel(int level) {
     switch (level) {

@@ -1,10 +1,13 @@
 // Constants: the fixed rules and tables of the game, all read-only. Values that differ between NORMAL
-// and HARD are getters that look the difficulty up on every call instead of caching it, so a read
-// can never hand out the other difficulty's number.
+// and HARD are getters of the difficulty they are given; each also has a form without one, which
+// looks the difficulty being played up on every call instead of caching it, so a read can never
+// hand out the other difficulty's number.
 #pragma once
 
 #include <array>
 #include <string_view>
+
+#include "src/core/levels_difficulty.h"
 
 class Constants {
 public:
@@ -30,7 +33,8 @@ public:
             "https://play.google.com/store/apps/details?id=com.drumfall.pianofall";
         static constexpr std::array<std::string_view, 5> LevelNames = {"garage", "party", "club", "techno", "Ibiza"};
 
-        // The misses limit of the current difficulty (both limits are 5 today).
+        // The misses limit of a difficulty (both limits are 5 today).
+        static int GetDiffMisses(LevelsDifficulty difficulty);
         static int GetDiffMisses();
     };
 
@@ -47,12 +51,23 @@ public:
 
         // The marker table of level 1 to 5; null for any other level.
         static const std::array<float, 3>* MarkersOfLevel(int level);
-        // COMBO_VALUES of the current difficulty.
+        // COMBO_VALUES of a difficulty, and of the current one.
+        static const int (&ComboValues(LevelsDifficulty difficulty))[3];
         static const int (&CurrentComboValues())[3];
     };
 
     class Scores {
     public:
+        static int PERFECT_POINTS(LevelsDifficulty difficulty);
+        static int BRILLIANT_POINTS(LevelsDifficulty difficulty);
+        static int GOOD_POINTS(LevelsDifficulty difficulty);
+        static int MISS_POINTS(LevelsDifficulty difficulty);
+        static int NO_MISS_BONUS(LevelsDifficulty difficulty);
+        static int ALL_PERFECT_BONNUS(LevelsDifficulty difficulty);
+        static int COMBO_1(LevelsDifficulty difficulty);
+        static int COMBO_2(LevelsDifficulty difficulty);
+        static int COMBO_3(LevelsDifficulty difficulty);
+        // The same values at the difficulty being played.
         static int PERFECT_POINTS();
         static int BRILLIANT_POINTS();
         static int GOOD_POINTS();
@@ -77,7 +92,9 @@ public:
                                                    {6500, 6700, 6850, 11150, 15000},
                                                    {1900, 1450, 3600, 7800, 6500}};
 
-        // The current difficulty's bonus of a level and stage (1 to 5); 0 outside the table.
+        // A difficulty's bonus of a level and stage (1 to 5); 0 outside the table.
+        static int LevelBonus(LevelsDifficulty difficulty, int level, int stage);
+        // The same at the difficulty being played.
         static int LevelBonus(int level, int stage);
     };
 

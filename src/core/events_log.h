@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "src/input/tap.h"
 
@@ -65,7 +66,11 @@ public:
     static void Judge(const Judgement& judgement, int score, int misses);
     // A note's judgement without a tap.
     static void Judge(int pad, int index, std::string_view kind, double distance, int score, int combo, int misses);
-    static inline engine::Event<const Judgement&> OnJudge;
+    // Its public hooks, in the engine context too.
+    struct Hooks {
+        engine::Event<const Judgement&> OnJudge;
+    };
+    static inline engine::Event<const Judgement&>& OnJudge = engine::Context<Hooks>().OnJudge;
 
     // One line: {"event":name,"frame":..,"dsp":..,<fields>}; fields is "" or starts with ",".
     static void Write(std::string_view event, std::string_view fields);
@@ -78,7 +83,13 @@ private:
     // Ends the log after a write or its close failed: reported as a failure of the run.
     static void WriteFailed();
 
-    static inline std::ofstream file;
-    static inline std::string filePath;
-    static inline Counts tally;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::ofstream file;
+        std::string filePath;
+        Counts tally;
+    };
+    static inline std::ofstream& file = engine::Context<State>().file;
+    static inline std::string& filePath = engine::Context<State>().filePath;
+    static inline Counts& tally = engine::Context<State>().tally;
 };

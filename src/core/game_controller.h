@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "src/chart/own_song.h"
+#include "src/core/levels_difficulty.h"
 #include "src/persistence/achievement.h"
 
 namespace engine {
@@ -31,7 +33,6 @@ class MidiPlayer;
 class SaveGame;
 
 enum class GameModes { Career = 0, FreePlay = 1, Demo = 2 };
-enum class LevelsDifficulty { NORMAL = 0, HARD = 1 };
 enum class EndGameStates { WIN = 0, LOOSE = 1 };
 
 class GameController : public engine::Component {
@@ -40,13 +41,20 @@ public:
     // One group per achievement kind: Hours, Points, Levels, FailedStages, MissCombo.
     using AchievementsTable = std::array<std::vector<Achievement>, 5>;
 
-    static inline ControllerEvent OnStageChange;
-    static inline ControllerEvent OnLevelChange;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        ControllerEvent OnStageChange;
+        ControllerEvent OnLevelChange;
+        ControllerEvent OnDifficultyChange;
+        engine::Event<> OnGameEnded;
+    };
+    static inline ControllerEvent& OnStageChange = engine::Context<State>().OnStageChange;
+    static inline ControllerEvent& OnLevelChange = engine::Context<State>().OnLevelChange;
     // Raised after the difficulty has been written; what shows per-difficulty progress reads it again.
-    static inline ControllerEvent OnDifficultyChange;
+    static inline ControllerEvent& OnDifficultyChange = engine::Context<State>().OnDifficultyChange;
     // Raised once EndGame has decided what follows a stage; the command-line start ends a headless
     // run on it.
-    static inline engine::Event<> OnGameEnded;
+    static inline engine::Event<>& OnGameEnded = engine::Context<State>().OnGameEnded;
 
     GameModes gameMode = GameModes::Career;
     LevelsDifficulty levelDifficulty = LevelsDifficulty::NORMAL;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "src/persistence/player_game_state.h"
@@ -106,7 +107,11 @@ private:
     void ChooseTextureQuality();
     void OnSceneLoaded(engine::Scene& scene);
 
-    static inline engine::Ref<GameManager> instance;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<GameManager> instance;
+    };
+    static inline engine::Ref<GameManager>& instance = engine::Context<State>().instance;
     bool initialized = false;
     engine::Subscription sceneLoaded;
     engine::Subscription settingsChange;

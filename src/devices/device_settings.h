@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "src/chart/chart_limits.h"
 #include "engine/input/input.h"
 #include "src/devices/gm_drum_map.h"
 
 class DeviceSettings {
 public:
     static constexpr const char* KEY = "DeviceSettings";
-    static constexpr int PAD_COUNT = 6;
     // Offsets beyond a second are no sound path's delay but a broken value.
     static constexpr double MAX_OFFSET_MS = 1000.0;
     // SDL game controller buttons (SDL_CONTROLLER_BUTTON_*): A kick, X snare drum, Y hi-hat,

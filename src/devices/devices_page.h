@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
 #include "engine/input/layer.h"
 #include "engine/core/event.h"
@@ -31,7 +32,6 @@ struct EventArgs;
 
 class DevicesPage : public engine::Component {
 public:
-    static constexpr int PAD_COUNT = 6;
     static constexpr std::array<const char*, PAD_COUNT> PAD_CAPTIONS = {"KICK", "SNARE", "HI-HAT",
                                                                         "TOM",  "CRASH", "COMPUTER"};
     static constexpr double VISUAL_STEP_MS = 5.0;

@@ -23,7 +23,7 @@ constexpr GUIModel::GuiActions NONE = GUIModel::GuiActions::None;
 void BuildLearn(GameObject* page) {
     GameObject* learn = GameObject::Create("Learn", page);
     UB::Label("Title", learn, {LEFT_X, 3.4f, 0.0f}, {"PLAY THE PADS WITH", "devices.learn.title"}, 0.4f, UB::CYAN);
-    for (int pad = 0; pad < DevicesPage::PAD_COUNT; ++pad) {
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
         const float y = TOP_ROW - ROW_STEP * static_cast<float>(pad);
         UB::ActionButton(DevicesPage::LearnButtonName(pad), learn, {LEFT_X - 2.9f, y, 0.0f}, NONE,
                          {DevicesPage::PAD_CAPTIONS[static_cast<size_t>(pad)], DevicesPage::PadCaptionId(pad)}, false,

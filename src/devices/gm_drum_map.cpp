@@ -17,7 +17,7 @@ constexpr std::array<NoteGroup, 5> GM_GROUPS = {{
     {4, {49, 52, 55, 57}},
 }};
 
-constexpr std::array<int, GmDrumMap::PAD_COUNT> WRITTEN_NOTES = {36, 38, 42, 45, 49, 51};
+constexpr std::array<int, PAD_COUNT> WRITTEN_NOTES = {36, 38, 42, 45, 49, 51};
 
 }  // namespace
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "src/chart/chart_limits.h"
+
 class GmDrumMap {
 public:
     static constexpr int NOTE_COUNT = 128;
-    static constexpr int PAD_COUNT = 6;
     static constexpr int COMPUTER_PAD = 5;
 
     GmDrumMap();

@@ -6,9 +6,10 @@
 
 #include <array>
 
+#include "src/chart/chart_limits.h"
+
 class HitFilter {
 public:
-    static constexpr int PAD_COUNT = 6;
     static constexpr int DEFAULT_VELOCITY_FLOOR = 8;
     static constexpr double DEFAULT_GUARD_MS = 30.0;
 

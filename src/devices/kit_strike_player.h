@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 
+#include "src/chart/chart_limits.h"
 #include "src/devices/midi_hit_reader.h"
 #include "src/devices/midi_kit_input.h"
 
@@ -23,7 +24,6 @@ class AudioSystem;
 
 class KitStrikePlayer {
 public:
-    static constexpr int PAD_COUNT = 6;
 
     // Game thread. Loads the pad samples when they are not loaded yet and takes the audio system
     // the strikes go to; false when there is no real-time audio to play them on.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "engine/platform/sound_pool.h"
 
@@ -23,10 +24,17 @@ public:
     static constexpr const char* SOUNDS_FOLDER = "Resources/Sounds/";
     static constexpr const char* SOUNDS_EXTENSION = ".mp3";
 
-    static inline engine::Ref<AudioCenter> instance;
-    static inline std::unique_ptr<engine::platform::SoundPool> soundObj;
-    static inline std::unique_ptr<engine::platform::SoundPool> soundObj2;
-    static inline std::unique_ptr<engine::platform::SoundPool> soundObj3;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<AudioCenter> instance;
+        std::unique_ptr<engine::platform::SoundPool> soundObj;
+        std::unique_ptr<engine::platform::SoundPool> soundObj2;
+        std::unique_ptr<engine::platform::SoundPool> soundObj3;
+    };
+    static inline engine::Ref<AudioCenter>& instance = engine::Context<State>().instance;
+    static inline std::unique_ptr<engine::platform::SoundPool>& soundObj = engine::Context<State>().soundObj;
+    static inline std::unique_ptr<engine::platform::SoundPool>& soundObj2 = engine::Context<State>().soundObj2;
+    static inline std::unique_ptr<engine::platform::SoundPool>& soundObj3 = engine::Context<State>().soundObj3;
 
     // Loads "Resources/Sounds/" + soundName + ".mp3" into the three players; the id of the third.
     static int loadSound(const std::string& soundName);

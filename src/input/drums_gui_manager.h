@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/ui/animation.h"
@@ -15,7 +16,6 @@ class UIDrumButton;
 
 class DrumsGUIManager : public engine::Component {
 public:
-    static constexpr int PAD_COUNT = 6;
     // Child names of the pads in pad order: kick, snare drum, hi-hat, tom, crash, computer.
     static constexpr std::array<const char*, PAD_COUNT> PAD_NAMES = {"Drum_Kick", "Drum_SnareDrum", "Drum_HiHat",
                                                                      "Drum_Tom",  "Drum_Crash",     "Computer"};

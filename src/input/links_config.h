@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
+
 class LinksConfig {
 public:
     static constexpr const char* PATH = "config/links.xml";
@@ -25,6 +27,11 @@ public:
 private:
     static const std::map<std::string, std::string, std::less<>>& Links();
 
-    static inline std::optional<std::map<std::string, std::string, std::less<>>> links;
-    static inline std::set<std::string, std::less<>> reportedMissing;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::optional<std::map<std::string, std::string, std::less<>>> links;
+        std::set<std::string, std::less<>> reportedMissing;
+    };
+    static inline std::optional<std::map<std::string, std::string, std::less<>>>& links = engine::Context<State>().links;
+    static inline std::set<std::string, std::less<>>& reportedMissing = engine::Context<State>().reportedMissing;
 };

@@ -49,7 +49,7 @@ const char* PadKeyHint::Wanted() const {
     const auto* area = pad.Get()->GetComponent<engine::Collider2D>();
     if (area && !area->enabled()) return "";
     const int id = pad.Get()->id;
-    if (id < 0 || id >= PadKeys::PAD_COUNT) return "";
+    if (id < 0 || id >= PAD_COUNT) return "";
     return engine::Input::KeyName(padKeys->keys[static_cast<size_t>(id)]);
 }
 

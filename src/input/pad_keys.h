@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/engine_context.h"
+#include "src/chart/chart_limits.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
@@ -19,7 +21,6 @@ class DrumsGUIManager;
 
 class PadKeys : public engine::Component {
 public:
-    static constexpr int PAD_COUNT = 6;
     static constexpr std::array<engine::Key, PAD_COUNT> DEFAULT_KEYS = {
         engine::Key::Space, engine::Key::F, engine::Key::J, engine::Key::K, engine::Key::L, engine::Key::D};
 
@@ -39,6 +40,10 @@ private:
     DrumsGUIManager* Drums();
 
 
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::vector<engine::Ref<PadKeys>> live;
+    };
     // The enabled components; weak, so one torn down without being disabled first is skipped.
-    static inline std::vector<engine::Ref<PadKeys>> live;
+    static inline std::vector<engine::Ref<PadKeys>>& live = engine::Context<State>().live;
 };

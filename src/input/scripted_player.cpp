@@ -85,7 +85,7 @@ void ScriptedPlayer::LateUpdate() {
     std::vector<Tap> strikes;
     for (const auto& drum : inFlight->drumList) {
         const int pad = drum->DrumNumber;
-        if (pad < 0 || pad >= DrumsGUIManager::PAD_COUNT) continue;
+        if (pad < 0 || pad >= PAD_COUNT) continue;
         // Aimed at the note's landing as heard, where the judge has its zero.
         const double heard = drum->EndTime - lead;
         if (clock < inFlight->timing.ChartTimeOf(heard)) continue;

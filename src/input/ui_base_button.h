@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/input/hit_data.h"
 #include "src/input/gui_model.h"
@@ -15,8 +16,12 @@ class UIBaseButton : public engine::Component {
 public:
     using ButtonEvent = engine::Event<UIBaseButton*, const EventArgs&>;
 
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        ButtonEvent ButtonClicked;
+    };
     // One event for the whole class, not one per button: handlers select on the sender's action.
-    static inline ButtonEvent ButtonClicked;
+    static inline ButtonEvent& ButtonClicked = engine::Context<State>().ButtonClicked;
 
     GUIModel::GuiActions buttonClickAction = GUIModel::GuiActions::None;
 

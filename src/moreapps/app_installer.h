@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "src/moreapps/installer_app_info.h"
 #include "src/moreapps/orvane_extension.h"
@@ -82,7 +83,11 @@ private:
     void OpenStorePage(const InstallerAppInfo& app);
     bool IconsReady();
 
-    static inline engine::Ref<AppInstaller> instance;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<AppInstaller> instance;
+    };
+    static inline engine::Ref<AppInstaller>& instance = engine::Context<State>().instance;
     AppInstallCallback onAppInstall;
     ReadyCallback onInstallerReady;
     bool unanswered = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/options.h"
 
 class CatalogueConfig {
@@ -35,6 +36,11 @@ public:
 private:
     static std::string CheckedAddress(std::string url, const char* what);
 
-    static inline std::optional<Values> values;
-    static inline std::string overrideAddress;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        std::optional<Values> values;
+        std::string overrideAddress;
+    };
+    static inline std::optional<Values>& values = engine::Context<State>().values;
+    static inline std::string& overrideAddress = engine::Context<State>().overrideAddress;
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "engine/net/web_request.h"
 #include "engine/render/image.h"
@@ -68,7 +69,11 @@ private:
     engine::Routine AsyncUpdate();
     engine::Routine LoadIconTexture(std::shared_ptr<AppInfo> app, int textureSize);
 
-    static inline engine::Ref<OrvaneApi> instance;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<OrvaneApi> instance;
+    };
+    static inline engine::Ref<OrvaneApi>& instance = engine::Context<State>().instance;
     engine::Ref<AppInstaller> installer;
     std::shared_ptr<AppInfo> currentApp;
 };

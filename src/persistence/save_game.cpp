@@ -15,7 +15,7 @@ std::vector<LevelObject> FreshLevels(int levelCount) {
     return levels;
 }
 
-bool IsHard() { return GameController::CurrentDifficulty() == LevelsDifficulty::HARD; }
+bool PlayingHard() { return IsHard(GameController::CurrentDifficulty()); }
 
 bool HasFiveByFive(const std::optional<std::vector<LevelObject>>& list, int levelCount) {
     if (!list || static_cast<int>(list->size()) != levelCount) return false;
@@ -36,7 +36,7 @@ void SaveGame::ResetSettings() {
 // A record whose lists are not five levels of five stages cannot be indexed safely; a stored one
 // is refused at load, and one built in memory is given fresh progress rather than read past its end.
 std::vector<LevelObject>& SaveGame::CurrentList() {
-    auto& list = IsHard() ? hardLevelsValues : normalLevelsValues;
+    auto& list = PlayingHard() ? hardLevelsValues : normalLevelsValues;
     if (!HasFiveByFive(list, levelCount)) ResetSettings();
     return *list;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "src/persistence/settings_values_names.h"
 
@@ -30,13 +31,23 @@ public:
     // Part of the stored document; nothing reads it.
     bool lowMemory = false;
 
-    static inline SettingsChange OnSettingsChange;
-    static inline SettingsChange OnToggleEffect;
-    static inline SettingsChange OnVibrationsChange;
-    static inline SettingsChange OnAudioVolumeChange;
-    static inline SettingsChange OnDrumsVolumeChange;
-    static inline SettingsChange OnEffectsVolumeChange;
-    static inline SettingsChange OnMenuMusicChange;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        SettingsChange OnSettingsChange;
+        SettingsChange OnToggleEffect;
+        SettingsChange OnVibrationsChange;
+        SettingsChange OnAudioVolumeChange;
+        SettingsChange OnDrumsVolumeChange;
+        SettingsChange OnEffectsVolumeChange;
+        SettingsChange OnMenuMusicChange;
+    };
+    static inline SettingsChange& OnSettingsChange = engine::Context<State>().OnSettingsChange;
+    static inline SettingsChange& OnToggleEffect = engine::Context<State>().OnToggleEffect;
+    static inline SettingsChange& OnVibrationsChange = engine::Context<State>().OnVibrationsChange;
+    static inline SettingsChange& OnAudioVolumeChange = engine::Context<State>().OnAudioVolumeChange;
+    static inline SettingsChange& OnDrumsVolumeChange = engine::Context<State>().OnDrumsVolumeChange;
+    static inline SettingsChange& OnEffectsVolumeChange = engine::Context<State>().OnEffectsVolumeChange;
+    static inline SettingsChange& OnMenuMusicChange = engine::Context<State>().OnMenuMusicChange;
 
     // GameManager's record.
     static Settings* Instance();

@@ -31,7 +31,7 @@ TimingHistory::Attempt TimingRecorder::AttemptOf(const TimingResults& r) {
     TimingHistory::Attempt attempt;
     attempt.accuracy = r.Accuracy();
     attempt.bestCombo = r.BestCombo();
-    for (int pad = 0; pad < TimingResults::PAD_COUNT; ++pad) {
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
         const TimingResults::PadStats stats = r.Pad(pad);
         attempt.early += stats.early;
         attempt.late += stats.late;

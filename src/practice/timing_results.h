@@ -6,9 +6,10 @@
 
 #include <vector>
 
+#include "src/chart/chart_limits.h"
+
 class TimingResults {
 public:
-    static constexpr int PAD_COUNT = 6;
     // Within this of the note's moment a hit is neither early nor late.
     static constexpr double ON_TIME_MS = 10.0;
 

@@ -26,7 +26,7 @@ std::string Percent(double value) {
 }
 
 TimingHistory::StageKey KeyOf(const ScoresSceneController& controller) {
-    return {controller.level, controller.stage, GameController::CurrentDifficulty() == LevelsDifficulty::HARD};
+    return {controller.level, controller.stage, IsHard(GameController::CurrentDifficulty())};
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ void TimingSummaryPage::BuildObjects(GameObject* normal) {
     bestText = UB::Label("BestAccuracy", page, {LEFT, BEST_Y, 0.0f}, "", 0.2f, UB::TEXT, TextAnchor::MiddleLeft);
     comboText = UB::Label("BestCombo", page, {RIGHT, STATS_Y, 0.0f}, "", 0.3f, UB::MAGENTA, TextAnchor::MiddleRight);
     BuildGraph();
-    const float column = (RIGHT - LEFT) / static_cast<float>(TimingResults::PAD_COUNT);
-    for (int pad = 0; pad < TimingResults::PAD_COUNT; ++pad) {
+    const float column = (RIGHT - LEFT) / static_cast<float>(PAD_COUNT);
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
         const float x = LEFT + column * (static_cast<float>(pad) + 0.5f);
         UB::Label("Pad" + std::to_string(pad), page, {x, PADS_Y, 0.0f}, PracticeWords::PadName(pad), 0.26f,
                   PAD_COLORS[static_cast<size_t>(pad)]);
@@ -195,7 +195,7 @@ void TimingSummaryPage::Fill(const TimingResults& results, double bestAccuracy) 
     const std::string early = PracticeWords::Get("practice.early", "EARLY");
     const std::string late = PracticeWords::Get("practice.late", "LATE");
     const std::string missed = PracticeWords::Get("practice.missed", "MISSED");
-    for (int pad = 0; pad < TimingResults::PAD_COUNT; ++pad) {
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
         const TimingResults::PadStats stats = results.Pad(pad);
         const std::string mean = stats.hits > 0 ? Signed(stats.meanErrorMs) + ms : "-";
         padTexts[static_cast<size_t>(pad)]->text = mean + "\n" + early + " " + std::to_string(stats.early) + "\n" +

@@ -30,7 +30,7 @@ public:
     // The graph's error range, bottom (early) to top (late), in milliseconds.
     static constexpr double GRAPH_EARLIEST_MS = -650.0;
     static constexpr double GRAPH_LATEST_MS = 200.0;
-    static constexpr std::array<engine::Color, TimingResults::PAD_COUNT> PAD_COLORS = {
+    static constexpr std::array<engine::Color, PAD_COUNT> PAD_COLORS = {
         engine::Color::FromHex(0xff2b5a), engine::Color::FromHex(0xffe03a), engine::Color::FromHex(0x20e3ff),
         engine::Color::FromHex(0xff2bd6), engine::Color::FromHex(0x4dff88), engine::Color::FromHex(0xb59cff)};
 
@@ -53,7 +53,7 @@ public:
     engine::Text* accuracyText = nullptr;
     engine::Text* bestText = nullptr;
     engine::Text* comboText = nullptr;
-    std::array<engine::Text*, TimingResults::PAD_COUNT> padTexts{};
+    std::array<engine::Text*, PAD_COUNT> padTexts{};
     std::vector<engine::SpriteRenderer*> dots;  // the first `dotsUsed` are shown
     size_t dotsUsed = 0;
     UIButtonClick* toggle = nullptr;

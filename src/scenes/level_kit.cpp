@@ -135,12 +135,12 @@ struct PadLook {
 };
 
 // In pad order: kick, snare drum, hi-hat, tom, crash, computer.
-const PadLook PAD_LOOKS[LevelKit::PAD_COUNT] = {
+const PadLook PAD_LOOKS[PAD_COUNT] = {
     {"pad_kick", {2.3f, 2.3f}, 0.7f},  {"pad_snare", {2.4f, 1.9f}, 0.19f},  {"pad_hihat", {2.4f, 2.7f}, -0.21f},
     {"pad_tom", {2.4f, 2.4f}, -0.06f}, {"pad_crash", {2.4f, 2.7f}, -0.21f}, {"pad_computer", {2.4f, 2.2f}, 0.29f},
 };
 
-constexpr const char* PAD_SOUNDS[LevelKit::PAD_COUNT] = {"Kick", "SnareDrum", "HiHat", "TomTom", "Ride", "Computer"};
+constexpr const char* PAD_SOUNDS[PAD_COUNT] = {"Kick", "SnareDrum", "HiHat", "TomTom", "Ride", "Computer"};
 constexpr glm::vec2 PAD_TOUCH_AREA{2.45f, 3.4f};
 
 // The eight hit animations of a pad picture: a punch, a wobble to each side, a bounce...
@@ -246,14 +246,14 @@ UIDrumButton* BuildPad(GameObject* kit, int index, const std::shared_ptr<engine:
 void BuildLanesAndFrameAnimation(GameObject* kit, const LevelKit::Venue& venue) {
     GameObject* lanes = GameObject::Create("Lanes", kit);
     lanes->transform.localPosition = {0.0f, 0.0f, 0.3f};
-    for (int i = 0; i < LevelKit::PAD_COUNT; ++i) {
+    for (int i = 0; i < PAD_COUNT; ++i) {
         Picture("Lane" + std::to_string(i), lanes, {LevelKit::PAD_X[i], LevelKit::TARGET_Y + 3.0f, 0.0f}, "lane_glow",
                 {1.3f, 6.0f}, venue.lanes[i].WithAlpha(0.0f));
     }
     auto* frames = kit->AddComponent<engine::Animation>();
-    for (int i = 0; i < LevelKit::PAD_COUNT; ++i) {
+    for (int i = 0; i < PAD_COUNT; ++i) {
         auto clip = std::make_shared<AnimationClip>("FrameAnimation" + std::to_string(i));
-        for (int j = 0; j < LevelKit::PAD_COUNT; ++j) {
+        for (int j = 0; j < PAD_COUNT; ++j) {
             const std::string path = "Lanes/Lane" + std::to_string(j);
             const Color off = venue.lanes[j].WithAlpha(0.0f);
             if (j == i) {
@@ -271,7 +271,7 @@ void BuildKit(const LevelKit::Venue& venue, const LevelKit::PadClips& padClips) 
     // The rug is as wide as the kit: the manager fits the kit to a narrower screen by it.
     Picture("tmpSprite", kit, {0.0f, -4.5f, 0.4f}, "rug", {LevelKit::KIT_WIDTH, 1.0f});
     BuildLanesAndFrameAnimation(kit, venue);
-    for (int pad = 0; pad < LevelKit::PAD_COUNT; ++pad) BuildPad(kit, pad, padClips[pad]);
+    for (int pad = 0; pad < PAD_COUNT; ++pad) BuildPad(kit, pad, padClips[pad]);
     kit->AddComponent<DrumsGUIManager>();
     kit->AddComponent<PadKeys>();
 }

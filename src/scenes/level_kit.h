@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "src/chart/chart_limits.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/color.h"
@@ -33,7 +34,6 @@ public:
     // The kit's own pictures (pads, notes, panels), shared by every venue.
     static constexpr const char* KIT_ART = "sprites/garage/";
 
-    static constexpr int PAD_COUNT = 6;
     // World x of each pad, in pad order (kick, snare drum, hi-hat, tom, crash, computer); from left
     // to right the kit reads hi-hat, snare drum, kick, tom, crash, computer.
     static constexpr std::array<float, PAD_COUNT> PAD_X = {-1.25f, -3.75f, -6.25f, 1.25f, 3.75f, 6.25f};

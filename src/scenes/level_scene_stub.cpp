@@ -68,13 +68,13 @@ void AddHitDisplay(engine::GameObject& pad) {
 
 UIDrumButton* DefaultPad(engine::GameObject& pad, int index) {
     if (index == 0) return pad.AddComponent<UIKickButton>();
-    if (index == DrumsGUIManager::PAD_COUNT - 1) return pad.AddComponent<UIComputerButton>();
+    if (index == PAD_COUNT - 1) return pad.AddComponent<UIComputerButton>();
     return pad.AddComponent<UIDrumButton>();
 }
 
 void BuildPads(const LevelSceneStub::PadClips& padClips, const LevelSceneStub::PadMaker& makePad) {
     engine::GameObject* kit = engine::GameObject::Create("DrumsGUI");
-    for (int pad = 0; pad < DrumsGUIManager::PAD_COUNT; ++pad) {
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
         engine::GameObject* padObject = engine::GameObject::Create(DrumsGUIManager::PAD_NAMES[pad], kit);
         padObject->transform.localPosition = {(pad - 2.5f) * PAD_SPACING, PAD_Y, 0.0f};
         engine::GameObject* target = engine::GameObject::Create("TargetObject", padObject);
@@ -87,7 +87,7 @@ void BuildPads(const LevelSceneStub::PadClips& padClips, const LevelSceneStub::P
     }
     // One short frame animation per pad.
     auto* frames = kit->AddComponent<engine::Animation>();
-    for (int pad = 0; pad < DrumsGUIManager::PAD_COUNT; ++pad) {
+    for (int pad = 0; pad < PAD_COUNT; ++pad) {
         auto clip = std::make_shared<engine::AnimationClip>(DrumsGUIManager::FrameAnimationName + std::to_string(pad));
         clip->SetLength(0.15f);
         frames->AddClip(std::move(clip));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "src/chart/chart_limits.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -20,7 +21,6 @@ class UIDrumButton;
 
 class LevelSceneStub {
 public:
-    static constexpr int PAD_COUNT = 6;
     using PadClips = std::array<std::shared_ptr<engine::AudioClip>, PAD_COUNT>;
     // Adds the pad component to a pad's object (the kick, drum and computer pads when none is given).
     using PadMaker = std::function<UIDrumButton*(engine::GameObject& pad)>;

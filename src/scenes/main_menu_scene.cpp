@@ -35,6 +35,7 @@
 #include "src/screens/main_menu_shows_manager.h"
 #include "src/screens/rate_us_popup.h"
 #include "src/screens/screen_fader.h"
+#include "src/songs/songs_scene.h"
 #include "src/stages/main_menu_crowd_animation.h"
 #include "src/stages/main_menu_lasers_controller.h"
 #include "src/stages/main_menu_lights_controller.h"
@@ -186,6 +187,7 @@ void BuildMainPart(GameObject* canvas) {
                {"CAREER", "menu.career"}, 0.06f, 0.5f);
     MenuButton("FreePlayButton", part, {0.0f, 0.05f, 0.0f}, "sprites/menu/button_cyan", {4.6f, 1.28f}, Action::FreePlay,
                {"FREE PLAY", "menu.free_play"}, 0.06f, 0.5f);
+    SongsScene::MakeButton(part, {4.0f, 0.05f, 0.0f});
 
     const float y = -1.6f;
     const float step = 1.6f;

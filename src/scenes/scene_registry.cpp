@@ -17,6 +17,7 @@
 #include "src/scenes/level5_ibiza_scene.h"
 #include "src/scenes/main_menu_scene.h"
 #include "src/scenes/scores_scene.h"
+#include "src/songs/songs_scene.h"
 #include "src/scenes/more_apps_scene.h"
 #include "src/scenes/splash_scene.h"
 #include "src/songs/songs_command.h"
@@ -45,5 +46,6 @@ void SceneRegistry::RegisterAll(const engine::Options& options) {
     MoreAppsScene::Register(options);
     engine::SceneManager::Register(AboutUsScene::NAME, AboutUsScene::BUILD_INDEX, AboutUsScene::Build);
     DevicesScene::Register();
+    SongsScene::Register();
     GameTemplates::RegisterAll();
 }

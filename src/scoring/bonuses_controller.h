@@ -3,6 +3,7 @@
 // static fields, like the score bookkeeping it writes into.
 #pragma once
 
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "src/scoring/bonuses_kind.h"
 
@@ -10,10 +11,16 @@ class BonusesController {
 public:
     using BonusesEvent = engine::Event<>;
 
-    static inline BonusesKind currentBonus = BonusesKind::None;  // offered at the present stage choice
-    static inline BonusesKind choosenBonus = BonusesKind::None;  // won, applied at stage start
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        BonusesKind currentBonus = BonusesKind::None;  // offered at the present stage choice
+        BonusesKind choosenBonus = BonusesKind::None;  // won, applied at stage start
+        BonusesEvent OnBonusChange;
+    };
+    static inline BonusesKind& currentBonus = engine::Context<State>().currentBonus;
+    static inline BonusesKind& choosenBonus = engine::Context<State>().choosenBonus;
     // Raised when an offer is drawn and when a bonus is applied.
-    static inline BonusesEvent OnBonusChange;
+    static inline BonusesEvent& OnBonusChange = engine::Context<State>().OnBonusChange;
 
     // A fresh offer: everything reset, then one bonus drawn.
     static void GetRandomBonus();

@@ -11,17 +11,22 @@ void ScoreController::Awake() {
     if (controller && controller->GameMode() == GameModes::FreePlay) gameObject()->SetActive(false);
 }
 
+StageScore& ScoreController::Stage() {
+    current.difficulty = GameController::CurrentDifficulty();
+    return current;
+}
+
 void ScoreController::Announce(unsigned changes) {
     if (changes & StageScore::COMBO) OnComboChange.Invoke();
     if (changes & StageScore::SCORE) OnScoreChange.Invoke();
     if (changes & StageScore::MISSES) OnMissesChange.Invoke();
 }
 
-void ScoreController::Score(int v) { Announce(current.AddPoints(v)); }
+void ScoreController::Score(int v) { Announce(Stage().AddPoints(v)); }
 
 void ScoreController::Misses(int v) {
     if (v < 0) {
-        Announce(current.TakeBackMisses(-v));
+        Announce(Stage().TakeBackMisses(-v));
         return;
     }
     if (!CountMiss()) return;
@@ -29,30 +34,30 @@ void ScoreController::Misses(int v) {
 }
 
 bool ScoreController::CountMiss() {
-    const StageScore::MissResult result = current.CountMiss();
+    const StageScore::MissResult result = Stage().CountMiss();
     Announce(result.changes);
     return result.reachedLimit;
 }
 
 int ScoreController::Hit(HitKind kind) {
     int points = 0;
-    Announce(current.AddHit(kind, points));
+    Announce(Stage().AddHit(kind, points));
     return points;
 }
 
-int ScoreController::Combo() { return current.ComboBonus(); }
+int ScoreController::Combo() { return Stage().ComboBonus(); }
 
 void ScoreController::Combo(int v) {
     if (v == 1) {
         combo += 1;
         missCombo = 0;
     } else {
-        current.BreakCombo();
+        Stage().BreakCombo();
     }
     Announce(StageScore::COMBO);
 }
 
-int ScoreController::MissCombo() { return current.MissMultiplier(); }
+int ScoreController::MissCombo() { return Stage().MissMultiplier(); }
 
 void ScoreController::MissCombo(int v) {
     if (v != 0) {
@@ -65,19 +70,19 @@ void ScoreController::MissCombo(int v) {
 void ScoreController::ResetAll() {
     // Everything is cleared before anyone hears of it: a listener that reads the miss combo on the
     // misses change must see the new stage, not the run that lost the last one.
-    current.Reset();
+    Stage().Reset();
     Announce(StageScore::SCORE | StageScore::MISSES);
 }
 
 int ScoreController::GetLvlBonus() {
     GameController* controller = GameController::Instance();
     const int bonus =
-        controller ? Constants::Scores::LevelBonus(controller->CurrentLvl(), controller->CurrentStage()) : 0;
+        controller ? Constants::Scores::LevelBonus(controller->LevelDifficulty(), controller->CurrentLvl(), controller->CurrentStage()) : 0;
     currentStageObject.LevelBonus = bonus;
     return bonus;
 }
 
-void ScoreController::SetBonuses() { Announce(current.AddStageBonuses(GetLvlBonus())); }
+void ScoreController::SetBonuses() { Announce(Stage().AddStageBonuses(GetLvlBonus())); }
 
 void ScoreController::IncreaseMissCombo() {
     GameController* controller = GameController::Instance();

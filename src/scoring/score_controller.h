@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "src/persistence/stage_object.h"
 #include "src/scoring/hit_kind.h"
@@ -15,8 +16,15 @@
 
 class ScoreController : public engine::Component {
 public:
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        StageScore current;
+        engine::Event<> OnScoreChange;
+        engine::Event<> OnComboChange;
+        engine::Event<> OnMissesChange;
+    };
     // The score of the stage being played.
-    static inline StageScore current;
+    static inline StageScore& current = engine::Context<State>().current;
 
     static inline int& score = current.score;
     static inline int& misses = current.misses;
@@ -27,9 +35,9 @@ public:
     static inline bool& comBu = current.comboBooster;
     static inline StageObject& currentStageObject = current.record;
 
-    static inline engine::Event<> OnScoreChange;
-    static inline engine::Event<> OnComboChange;
-    static inline engine::Event<> OnMissesChange;
+    static inline engine::Event<>& OnScoreChange = engine::Context<State>().OnScoreChange;
+    static inline engine::Event<>& OnComboChange = engine::Context<State>().OnComboChange;
+    static inline engine::Event<>& OnMissesChange = engine::Context<State>().OnMissesChange;
 
     static int Score() { return score; }
     static int Misses() { return misses; }
@@ -65,6 +73,8 @@ protected:
     void Awake() override;
 
 private:
+    // The stage's score, priced at the difficulty being played.
+    static StageScore& Stage();
     // Raises the events of the parts a change moved, combo first, misses last.
     static void Announce(unsigned changes);
 };

@@ -2,17 +2,17 @@
 
 #include "src/core/constants.h"
 
-int StageScore::MissesLimit() const { return Constants::GameModel::GetDiffMisses() + bonusMisses; }
+int StageScore::MissesLimit() const { return Constants::GameModel::GetDiffMisses(difficulty) + bonusMisses; }
 
 int StageScore::ComboBonus() {
-    const int(&steps)[3] = Constants::LevelsParameters::CurrentComboValues();
+    const int(&steps)[3] = Constants::LevelsParameters::ComboValues(difficulty);
     int bonus = 0;
     if (combo >= steps[2]) {
-        bonus = Constants::Scores::COMBO_3();
+        bonus = Constants::Scores::COMBO_3(difficulty);
     } else if (combo >= steps[1]) {
-        bonus = Constants::Scores::COMBO_2();
+        bonus = Constants::Scores::COMBO_2(difficulty);
     } else if (combo >= steps[0]) {
-        bonus = Constants::Scores::COMBO_1();
+        bonus = Constants::Scores::COMBO_1(difficulty);
     }
     if (comboBooster) bonus *= 2;
     comboBonus = bonus;
@@ -36,15 +36,15 @@ unsigned StageScore::AddHit(HitKind kind, int& points) {
         case HitKind::Miss: return BreakCombo();
         case HitKind::Good:
             record.GoodCount += 1;
-            points = Constants::Scores::GOOD_POINTS();
+            points = Constants::Scores::GOOD_POINTS(difficulty);
             break;
         case HitKind::Brilliant:
             record.BrilliantCount += 1;
-            points = Constants::Scores::BRILLIANT_POINTS();
+            points = Constants::Scores::BRILLIANT_POINTS(difficulty);
             break;
         case HitKind::Perfect:
             record.PerfectCount += 1;
-            points = Constants::Scores::PERFECT_POINTS();
+            points = Constants::Scores::PERFECT_POINTS(difficulty);
             break;
     }
     // The hit joins the combo first, so its points come with the bonus of the combo it belongs to.
@@ -68,7 +68,7 @@ StageScore::MissResult StageScore::CountMiss() {
     combo = 0;
     missCombo += 1;
     // The combo was just broken: the cost carries no combo bonus.
-    AddPoints(Constants::Scores::MISS_POINTS() * MissMultiplier());
+    AddPoints(Constants::Scores::MISS_POINTS(difficulty) * MissMultiplier());
     result.changes = COMBO | SCORE | MISSES;
     result.counted = true;
     result.reachedLimit = misses == MissesLimit();
@@ -88,10 +88,10 @@ unsigned StageScore::AddStageBonuses(int levelBonus) {
     unsigned changes = AddPoints(levelBonus);
     if (misses != 0) return changes;
     if (record.GoodCount != 0 || record.BrilliantCount != 0) {
-        record.NoMissesBonus = Constants::Scores::NO_MISS_BONUS();
+        record.NoMissesBonus = Constants::Scores::NO_MISS_BONUS(difficulty);
         changes |= AddPoints(record.NoMissesBonus);
     } else {
-        record.AllPerfectBonus = Constants::Scores::ALL_PERFECT_BONNUS();
+        record.AllPerfectBonus = Constants::Scores::ALL_PERFECT_BONNUS(difficulty);
         changes |= AddPoints(record.AllPerfectBonus);
     }
     return changes;

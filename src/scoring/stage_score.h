@@ -5,6 +5,7 @@
 // parts moved, so whoever owns it can tell the displays once the value is consistent again.
 #pragma once
 
+#include "src/core/levels_difficulty.h"
 #include "src/persistence/stage_object.h"
 #include "src/scoring/hit_kind.h"
 
@@ -27,6 +28,8 @@ public:
     int bonusMisses = 0;
     bool comboBooster = false;
     StageObject record;
+    // The difficulty the stage is played at: it prices every hit, miss and bonus.
+    LevelsDifficulty difficulty = LevelsDifficulty::NORMAL;
 
     // The misses that lose the stage at the difficulty being played, bonus misses included.
     int MissesLimit() const;

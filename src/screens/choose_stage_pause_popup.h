@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -43,7 +44,11 @@ public:
     static constexpr double WATCH_INTERVAL = 0.1;
     static constexpr int RESCUED_MISSES = 5;
 
-    static inline GameChange OnGamePlay;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        GameChange OnGamePlay;
+    };
+    static inline GameChange& OnGamePlay = engine::Context<State>().OnGamePlay;
 
     // Found when the popup is created.
     engine::Ref<engine::GameObject> pauseButton;

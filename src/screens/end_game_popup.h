@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -43,7 +44,11 @@ public:
     static constexpr float CHARACTERS_DELAY = 0.5f;
     static constexpr const char* CHARACTERS_STATE = "Enter";
 
-    static inline EndGameEvent OnGameEnd;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        EndGameEvent OnGameEnd;
+    };
+    static inline EndGameEvent& OnGameEnd = engine::Context<State>().OnGameEnd;
 
     engine::Ref<engine::Text> scorePoints;
     engine::Ref<engine::Text> highScorePoints;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/ref.h"
 #include "engine/input/focusable.h"
 
@@ -70,5 +71,9 @@ private:
     uint64_t seenPointerPresses = 0;
     std::vector<Command> gamepadCommands;
     engine::Ref<FocusRing> ring;
-    static inline engine::Ref<FocusNavigator> current;
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Ref<FocusNavigator> current;
+    };
+    static inline engine::Ref<FocusNavigator>& current = engine::Context<State>().current;
 };

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_context.h"
 #include "engine/input/layer.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -40,8 +41,12 @@ public:
     static constexpr float animationTime = 0.2f;
     static constexpr float DEPTH = -80.0f;
 
+    // This part's fields in the engine context (engine/core/engine_context.h).
+    struct State {
+        engine::Event<bool> OnShow;
+    };
     // Raised with true when the panel opens in the main menu, with false on every Hide.
-    static inline engine::Event<bool> OnShow;
+    static inline engine::Event<bool>& OnShow = engine::Context<State>().OnShow;
 
     engine::Ref<engine::Slider> audioSlider;
     engine::Ref<engine::Slider> drumsSlider;

@@ -169,7 +169,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         hit.downbeat = it != result.chart.bars.end() && std::abs(*it - hit.time) <= ON_BEAT;
     }
     result.heard = result.chart.hits;
-    result.chart.Enforce(ChartDifficulty::Hard);
+    result.chart.Enforce(LevelsDifficulty::HARD);
     if (progress) progress(1.0);
     return result;
 }

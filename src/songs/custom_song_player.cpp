@@ -5,6 +5,8 @@
 #include "src/chart/midi_player.h"
 #include "src/core/game_manager.h"
 #include "src/songs/custom_song_scores.h"
+#include "src/songs/drum_stem_player.h"
+#include "src/songs/song_cache.h"
 #include "src/songs/own_songs_chooser.h"
 #include "src/songs/songs_command.h"
 
@@ -12,29 +14,38 @@ using engine::Log;
 
 void CustomSongPlayer::Begin(const engine::Options& options) {
     songsFolder = SongsCommand::SongsFolder(options);
+    SetDataFolder(SongsCommand::DataFolder(options));
     OwnSongsChooser::AttachToLevelScenes();
 }
 
-std::shared_ptr<engine::AudioClip> CustomSongPlayer::Clip(const PlayableSong& song) {
-    if (auto kept = Kept(song.song.audio)) return kept;
-    Keep(song.song.audio, engine::AudioClip::LoadFile(song.song.audio));
+void CustomSongPlayer::SetDataFolder(const std::filesystem::path& dataFolder) {
+    cacheFile = dataFolder.empty() ? std::filesystem::path() : SongCache::FileFor(dataFolder, songsFolder);
+    SongLibrary::SetGeneratedChartsFolder(dataFolder.empty() ? std::filesystem::path() : dataFolder / "charts");
+}
+
+SongLibrary CustomSongPlayer::ScanSongs() { return SongLibrary::Scan(songsFolder, cacheFile); }
+
+StemMix CustomSongPlayer::Clip(const PlayableSong& song) {
+    if (auto kept = Kept(song.song.folder)) return *kept;
+    Keep(song.song.folder, StemMix::Load(song.song));
     return clip;
 }
 
-std::shared_ptr<engine::AudioClip> CustomSongPlayer::Kept(const std::filesystem::path& file) {
-    return clip && clipFile == file ? clip : nullptr;
+std::optional<StemMix> CustomSongPlayer::Kept(const std::filesystem::path& folder) {
+    if (!clip.backing || clipFolder != folder) return std::nullopt;
+    return clip;
 }
 
-void CustomSongPlayer::Keep(const std::filesystem::path& file, std::shared_ptr<engine::AudioClip> loaded) {
+void CustomSongPlayer::Keep(const std::filesystem::path& folder, StemMix loaded) {
     clip = std::move(loaded);
-    clipFile = clip ? file : std::filesystem::path();
+    clipFolder = clip.backing ? folder : std::filesystem::path();
 }
 
 std::optional<OwnSong> CustomSongPlayer::MakeOwnSong(const PlayableSong& song, std::string& error) {
     OwnSong own;
     own.name = song.Id();
     own.title = song.Caption();
-    own.clip = Clip(song);
+    own.clip = Clip(song).backing;
     if (!own.clip) {
         error = Log::Cat("the audio of ", song.Id(), " cannot be decoded");
         return std::nullopt;
@@ -54,12 +65,13 @@ bool CustomSongPlayer::Play(const PlayableSong& song, std::string& error) {
         return false;
     }
     Log::Info(Log::Cat("own song: ", song.Caption()));
+    DrumStemPlayer::Attach(manager->midiPlayer->Source(), own->clip, Clip(song).drums);
     manager->midiPlayer->SetOwnSong(std::move(*own));
     return true;
 }
 
 std::optional<PlayableSong> CustomSongPlayer::LoadByName(const std::string& name, std::string& error) {
-    const SongLibrary library = SongLibrary::Scan(songsFolder);
+    const SongLibrary library = ScanSongs();
     const CustomSong* found = PlayableSong::Find(library, name);
     if (!found) {
         error = Log::Cat("no song '", name, "' in ", songsFolder.string());
@@ -77,6 +89,6 @@ bool CustomSongPlayer::PlayByName(const std::string& name, std::string& error) {
 }
 
 void CustomSongPlayer::Forget() {
-    clip.reset();
-    clipFile.clear();
+    clip = {};
+    clipFolder.clear();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/options.h"
 #include "src/chart/own_song.h"
 #include "src/songs/playable_song.h"
+#include "src/songs/stem_mix.h"
 
 namespace engine {
 class AudioClip;
@@ -19,18 +20,24 @@ class AudioClip;
 
 class CustomSongPlayer {
 public:
-    // Remembers the songs folder (--songs, or the one in the data folder) and lets the level
-    // scenes' choosers list its songs.
+    // Remembers the songs folder (--songs, or the one in the data folder) and where derived files
+    // go (the library cache, automatic charts), and lets the level scenes' choosers list its songs.
     static void Begin(const engine::Options& options);
     static const std::filesystem::path& SongsFolder() { return songsFolder; }
     static void SetSongsFolder(std::filesystem::path folder) { songsFolder = std::move(folder); }
+    // The library cache of the songs folder (empty: no cache).
+    static const std::filesystem::path& CacheFile() { return cacheFile; }
+    static void SetDataFolder(const std::filesystem::path& dataFolder);
+    // The songs folder scanned the way the game does (through the cache).
+    static SongLibrary ScanSongs();
 
-    // The song's decoded audio; null (and a logged error) when it cannot be decoded.
-    static std::shared_ptr<engine::AudioClip> Clip(const PlayableSong& song);
-    // The audio of `file` when it is the one kept, else null; Keep makes `clip` the one kept
-    // (loaded elsewhere, e.g. away from the game thread).
-    static std::shared_ptr<engine::AudioClip> Kept(const std::filesystem::path& file);
-    static void Keep(const std::filesystem::path& file, std::shared_ptr<engine::AudioClip> loaded);
+    // The song's audio (backing and drum stem); a null backing (and a logged error) when it
+    // cannot be decoded.
+    static StemMix Clip(const PlayableSong& song);
+    // The audio of the song in `folder` when it is the one kept, else nothing; Keep makes `mix`
+    // the one kept (loaded elsewhere, e.g. away from the game thread).
+    static std::optional<StemMix> Kept(const std::filesystem::path& folder);
+    static void Keep(const std::filesystem::path& folder, StemMix loaded);
     // What the chart player takes: both chart files, the audio, the stage markers, the scores.
     static std::optional<OwnSong> MakeOwnSong(const PlayableSong& song, std::string& error);
     // Makes `song` the one the chart player plays from now on; false and the reason when its
@@ -45,6 +52,7 @@ public:
 
 private:
     static inline std::filesystem::path songsFolder;
-    static inline std::filesystem::path clipFile;
-    static inline std::shared_ptr<engine::AudioClip> clip;
+    static inline std::filesystem::path cacheFile;
+    static inline std::filesystem::path clipFolder;
+    static inline StemMix clip;
 };

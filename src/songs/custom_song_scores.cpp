@@ -13,7 +13,7 @@ using engine::Log;
 
 namespace {
 
-bool PlayingHard() { return GameController::CurrentDifficulty() == LevelsDifficulty::HARD; }
+bool PlayingHard() { return IsHard(GameController::CurrentDifficulty()); }
 
 }  // namespace
 

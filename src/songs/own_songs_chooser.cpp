@@ -22,6 +22,7 @@
 #include "src/scenes/ui_builders.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/songs/custom_song_player.h"
+#include "src/songs/drum_stem_player.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -93,7 +94,7 @@ void OwnSongsChooser::Start() {
     }
     GameObject* part = gameObject()->Find("FullScreenPopup/FreePlayPart");
     if (!part) return;
-    library = SongLibrary::Scan(CustomSongPlayer::SongsFolder());
+    library = CustomSongPlayer::ScanSongs();
     for (const SkippedSong& skipped : library.skipped) {
         Log::Warning(Log::Cat("song folder ", skipped.folder.string(), " skipped: ", skipped.reason));
     }
@@ -210,7 +211,7 @@ void OwnSongsChooser::Paint() {
     }
     SetShown(difficultyButton ? difficultyButton->gameObject() : nullptr, own);
     if (engine::Text* label = difficultyLabel.Get()) {
-        const bool hard = GameController::CurrentDifficulty() == LevelsDifficulty::HARD;
+        const bool hard = IsHard(GameController::CurrentDifficulty());
         label->text = hard ? Words("common.hard", "HARD") : Words("common.normal", "NORMAL");
     }
     if (engine::Text* label = pageLabel.Get()) {
@@ -244,7 +245,7 @@ void OwnSongsChooser::Choose(int song) {
         controller->UnPauseGameSimple();
         if (MidiPlayer* player = Player()) player->StopSimple();
     }
-    StartLoading(preview->song.audio);
+    StartLoading(preview->song.folder);
     Paint();
 }
 
@@ -259,23 +260,23 @@ void OwnSongsChooser::Refuse(int song, const std::string& why) {
     Paint();
 }
 
-void OwnSongsChooser::StartLoading(const std::filesystem::path& file) {
-    if (CustomSongPlayer::Kept(file)) {
+void OwnSongsChooser::StartLoading(const std::filesystem::path& folder) {
+    if (CustomSongPlayer::Kept(folder)) {
         PlayPreview(*preview);
         return;
     }
-    if (loading.valid() && loadingFile == file) return;  // under way already
-    if (loading.valid()) loading.wait();                 // another song's: let it finish first
-    loadingFile = file;
-    loading = std::async(std::launch::async, [file] { return engine::AudioClip::LoadFile(file); });
+    if (loading.valid() && loadingFile == folder) return;  // under way already
+    if (loading.valid()) loading.wait();                   // another song's: let it finish first
+    loadingFile = folder;
+    loading = std::async(std::launch::async, [song = preview->song] { return StemMix::Load(song); });
 }
 
 void OwnSongsChooser::FinishLoading() {
     if (!loading.valid()) return;
-    std::shared_ptr<engine::AudioClip> clip = loading.get();
-    if (!clip) return;  // logged by the loader; PLAY then says why the song cannot start
-    CustomSongPlayer::Keep(loadingFile, std::move(clip));
-    if (preview && preview->song.audio == loadingFile) PlayPreview(*preview);
+    StemMix mix = loading.get();
+    if (!mix.backing) return;  // logged by the loader; PLAY then says why the song cannot start
+    CustomSongPlayer::Keep(loadingFile, std::move(mix));
+    if (preview && preview->song.folder == loadingFile) PlayPreview(*preview);
 }
 
 void OwnSongsChooser::Update() {
@@ -285,10 +286,12 @@ void OwnSongsChooser::Update() {
 void OwnSongsChooser::PlayPreview(const PlayableSong& song) {
     MidiPlayer* player = Player();
     engine::AudioSource* source = player ? player->Source() : nullptr;
-    std::shared_ptr<engine::AudioClip> clip = CustomSongPlayer::Clip(song);
+    const StemMix mix = CustomSongPlayer::Clip(song);
+    const std::shared_ptr<engine::AudioClip>& clip = mix.backing;
     if (!source || !clip) return;
     source->Stop();
     source->clip = clip;
+    DrumStemPlayer::Attach(source, clip, mix.drums);
     source->mute = false;
     source->loop = true;
     source->volume = GameManager::Instance()->settings.GetFloatValue(SettingsValuesNames::AudioVolume);

@@ -25,6 +25,7 @@
 #include "engine/core/ref.h"
 #include "src/songs/playable_song.h"
 #include "src/songs/song_library.h"
+#include "src/songs/stem_mix.h"
 
 namespace engine {
 class AudioClip;
@@ -89,7 +90,7 @@ private:
     std::optional<PlayableSong> preview;
     // The chosen song's audio while it loads away from the game thread (a song of another rate
     // than the device's is decoded whole, which takes a moment).
-    std::future<std::shared_ptr<engine::AudioClip>> loading;
+    std::future<StemMix> loading;
     std::filesystem::path loadingFile;
     engine::Subscription clicks;
 

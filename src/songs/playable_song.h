@@ -14,8 +14,8 @@ struct PlayableSong {
     SongChart hard;
     SongChart normal;
 
-    const SongChart& Chart(ChartDifficulty difficulty) const {
-        return difficulty == ChartDifficulty::Hard ? hard : normal;
+    const SongChart& Chart(LevelsDifficulty difficulty) const {
+        return difficulty == LevelsDifficulty::HARD ? hard : normal;
     }
     // The song's folder name: what --song and the stored scores know it by.
     std::string Id() const { return song.folder.filename().string(); }

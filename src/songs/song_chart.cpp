@@ -13,14 +13,14 @@
 namespace {
 
 // The keys the game's chart reader gives each pad, and the stage marker's key.
-constexpr std::array<std::uint8_t, SongChart::PAD_COUNT> GAME_KEYS = {36, 37, 38, 44, 48, 47};
+constexpr std::array<std::uint8_t, PAD_COUNT> GAME_KEYS = {36, 37, 38, 44, 48, 47};
 constexpr std::uint8_t MARKER_KEY = 43;
 constexpr std::uint8_t DRUM_CHANNEL = 9;
 // At 120 beats per minute and 960 ticks a beat a tick is 1/1920 s: 25 samples at 48 kHz, so every
 // time the game computes from the file is a whole number of samples and no rounding accumulates.
 constexpr std::uint16_t PPQ = 960;
 constexpr double TICKS_PER_SECOND = 1920.0;
-constexpr double DENSITY_WINDOW = 2.0;
+constexpr double DENSITY_WINDOW = ChartLimits::DENSITY_WINDOW;
 constexpr int GHOST_VELOCITY = 50;
 
 bool ByTime(const ChartHit& a, const ChartHit& b) { return a.time < b.time; }
@@ -37,7 +37,7 @@ std::vector<ChartHit> KeepWithinLimits(std::vector<ChartHit> hits, int perSecond
     });
     const auto maxInWindow = static_cast<long>(perSecond * DENSITY_WINDOW);
     std::multiset<double> all;
-    std::array<std::multiset<double>, SongChart::PAD_COUNT> byPad;
+    std::array<std::multiset<double>, PAD_COUNT> byPad;
     auto countIn = [&](double from, double to) {  // kept times in (from, to]
         return std::distance(all.upper_bound(from), all.upper_bound(to));
     };
@@ -66,7 +66,7 @@ std::vector<ChartHit> KeepWithinLimits(std::vector<ChartHit> hits, int perSecond
 
 }  // namespace
 
-void SongChart::Enforce(ChartDifficulty difficulty) {
+void SongChart::Enforce(LevelsDifficulty difficulty) {
     std::stable_sort(hits.begin(), hits.end(), ByTime);
     std::erase_if(hits, [](const ChartHit& hit) {
         return hit.time < FIRST_NOTE_AT || hit.pad < 0 || hit.pad >= PAD_COUNT;
@@ -84,7 +84,7 @@ SongChart SongChart::Thinned() const {
         kept.push_back(hit);
     }
     normal.hits = std::move(kept);
-    normal.Enforce(ChartDifficulty::Normal);
+    normal.Enforce(LevelsDifficulty::NORMAL);
     return normal;
 }
 
@@ -108,6 +108,10 @@ bool SongChart::PlaceMarkers() {
         markers[static_cast<size_t>(cut - 1)] = best;
         previous = best;
     }
+    return ClearAroundMarkers();
+}
+
+bool SongChart::ClearAroundMarkers() {
     // A stage starts a little before its marker and needs a moment before its first note falls, and
     // the stage before must be over by then: the notes around each cut make way for that break.
     std::erase_if(hits, [&](const ChartHit& hit) {
@@ -120,7 +124,7 @@ bool SongChart::PlaceMarkers() {
     return hits.size() >= static_cast<size_t>(STAGE_COUNT);
 }
 
-std::string SongChart::Check(ChartDifficulty difficulty) const {
+std::string SongChart::Check(LevelsDifficulty difficulty) const {
     const auto maxInWindow = static_cast<size_t>(MaxNotesPerSecond(difficulty) * DENSITY_WINDOW);
     std::array<double, PAD_COUNT> lastOnPad;
     lastOnPad.fill(-1e9);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-enum class ChartDifficulty { Normal, Hard };
+#include "src/chart/chart_limits.h"
+
 
 struct ChartHit {
     int pad = 0;             // 0 kick, 1 snare, 2 hi-hat, 3 tom, 4 crash, 5 computer
@@ -20,8 +21,7 @@ struct ChartHit {
 
 class SongChart {
 public:
-    static constexpr int PAD_COUNT = 6;
-    static constexpr double MIN_PAD_GAP = 0.2;
+    static constexpr double MIN_PAD_GAP = ChartLimits::MIN_PAD_GAP;
     // The song starts this long before the first note, so the first note has time to fall.
     static constexpr double FIRST_NOTE_AT = 2.5;
     static constexpr int STAGE_COUNT = 5;
@@ -29,19 +29,19 @@ public:
     static constexpr int MARKER_COUNT = 3;
     // A stage's song starts START_BEFORE_MARKER before its marker; its first note is due at least
     // STAGE_LEAD_IN after that start, and the stage before ends STAGE_LEAD_OUT before the marker.
-    static constexpr double START_BEFORE_MARKER = 0.15;
-    static constexpr double STAGE_LEAD_IN = 2.5;
-    static constexpr double STAGE_LEAD_OUT = 0.5;
+    static constexpr double START_BEFORE_MARKER = ChartLimits::START_BEFORE_MARKER;
+    static constexpr double STAGE_LEAD_IN = ChartLimits::STAGE_LEAD_IN;
+    static constexpr double STAGE_LEAD_OUT = ChartLimits::STAGE_LEAD_OUT;
 
     std::vector<ChartHit> hits;  // in time order
     std::vector<double> bars;    // bar lines, in time order
     std::array<double, MARKER_COUNT> markers{};
 
-    static int MaxNotesPerSecond(ChartDifficulty difficulty) { return difficulty == ChartDifficulty::Hard ? 12 : 6; }
+    static constexpr int MaxNotesPerSecond(LevelsDifficulty difficulty) { return ChartLimits::MaxNotesPerSecond(difficulty); }
 
     // Sorts the hits, drops those too early to fall in time and those that break the pad gap or
     // the density of `difficulty` (the stronger hit of a clash is kept).
-    void Enforce(ChartDifficulty difficulty);
+    void Enforce(LevelsDifficulty difficulty);
     // A NORMAL chart from this (HARD) one: downbeats and strong hits stay, ghost notes and the fast
     // notes of fills go, and the result keeps the NORMAL limits.
     SongChart Thinned() const;
@@ -49,13 +49,17 @@ public:
     // notes that would crowd a stage's start. Bars are made up every two seconds when the chart has
     // none. False when the chart is too short to hold five stages.
     bool PlaceMarkers();
+    // Clears the notes that would crowd the start of a stage at the markers already set (a second
+    // difficulty takes the first one's markers, so both cut the song in the same places). False
+    // when fewer notes than stages are left.
+    bool ClearAroundMarkers();
     // The first offence against the rules of `difficulty`, or an empty text.
-    std::string Check(ChartDifficulty difficulty) const;
+    std::string Check(LevelsDifficulty difficulty) const;
 
     // The game's own chart file: a fixed tempo of 120 beats per minute, each note's on-event written
     // FALL_AHEAD seconds before it is due, the stage markers, and one closing entry after the last
     // note that is never played.
     std::vector<std::uint8_t> ToGameChart() const;
 
-    static constexpr double FALL_AHEAD = 1.5;
+    static constexpr double FALL_AHEAD = ChartLimits::FALL_AHEAD;
 };

@@ -127,6 +127,16 @@ SongImporter::Result SongImporter::Import(const fs::path& source, const fs::path
     std::optional<fs::path> midi;
     std::vector<fs::path> stems;
     if (fs::is_directory(source, ec)) {
+        // A folder in a community layout is played where it lies: copying one audio file and
+        // reading its chart as a General MIDI drum part would lose both.
+        const SongLibrary::Examined community = SongLibrary::Examine(source);
+        if (community.song && (community.song->format == SongFormat::PartDrums ||
+                               community.song->format == SongFormat::ChartFile)) {
+            result.error = source.filename().string() + " has its own drum chart (" +
+                           CustomSong::FormatName(community.song->format) +
+                           "): play it where it is, with --songs and the folder that holds it";
+            return result;
+        }
         stems = DrumStem::Find(source);
         const auto found = SongLibrary::FindAudio(source);
         if (!found) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "src/songs/song_ini.h"
+
 namespace {
 
 constexpr int MAX_OFFSET_MS = 10000;
@@ -23,7 +25,36 @@ std::string Clean(std::string text) {
 
 }  // namespace
 
+namespace {
+
+void ApplyIni(SongInfo& info, const SongIni& ini) {
+    if (!ini.name.empty()) {
+        info.title = ini.name;
+        info.titleFromFolder = false;
+    }
+    if (!ini.artist.empty()) info.artist = ini.artist;
+    info.album = ini.album;
+    info.genre = ini.genre;
+    info.year = ini.year;
+    info.charter = ini.charter;
+    if (ini.songLengthMs && *ini.songLengthMs > 0 && *ini.songLengthMs < 3600e3) info.lengthSeconds = *ini.songLengthMs / 1000;
+    if (ini.previewStartMs && *ini.previewStartMs >= 0 && *ini.previewStartMs < 3600e3)
+        info.previewSeconds = *ini.previewStartMs / 1000;
+    if (ini.delayMs) info.offsetMs = static_cast<int>(std::clamp<double>(*ini.delayMs, -MAX_OFFSET_MS, MAX_OFFSET_MS));
+    if (ini.diffDrums) info.diffDrums = *ini.diffDrums;
+    info.proDrums = ini.proDrums;
+    info.fiveLane = ini.fiveLaneDrums.value_or(false);
+}
+
+}  // namespace
+
 SongInfo SongInfo::Read(const std::filesystem::path& folder, std::string& warning) {
+    SongInfo info = ReadXml(folder, warning);
+    if (std::optional<SongIni> ini = SongIni::Read(folder, warning)) ApplyIni(info, *ini);
+    return info;
+}
+
+SongInfo SongInfo::ReadXml(const std::filesystem::path& folder, std::string& warning) {
     SongInfo info;
     info.title = Clean(folder.filename().string());
     const std::filesystem::path file = folder / FILE_NAME;
@@ -41,7 +72,10 @@ SongInfo SongInfo::Read(const std::filesystem::path& folder, std::string& warnin
     }
     // Any root element will do: only the fields matter.
     const pugi::xml_node root = doc.document_element();
-    if (auto v = Clean(root.child_value("Title")); !v.empty()) info.title = v;
+    if (auto v = Clean(root.child_value("Title")); !v.empty()) {
+        info.title = v;
+        info.titleFromFolder = false;
+    }
     info.artist = Clean(root.child_value("Artist"));
     if (pugi::xml_node n = root.child("OffsetMs")) {
         const double v = n.text().as_double(0);

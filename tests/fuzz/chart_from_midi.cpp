@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!player->LoadChart(std::span<const std::uint8_t>(data, size), "fuzzed chart")) return 0;
     player->initNotesQueue();
     for (const auto& drum : player->drumList) {
-        const bool pad = drum->DrumNumber >= 0 && drum->DrumNumber < MidiPlayer::PAD_COUNT;
+        const bool pad = drum->DrumNumber >= 0 && drum->DrumNumber < PAD_COUNT;
         if (!pad && !drum->IsStageMarker()) fuzz::Broken();
         if (!std::isfinite(drum->StartTime) || !std::isfinite(drum->EndTime)) fuzz::Broken();
         if (drum->StartTime > drum->EndTime) fuzz::Broken();

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto settings = DeviceSettings::FromXml(text)) {
         for (int note = 0; note < GmDrumMap::NOTE_COUNT; ++note) {
             const int pad = settings->midiMap.PadOf(note);
-            if (pad < 0 || pad >= GmDrumMap::PAD_COUNT) __builtin_trap();
+            if (pad < 0 || pad >= PAD_COUNT) __builtin_trap();
         }
         const auto again = DeviceSettings::FromXml(settings->ToXml());
         if (!again || again->ToXml() != settings->ToXml()) __builtin_trap();
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < size; at += 3) {
         const auto message = std::span<const std::uint8_t>(data + at, std::min<std::size_t>(3, size - at));
         if (const auto hit = reader.Read(message, seconds += 0.01, TapSource::Kit)) {
-            if (hit->pad < 0 || hit->pad >= GmDrumMap::PAD_COUNT) __builtin_trap();
+            if (hit->pad < 0 || hit->pad >= PAD_COUNT) __builtin_trap();
             if (hit->velocity < 1 || hit->velocity > Tap::FULL_VELOCITY || hit->Level() > 1.0f) __builtin_trap();
         }
     }

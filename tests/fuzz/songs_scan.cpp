@@ -1,8 +1,9 @@
 // Fuzz target: a songs folder as the game scans it. The input is a small folder tree: records of
 // a name length byte, the name (mapped onto the characters of file names, "/" making folders), a
-// two-byte content length and the content. Whatever the scan lists (it has loaded its charts)
-// must be a folder inside the songs folder with its audio and chart files in it; everything else
-// is skipped with a reason.
+// two-byte content length and the content. Whatever the scan lists (it has read its chart and
+// built both difficulties, unless the chart is made from the audio when the song is played) must
+// be a folder inside the songs folder with its audio and chart files in it; everything else is
+// skipped with a reason.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -63,13 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const SongLibrary library = SongLibrary::Scan(songs);
     if (library.songs.size() + library.skipped.size() > SongLibrary::MAX_SONGS) fuzz::Broken();
+    auto inside = [&](const fs::path& folder) {
+        const fs::path relative = folder.lexically_relative(songs);
+        return !relative.empty() && *relative.begin() != "..";
+    };
     for (const CustomSong& song : library.songs) {
-        if (song.folder.parent_path() != songs) fuzz::Broken();
-        if (song.audio.parent_path() != song.folder || song.chart.parent_path() != song.folder) fuzz::Broken();
-        if (!std::filesystem::is_regular_file(song.audio) || !std::filesystem::is_regular_file(song.chart)) fuzz::Broken();
+        if (!inside(song.folder) || song.Audio().parent_path() != song.folder) fuzz::Broken();
+        if (!std::filesystem::is_regular_file(song.Audio())) fuzz::Broken();
+        if (song.format == SongFormat::Automatic) continue;
+        if (song.Chart().parent_path() != song.folder || !std::filesystem::is_regular_file(song.Chart())) fuzz::Broken();
     }
     for (const SkippedSong& skipped : library.skipped) {
-        if (skipped.reason.empty() || skipped.folder.parent_path() != songs) fuzz::Broken();
+        if (skipped.reason.empty() || !inside(skipped.folder)) fuzz::Broken();
     }
     return 0;
 }

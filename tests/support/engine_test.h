@@ -1,5 +1,6 @@
-// EngineTest: a fixture that gives each test a clean engine (no objects, scenes, routines or
-// input left from another test), a fresh log, time at zero and its own data directory.
+// EngineTest: a fixture that gives each test a new engine context (no objects, scenes, routines,
+// input, services or game state left from another test), a fresh log, time at zero and its own
+// data directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/frame_loop.h"
 #include "engine/app/headless_driver.h"
 #include "engine/core/log.h"
@@ -22,6 +24,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetEngineState();
+        engine::EngineContext::Renew();
         engine::Log::SetEcho(false);
         engine::Log::Clear();
         engine::Random::Seed(1);

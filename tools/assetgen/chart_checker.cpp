@@ -26,7 +26,7 @@ bool InKeyMap(int key) {
 }  // namespace
 
 ChartReport ChartChecker::Check(std::span<const std::uint8_t> bytes, const std::array<float, 3>& markerSeconds,
-                                Difficulty difficulty) {
+                                LevelsDifficulty difficulty) {
     ChartReport report;
     engine::midi::MidiError error;
     const std::optional<engine::midi::MidiFile> file = engine::midi::MidiFile::Parse(bytes, error);
@@ -136,7 +136,7 @@ void ChartChecker::CheckStages(const std::vector<Entry>& entries, const std::arr
     }
 }
 
-void ChartChecker::CheckPads(const std::vector<Entry>& playable, Difficulty difficulty, ChartReport& report) {
+void ChartChecker::CheckPads(const std::vector<Entry>& playable, LevelsDifficulty difficulty, ChartReport& report) {
     std::array<double, PAD_COUNT> last;
     last.fill(-1e9);
     std::array<bool, PAD_COUNT> used{};
@@ -151,7 +151,7 @@ void ChartChecker::CheckPads(const std::vector<Entry>& playable, Difficulty diff
         last[pad] = entry.due;
     }
     const int padsUsed = static_cast<int>(std::count(used.begin(), used.end(), true));
-    const int padsNeeded = difficulty == Difficulty::Hard ? PAD_COUNT : 4;
+    const int padsNeeded = difficulty == LevelsDifficulty::HARD ? PAD_COUNT : 4;
     if (padsUsed < padsNeeded) {
         report.violations.push_back(Format("uses %.0f pads, at least %.0f expected", padsUsed, padsNeeded));
     }

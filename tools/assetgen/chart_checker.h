@@ -30,7 +30,7 @@ struct ChartReport {
 class ChartChecker {
 public:
     static ChartReport Check(std::span<const std::uint8_t> bytes, const std::array<float, 3>& markerSeconds,
-                             Difficulty difficulty);
+                             LevelsDifficulty difficulty);
 
 private:
     struct Entry {
@@ -40,7 +40,7 @@ private:
     };
     static void CheckStages(const std::vector<Entry>& entries, const std::array<float, 3>& markerSeconds,
                             ChartReport& report);
-    static void CheckPads(const std::vector<Entry>& playable, Difficulty difficulty, ChartReport& report);
+    static void CheckPads(const std::vector<Entry>& playable, LevelsDifficulty difficulty, ChartReport& report);
 };
 
 }  // namespace assetgen

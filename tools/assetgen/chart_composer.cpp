@@ -70,7 +70,7 @@ int Priority(int pad) {
 
 }  // namespace
 
-ChartComposer::ChartComposer(const LevelDesign& design, const ComposedSong& song, Difficulty difficulty)
+ChartComposer::ChartComposer(const LevelDesign& design, const ComposedSong& song, LevelsDifficulty difficulty)
     : design(design), song(song), difficulty(difficulty), fourOnTheFloor(design.style != Style::GarageRock) {}
 
 ChartPlan ChartComposer::Compose() {
@@ -91,7 +91,7 @@ ChartPlan ChartComposer::Compose() {
 }
 
 void ChartComposer::Groove(std::size_t index) {
-    const bool hard = difficulty == Difficulty::Hard;
+    const bool hard = difficulty == LevelsDifficulty::HARD;
     const Section& section = design.sections[index];
     const double from = section.startBeat;
     const double to = design.sections[index + 1].startBeat;
@@ -129,7 +129,7 @@ void ChartComposer::AddPattern(int pad, const char* pattern, double barStart, do
 }
 
 void ChartComposer::Crashes() {
-    const bool hard = difficulty == Difficulty::Hard;
+    const bool hard = difficulty == LevelsDifficulty::HARD;
     for (std::size_t i = 0; i + 1 < design.sections.size(); ++i) {
         const Section& section = design.sections[i];
         const double to = design.sections[i + 1].startBeat;
@@ -156,7 +156,7 @@ void ChartComposer::Crashes() {
 }
 
 void ChartComposer::ComputerHits() {
-    const bool hard = difficulty == Difficulty::Hard;
+    const bool hard = difficulty == LevelsDifficulty::HARD;
     for (double beat : song.hitBeats) {
         const bool onBeat = std::fabs(beat - std::round(beat)) < 1e-9;
         if (hard || onBeat) notes.push_back({COMPUTER, beat});
@@ -168,7 +168,7 @@ void ChartComposer::Ending() {
     std::erase_if(notes, [&](const ChartNote& note) { return note.beat > end - 1e-9; });
     notes.push_back({KICK, end});
     notes.push_back({CRASH, end});
-    if (difficulty == Difficulty::Hard) notes.push_back({COMPUTER, end});
+    if (difficulty == LevelsDifficulty::HARD) notes.push_back({COMPUTER, end});
 }
 
 void ChartComposer::RemoveForbidden() {

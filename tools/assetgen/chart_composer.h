@@ -13,7 +13,7 @@ namespace assetgen {
 
 class ChartComposer {
 public:
-    ChartComposer(const LevelDesign& design, const ComposedSong& song, Difficulty difficulty);
+    ChartComposer(const LevelDesign& design, const ComposedSong& song, LevelsDifficulty difficulty);
     ChartPlan Compose();
 
 private:
@@ -31,7 +31,7 @@ private:
 
     const LevelDesign& design;
     const ComposedSong& song;
-    Difficulty difficulty;
+    LevelsDifficulty difficulty;
     bool fourOnTheFloor;
     std::vector<ChartNote> notes;
 };

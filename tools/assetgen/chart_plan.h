@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
+#include "src/chart/chart_limits.h"
+
 namespace assetgen {
 
-enum class Difficulty { Normal, Hard };
-
-enum Pad { KICK = 0, SNARE = 1, HIHAT = 2, TOM = 3, CRASH = 4, COMPUTER = 5, PAD_COUNT = 6 };
+enum Pad { KICK = 0, SNARE = 1, HIHAT = 2, TOM = 3, CRASH = 4, COMPUTER = 5 };
 
 // The chart key of each pad, and of the stage marker.
 inline constexpr std::array<int, PAD_COUNT> PAD_KEYS = {36, 37, 38, 44, 48, 47};
@@ -22,17 +22,6 @@ inline int PadOfKey(int key) {
     }
     return KICK;
 }
-
-// The timing rules of the game's stages that every chart keeps.
-struct ChartLimits {
-    static constexpr double FALL_AHEAD = 1.5;      // a note-on is written this long before its beat
-    static constexpr double STAGE_LEAD_IN = 2.5;   // least time from a stage's song start to its first note
-    static constexpr double STAGE_LEAD_OUT = 0.5;  // least time from a stage's last note to the next start
-    static constexpr double START_BEFORE_MARKER = 0.15;
-    static constexpr double MIN_PAD_GAP = 0.2;
-    static constexpr double DENSITY_WINDOW = 2.0;
-    static int MaxNotesPerWindow(Difficulty difficulty) { return difficulty == Difficulty::Hard ? 24 : 12; }
-};
 
 struct ChartNote {
     int pad = KICK;

@@ -78,7 +78,7 @@ std::vector<std::string> ContentChecker::Check(const std::string& dir, ContentSt
 void ContentChecker::CheckCharts(const std::string& dir, ContentStats& stats, std::vector<std::string>& violations) {
     for (const LevelDesign& design : LevelDesigns()) {
         int playable[2] = {0, 0};
-        for (Difficulty difficulty : {Difficulty::Normal, Difficulty::Hard}) {
+        for (LevelsDifficulty difficulty : {LevelsDifficulty::NORMAL, LevelsDifficulty::HARD}) {
             const std::string path = ResourceNames::Chart(design, difficulty);
             std::ifstream in(dir + "/" + path, std::ios::binary);
             if (!in) {
@@ -88,11 +88,11 @@ void ContentChecker::CheckCharts(const std::string& dir, ContentStats& stats, st
             const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             ChartReport report = ChartChecker::Check(bytes, design.markerSeconds, difficulty);
             for (const std::string& violation : report.violations) violations.push_back(path + ": " + violation);
-            playable[difficulty == Difficulty::Hard ? 1 : 0] = report.playableNotes;
+            playable[difficulty == LevelsDifficulty::HARD ? 1 : 0] = report.playableNotes;
             stats.charts.push_back({path, std::move(report)});
         }
         if (playable[1] <= playable[0]) {
-            violations.push_back(ResourceNames::Chart(design, Difficulty::Hard) +
+            violations.push_back(ResourceNames::Chart(design, LevelsDifficulty::HARD) +
                                  Format(": %.0f notes, not denser than NORMAL's %.0f", playable[1], playable[0]));
         }
     }
@@ -148,7 +148,7 @@ void ContentChecker::CheckSongs(const std::string& dir, ContentStats& stats, std
             }
         }
         ContentStats::Song song{path, audio.Seconds(), 60e6 / design.MicrosPerQuarter(), peakDb, rmsDb};
-        const std::string hardChart = ResourceNames::Chart(design, Difficulty::Hard);
+        const std::string hardChart = ResourceNames::Chart(design, LevelsDifficulty::HARD);
         for (const ContentStats::Chart& chart : stats.charts) {
             if (chart.path != hardChart || chart.report.notes.empty()) continue;
             CheckMix(audio, chart.report, padSamples, song);

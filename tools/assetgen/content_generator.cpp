@@ -160,7 +160,7 @@ std::vector<std::string> ContentGenerator::Generate(const GenerateOptions& optio
     jobs.push_back([out] {
         for (const LevelDesign& design : LevelDesigns()) {
             const ComposedSong song = SongComposer(design, SongStyle::Of(design.style)).Compose();
-            for (Difficulty difficulty : {Difficulty::Normal, Difficulty::Hard}) {
+            for (LevelsDifficulty difficulty : {LevelsDifficulty::NORMAL, LevelsDifficulty::HARD}) {
                 const ChartPlan plan = ChartComposer(design, song, difficulty).Compose();
                 const std::string error =
                     WriteBytes(out + "/" + ResourceNames::Chart(design, difficulty), ChartWriter::Write(plan, design));

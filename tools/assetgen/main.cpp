@@ -30,7 +30,7 @@ void PrintStats(const assetgen::ContentStats& stats) {
     static const char* PADS[] = {"kick", "snare", "hi-hat", "tom", "crash", "computer"};
     for (const auto& chart : stats.charts) {
         std::printf("%s: %d notes (", chart.path.c_str(), chart.report.playableNotes);
-        for (int pad = 0; pad < assetgen::PAD_COUNT; ++pad) {
+        for (int pad = 0; pad < PAD_COUNT; ++pad) {
             std::printf("%s%s %d", pad == 0 ? "" : ", ", PADS[pad],
                         chart.report.notesPerPad[static_cast<std::size_t>(pad)]);
         }

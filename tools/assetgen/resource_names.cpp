@@ -4,8 +4,8 @@
 
 namespace assetgen {
 
-std::string ResourceNames::Chart(const LevelDesign& design, Difficulty difficulty) {
-    const char* prefix = difficulty == Difficulty::Hard ? "Lvl" : "E_Lvl";
+std::string ResourceNames::Chart(const LevelDesign& design, LevelsDifficulty difficulty) {
+    const char* prefix = difficulty == LevelsDifficulty::HARD ? "Lvl" : "E_Lvl";
     return "Audio/" + std::string(prefix) + std::to_string(design.level) + "_" + design.song + ".mid";
 }
 
@@ -38,8 +38,8 @@ const std::vector<const char*>& ResourceNames::ClipEffects() {
 std::vector<std::string> ResourceNames::All() {
     std::vector<std::string> all;
     for (const LevelDesign& design : LevelDesigns()) {
-        all.push_back(Chart(design, Difficulty::Normal));
-        all.push_back(Chart(design, Difficulty::Hard));
+        all.push_back(Chart(design, LevelsDifficulty::NORMAL));
+        all.push_back(Chart(design, LevelsDifficulty::HARD));
         all.push_back(Song(design));
     }
     for (const char* name : PadSamples()) all.push_back(Sound(name, ".mp3"));

@@ -12,7 +12,7 @@ namespace assetgen {
 
 struct ResourceNames {
     // "Audio/E_Lvl1_NeonTerror.mid" (NORMAL), "Audio/Lvl1_NeonTerror.mid" (HARD).
-    static std::string Chart(const LevelDesign& design, Difficulty difficulty);
+    static std::string Chart(const LevelDesign& design, LevelsDifficulty difficulty);
     // "Audio/Music/Lvl1_NeonTerrorTrack.ogg".
     static std::string Song(const LevelDesign& design);
     // "Resources/Sounds/<name>.mp3" or ".ogg".

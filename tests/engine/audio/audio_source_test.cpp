@@ -173,3 +173,45 @@ TEST_F(AudioSourceTest, AClipThatEndsStopsPlayingAndRewinds) {
 }
 
 }  // namespace
+
+// Two parts of one song on two sources, the second following the first: an impulse at the same
+// clip frame of each must land on one output frame however the leader is started, paused and moved.
+TEST_F(AudioSourceTest, AFollowerStartsPausesAndSeeksOnTheLeadersFrames) {
+    const int frames = 3 * SAMPLE_RATE;
+    auto impulses = [&](float level) {
+        std::vector<float> samples(static_cast<size_t>(frames), 0.0f);
+        for (int at : {1000, SAMPLE_RATE + 500, 2 * SAMPLE_RATE + 100}) samples[static_cast<size_t>(at)] = level;
+        return Clip(std::move(samples));
+    };
+    AudioSource* leader = NewSource(impulses(0.25f));
+    AudioSource* follower = NewSource(impulses(0.5f));
+    follower->Follow(leader);
+    ASSERT_EQ(follower->leader(), leader);
+
+    const int64_t start = Now() + 777;
+    leader->PlayScheduled(static_cast<double>(start) / SAMPLE_RATE);
+    driver.RunSeconds(0.3);
+    EXPECT_EQ(follower->startedFrame(), leader->startedFrame());
+    EXPECT_EQ(Left(start + 1000), 0.75f);  // both impulses on one frame
+    leader->Pause();
+    driver.RunSeconds(0.2);
+    EXPECT_EQ(follower->timeSamples(), leader->timeSamples());
+    leader->UnPause();
+    driver.RunSeconds(0.2);
+    EXPECT_EQ(follower->timeSamples(), leader->timeSamples());
+    // A seek moves both; the next impulses still coincide.
+    leader->SetTimeSamples(2 * SAMPLE_RATE);
+    const int64_t from = Now();
+    driver.RunSeconds(0.3);
+    const int64_t hit = FirstSounding(from);
+    ASSERT_GE(hit, 0);
+    EXPECT_EQ(Left(hit), 0.75f);
+    leader->Stop();
+    driver.RunSeconds(0.05);
+    EXPECT_FALSE(follower->isPlaying());
+    // Untied, it no longer moves with the leader.
+    follower->Follow(nullptr);
+    leader->Play();
+    driver.RunSeconds(0.05);
+    EXPECT_FALSE(follower->isPlaying());
+}

@@ -13,34 +13,43 @@ using Scores = Constants::Scores;
 
 class ConstantsTest : public GameTest {};
 
+// Each getter in both forms: at the difficulty being played, and at a difficulty given.
+#define BOTH_FORMS(getter) [] { return getter(); }, [](LevelsDifficulty d) { return getter(d); }
+
 TEST_F(ConstantsTest, DifficultyDependentGettersFollowTheDifficultyAtEachRead) {
     struct Case {
         const char* name;
         std::function<int()> read;
+        std::function<int(LevelsDifficulty)> of;
         int normal;
         int hard;
     };
     const Case cases[] = {
-        {"PERFECT_POINTS", Scores::PERFECT_POINTS, 3, 15},
-        {"BRILLIANT_POINTS", Scores::BRILLIANT_POINTS, 2, 10},
-        {"GOOD_POINTS", Scores::GOOD_POINTS, 1, 5},
-        {"MISS_POINTS", Scores::MISS_POINTS, -25, -125},
-        {"NO_MISS_BONUS", Scores::NO_MISS_BONUS, 100, 500},
-        {"ALL_PERFECT_BONNUS", Scores::ALL_PERFECT_BONNUS, 300, 1500},
-        {"COMBO_1", Scores::COMBO_1, 2, 8},
-        {"COMBO_2", Scores::COMBO_2, 3, 15},
-        {"COMBO_3", Scores::COMBO_3, 5, 25},
-        {"GetDiffMisses", Constants::GameModel::GetDiffMisses, 5, 5},
-        {"COMBO_VALUES[0]", [] { return Constants::LevelsParameters::CurrentComboValues()[0]; }, 3, 5},
-        {"COMBO_VALUES[2]", [] { return Constants::LevelsParameters::CurrentComboValues()[2]; }, 7, 13},
+        {"PERFECT_POINTS", BOTH_FORMS(Scores::PERFECT_POINTS), 3, 15},
+        {"BRILLIANT_POINTS", BOTH_FORMS(Scores::BRILLIANT_POINTS), 2, 10},
+        {"GOOD_POINTS", BOTH_FORMS(Scores::GOOD_POINTS), 1, 5},
+        {"MISS_POINTS", BOTH_FORMS(Scores::MISS_POINTS), -25, -125},
+        {"NO_MISS_BONUS", BOTH_FORMS(Scores::NO_MISS_BONUS), 100, 500},
+        {"ALL_PERFECT_BONNUS", BOTH_FORMS(Scores::ALL_PERFECT_BONNUS), 300, 1500},
+        {"COMBO_1", BOTH_FORMS(Scores::COMBO_1), 2, 8},
+        {"COMBO_2", BOTH_FORMS(Scores::COMBO_2), 3, 15},
+        {"COMBO_3", BOTH_FORMS(Scores::COMBO_3), 5, 25},
+        {"GetDiffMisses", BOTH_FORMS(Constants::GameModel::GetDiffMisses), 5, 5},
+        {"COMBO_VALUES[0]", [] { return Constants::LevelsParameters::CurrentComboValues()[0]; },
+         [](LevelsDifficulty d) { return Constants::LevelsParameters::ComboValues(d)[0]; }, 3, 5},
+        {"COMBO_VALUES[2]", [] { return Constants::LevelsParameters::CurrentComboValues()[2]; },
+         [](LevelsDifficulty d) { return Constants::LevelsParameters::ComboValues(d)[2]; }, 7, 13},
     };
     for (const Case& c : cases) {
         controller()->SetLevelDifficulty(LevelsDifficulty::NORMAL);
         EXPECT_EQ(c.read(), c.normal) << c.name;
         controller()->SetLevelDifficulty(LevelsDifficulty::HARD);
         EXPECT_EQ(c.read(), c.hard) << c.name;
+        // The given difficulty wins over the one being played.
+        EXPECT_EQ(c.of(LevelsDifficulty::NORMAL), c.normal) << c.name;
         controller()->SetLevelDifficulty(LevelsDifficulty::NORMAL);
         EXPECT_EQ(c.read(), c.normal) << c.name << " after switching back";
+        EXPECT_EQ(c.of(LevelsDifficulty::HARD), c.hard) << c.name;
     }
 }
 
@@ -53,6 +62,7 @@ TEST_F(ConstantsTest, BonusTablesAreIndexedLevelFirstThenStage) {
     EXPECT_EQ(Scores::LevelBonus(5, 4), 400);
     EXPECT_EQ(Scores::LevelBonus(0, 1), 0);
     EXPECT_EQ(Scores::LevelBonus(1, 6), 0);
+    EXPECT_EQ(Scores::LevelBonus(LevelsDifficulty::HARD, 2, 3), 7000);
 }
 
 TEST(ConstantsTables, MarkersAndNames) {

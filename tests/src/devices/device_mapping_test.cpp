@@ -28,7 +28,7 @@ TEST(GmDrumMapTest, EachGeneralMidiDrumNoteHasItsPad) {
     }
     EXPECT_EQ(map.PadOf(-1), -1);
     EXPECT_EQ(map.PadOf(128), -1);
-    for (int pad = 0; pad < GmDrumMap::PAD_COUNT; ++pad) EXPECT_EQ(map.PadOf(GmDrumMap::DefaultNoteOf(pad)), pad);
+    for (int pad = 0; pad < PAD_COUNT; ++pad) EXPECT_EQ(map.PadOf(GmDrumMap::DefaultNoteOf(pad)), pad);
 }
 
 TEST(GmDrumMapTest, ALearnedNoteIsKeptInTheTextAndABrokenTextChangesNothing) {

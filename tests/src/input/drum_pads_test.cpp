@@ -268,7 +268,7 @@ TEST_F(DrumPadsTest, TheAutoPlayerNeverPicksTheComputerPadOrAnUnusedLane) {
         StartStage(5);
         ASSERT_TRUE(controller()->ActiveAutoPlayer);
         int chosen = -1;
-        for (int pad = 0; pad < DrumsGUIManager::PAD_COUNT; ++pad) {
+        for (int pad = 0; pad < PAD_COUNT; ++pad) {
             if (Pad(pad)->AutoPlayer) {
                 EXPECT_EQ(chosen, -1) << "one pad only";
                 chosen = pad;
@@ -364,7 +364,7 @@ TEST_F(DrumPadsTest, AVibrationsChangeReachesEveryPadBeforeItsNextTap) {
     KeyTap(SNARE);
     EXPECT_EQ(UIDrumButton::vibrations, before);
     manager()->settings.SetValue(SettingsValuesNames::Vibrations, true);
-    for (int pad = 0; pad < DrumsGUIManager::PAD_COUNT; ++pad) EXPECT_TRUE(Pad(pad)->VibtareOn());
+    for (int pad = 0; pad < PAD_COUNT; ++pad) EXPECT_TRUE(Pad(pad)->VibtareOn());
     KeyTap(SNARE);
     EXPECT_EQ(UIDrumButton::vibrations, before + 1);
     manager()->settings.SetValue(SettingsValuesNames::Vibrations, false);

@@ -10,7 +10,7 @@ protected:
     std::string HintOf(int pad) { return Pad(pad)->GetComponent<PadKeyHint>()->Shown(); }
     std::vector<std::string> Hints() {
         std::vector<std::string> all;
-        for (int pad = 0; pad < PadKeys::PAD_COUNT; ++pad) all.push_back(HintOf(pad));
+        for (int pad = 0; pad < PAD_COUNT; ++pad) all.push_back(HintOf(pad));
         return all;
     }
 };

@@ -113,7 +113,7 @@ TEST(AutoCharterTest, TheGamesOwnSongsGiveBackTheirKicksAndSnares) {
                 peak = std::max(peak, std::abs(mix.samples[k]));
             EXPECT_GT(peak, 0.001f) << song << " note at " << note.time;
         }
-        EXPECT_EQ(result.chart.Check(ChartDifficulty::Hard), "") << song;
+        EXPECT_EQ(result.chart.Check(LevelsDifficulty::HARD), "") << song;
     }
 }
 
@@ -176,7 +176,7 @@ TEST(AutoCharterTest, RenderedSongsAreChartedOnTheirDrums) {
         EXPECT_GE(MatchDrum(result.chart, song, KICK).F(), 0.7) << c.song;
         EXPECT_GE(MatchDrum(result.chart, song, SNARE).F(), 0.4) << c.song;
         EXPECT_GE(MatchDrum(result.chart, song, HIHAT).F(), 0.55) << c.song;
-        EXPECT_EQ(result.chart.Check(ChartDifficulty::Hard), "") << c.song;
+        EXPECT_EQ(result.chart.Check(LevelsDifficulty::HARD), "") << c.song;
     }
 }
 

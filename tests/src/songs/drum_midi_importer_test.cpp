@@ -57,14 +57,14 @@ TEST(DrumMidiImporterTest, GeneralMidiGrooveBecomesPadsWithMarkersOnBars) {
     EXPECT_GT(perPad[2], 0);  // hi-hats
     EXPECT_GT(perPad[4], 0);  // crashes
     EXPECT_EQ(perPad[3] + perPad[5], 0);
-    EXPECT_EQ(chart->Check(ChartDifficulty::Hard), "");
+    EXPECT_EQ(chart->Check(LevelsDifficulty::HARD), "");
     for (double marker : chart->markers) {
         const double bars = marker / 2.4;  // a bar of 4/4 at 100 bpm lasts 2.4 s
         EXPECT_NEAR(bars, std::round(bars), 1e-6) << marker;
     }
     const SongChart normal = chart->Thinned();
     EXPECT_LT(normal.hits.size(), chart->hits.size());
-    EXPECT_EQ(normal.Check(ChartDifficulty::Normal), "");
+    EXPECT_EQ(normal.Check(LevelsDifficulty::NORMAL), "");
 }
 
 TEST(DrumMidiImporterTest, ATrackNamedDrumsCountsOnAnyChannel) {

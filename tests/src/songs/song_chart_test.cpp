@@ -21,7 +21,7 @@ TEST(SongChartTest, EnforceKeepsPadGapDensityAndLeadIn) {
     struct Case {
         const char* name;
         SongChart chart;
-        ChartDifficulty difficulty;
+        LevelsDifficulty difficulty;
         size_t expected;
     };
     SongChart crowded = Grid(3.0, 5.0, 0.05, 0);  // 40 kicks in two seconds, 0.05 s apart
@@ -31,10 +31,10 @@ TEST(SongChartTest, EnforceKeepsPadGapDensityAndLeadIn) {
         for (double t = 3.0; t < 5.0; t += 0.25) dense.hits.push_back({pad, t, 100, false});
     }
     const Case cases[] = {
-        {"one pad too fast keeps every 0.2 s", crowded, ChartDifficulty::Hard, 10},
-        {"notes before the lead-in are dropped", early, ChartDifficulty::Hard, 3},
-        {"six pads at once are held to HARD's 24 in 2 s", dense, ChartDifficulty::Hard, 24},
-        {"and to NORMAL's 12 in 2 s", dense, ChartDifficulty::Normal, 12},
+        {"one pad too fast keeps every 0.2 s", crowded, LevelsDifficulty::HARD, 10},
+        {"notes before the lead-in are dropped", early, LevelsDifficulty::HARD, 3},
+        {"six pads at once are held to HARD's 24 in 2 s", dense, LevelsDifficulty::HARD, 24},
+        {"and to NORMAL's 12 in 2 s", dense, LevelsDifficulty::NORMAL, 12},
     };
     for (Case c : cases) {
         c.chart.Enforce(c.difficulty);
@@ -46,7 +46,7 @@ TEST(SongChartTest, EnforceKeepsPadGapDensityAndLeadIn) {
 TEST(SongChartTest, EnforceKeepsTheStrongerOfTwoClashingHits) {
     SongChart chart;
     chart.hits = {{2, 3.00, 30, false}, {2, 3.10, 120, false}, {2, 3.20, 40, false}};
-    chart.Enforce(ChartDifficulty::Hard);
+    chart.Enforce(LevelsDifficulty::HARD);
     ASSERT_EQ(chart.hits.size(), 1u);
     EXPECT_DOUBLE_EQ(chart.hits[0].time, 3.10);
 }
@@ -61,10 +61,10 @@ TEST(SongChartTest, ThinnedDropsGhostNotesAndFillsAndKeepsDownbeats) {
         hard.hits.push_back({1, t + 1.0, 100, false});          // backbeat snare
         for (int k = 0; k < 4; ++k) hard.hits.push_back({3, t + 1.5 + k * 0.1, 90, false});  // tom fill
     }
-    hard.Enforce(ChartDifficulty::Hard);
+    hard.Enforce(LevelsDifficulty::HARD);
     const SongChart normal = hard.Thinned();
     EXPECT_LT(normal.hits.size(), hard.hits.size());
-    EXPECT_EQ(normal.Check(ChartDifficulty::Normal), "");
+    EXPECT_EQ(normal.Check(LevelsDifficulty::NORMAL), "");
     size_t downbeats = 0, ghosts = 0;
     for (const ChartHit& hit : normal.hits) {
         downbeats += hit.downbeat;

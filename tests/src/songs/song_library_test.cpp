@@ -88,8 +88,8 @@ TEST_F(SongLibraryTest, ImportedMidiAndOggSongIsListedWithBothCharts) {
     std::string error;
     const auto charts = SongLibrary::LoadCharts(library.songs[0], error);
     ASSERT_TRUE(charts) << error;
-    EXPECT_EQ(charts->hard.Check(ChartDifficulty::Hard), "");
-    EXPECT_EQ(charts->normal.Check(ChartDifficulty::Normal), "");
+    EXPECT_EQ(charts->hard.Check(LevelsDifficulty::HARD), "");
+    EXPECT_EQ(charts->normal.Check(LevelsDifficulty::NORMAL), "");
     for (double marker : charts->hard.markers) EXPECT_NEAR(marker * 2, std::round(marker * 2), 1e-6);  // on beats
 
     // A second import of the same files finds the first instead of making a copy.
@@ -148,10 +148,10 @@ TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
         {"broken-audio", "cannot be read"},
         {"cut-midi", "cannot be read"},
         {"no-audio", "no audio file"},
-        {"no-chart", "no drum chart"},
         {"too-long", "longer than 15 minutes"},
     };
     for (const Case& c : cases) fs::create_directories(songs / c.folder);
+    fs::create_directories(songs / "no-chart");
     WriteBytes(songs / "broken-audio" / "song.ogg", {'O', 'g', 'g', 'S', 0, 1, 2, 3});
     WriteBytes(songs / "broken-audio" / "drums.mid", DrumMidi());
     WriteOgg(songs / "cut-midi" / "song.ogg", 5);
@@ -166,7 +166,9 @@ TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
     const auto before = fs::last_write_time(songs / "cut-midi" / "drums.mid");
 
     const SongLibrary library = SongLibrary::Scan(songs);
-    EXPECT_TRUE(library.songs.empty());
+    // Audio without a chart is listed: it is charted automatically when played.
+    ASSERT_EQ(library.songs.size(), 1u);
+    EXPECT_EQ(library.songs[0].format, SongFormat::Automatic);
     ASSERT_EQ(library.skipped.size(), std::size(cases));
     for (size_t k = 0; k < std::size(cases); ++k) {
         EXPECT_EQ(library.skipped[k].folder.filename(), cases[k].folder);

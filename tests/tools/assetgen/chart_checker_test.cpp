@@ -52,7 +52,7 @@ std::string Joined(const ChartReport& report) {
 }
 
 TEST(ChartChecker, AcceptsAWellFormedChart) {
-    const ChartReport report = ChartChecker::Check(Chart(ValidHits()), MARKERS, Difficulty::Normal);
+    const ChartReport report = ChartChecker::Check(Chart(ValidHits()), MARKERS, LevelsDifficulty::NORMAL);
     EXPECT_TRUE(report.violations.empty()) << Joined(report);
     EXPECT_EQ(report.playableNotes, 10);
     EXPECT_EQ(report.notesPerPad[KICK], 4);
@@ -63,7 +63,7 @@ TEST(ChartChecker, ReportsEachBrokenRule) {
     struct Case {
         const char* name;
         std::vector<Hit> hits;
-        Difficulty difficulty;
+        LevelsDifficulty difficulty;
         const char* expected;
     };
     std::vector<Case> cases;
@@ -71,51 +71,51 @@ TEST(ChartChecker, ReportsEachBrokenRule) {
         // The second marker sits between the two notes of stage 2: stage 3 then begins far too early.
         std::vector<Hit> hits = ValidHits();
         hits[7].due = 13.25;
-        cases.push_back({"misplaced marker", hits, Difficulty::Normal, "stage 3's first note is due at 13.500 s"});
+        cases.push_back({"misplaced marker", hits, LevelsDifficulty::NORMAL, "stage 3's first note is due at 13.500 s"});
     }
     {
         std::vector<Hit> hits = ValidHits();
         hits.insert(hits.begin() + 3, {38, 4.1});
-        cases.push_back({"one pad 0.1 s apart", hits, Difficulty::Normal, "pad 2 has two notes 0.100 s apart"});
+        cases.push_back({"one pad 0.1 s apart", hits, LevelsDifficulty::NORMAL, "pad 2 has two notes 0.100 s apart"});
     }
     {
         std::vector<Hit> hits = ValidHits();
         hits[1].noteOff = false;
-        cases.push_back({"missing note-off", hits, Difficulty::Normal, "note-on of key 37 at 2.000 s has no note-off"});
+        cases.push_back({"missing note-off", hits, LevelsDifficulty::NORMAL, "note-on of key 37 at 2.000 s has no note-off"});
     }
     {
         std::vector<Hit> hits = ValidHits();
         hits.erase(hits.begin() + 7);
-        cases.push_back({"two markers", hits, Difficulty::Normal, "2 stage markers, 3 expected"});
+        cases.push_back({"two markers", hits, LevelsDifficulty::NORMAL, "2 stage markers, 3 expected"});
     }
     {
         std::vector<Hit> hits = ValidHits();
         hits[0].due = 2.0;
-        cases.push_back({"first note too early", hits, Difficulty::Normal, "stage 1's first note is due at 2.000 s"});
+        cases.push_back({"first note too early", hits, LevelsDifficulty::NORMAL, "stage 1's first note is due at 2.000 s"});
     }
     {
         std::vector<Hit> hits = ValidHits();
         hits[3].due = 9.5;
-        cases.push_back({"last note too late", hits, Difficulty::Normal, "stage 1's last note is due at 9.500 s"});
+        cases.push_back({"last note too late", hits, LevelsDifficulty::NORMAL, "stage 1's last note is due at 9.500 s"});
     }
     {
         // Fourteen notes in 1.3 s, each pad at most every 0.5 s: too dense for NORMAL.
         std::vector<Hit> hits = ValidHits();
         const int keys[] = {36, 37, 38, 48, 44};
         for (int i = 0; i < 14; ++i) hits.insert(hits.begin() + 4 + i, {keys[i % 5], 5.0 + 0.1 * i});
-        cases.push_back({"too dense", hits, Difficulty::Normal, "notes in the 2 s from"});
+        cases.push_back({"too dense", hits, LevelsDifficulty::NORMAL, "notes in the 2 s from"});
     }
-    cases.push_back({"HARD without all pads", ValidHits(), Difficulty::Hard, "uses 4 pads, at least 6 expected"});
+    cases.push_back({"HARD without all pads", ValidHits(), LevelsDifficulty::HARD, "uses 4 pads, at least 6 expected"});
     {
         std::vector<Hit> hits = ValidHits();
         hits.back().due = 33.5;
         hits.back().key = 38;
-        cases.push_back({"closing entry not after the last note", hits, Difficulty::Normal, "closing entry"});
+        cases.push_back({"closing entry not after the last note", hits, LevelsDifficulty::NORMAL, "closing entry"});
     }
     {
         std::vector<Hit> hits = ValidHits();
         hits.push_back({40, 37.0});
-        cases.push_back({"key outside the map", hits, Difficulty::Normal, "key 40 at 35.500 s is not in the key map"});
+        cases.push_back({"key outside the map", hits, LevelsDifficulty::NORMAL, "key 40 at 35.500 s is not in the key map"});
     }
 
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST(ChartChecker, ReportsEachBrokenRule) {
 TEST(ChartChecker, ReportsAnUnreadableFile) {
     std::vector<std::uint8_t> bytes = Chart(ValidHits());
     bytes.resize(30);
-    const ChartReport report = ChartChecker::Check(bytes, MARKERS, Difficulty::Normal);
+    const ChartReport report = ChartChecker::Check(bytes, MARKERS, LevelsDifficulty::NORMAL);
     ASSERT_EQ(report.violations.size(), 1u);
     EXPECT_NE(report.violations[0].find("cannot be read: offset"), std::string::npos) << report.violations[0];
 }

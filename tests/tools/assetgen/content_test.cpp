@@ -63,7 +63,7 @@ TEST(GeneratedContent, ChartNotesAreDueOnTheSongsBeats) {
     // to within a quarter of a millisecond, over a whole long chart.
     const LevelDesign& design = LevelDesigns().back();
     const ComposedSong song = SongComposer(design, SongStyle::Of(design.style)).Compose();
-    const ChartPlan plan = ChartComposer(design, song, Difficulty::Hard).Compose();
+    const ChartPlan plan = ChartComposer(design, song, LevelsDifficulty::HARD).Compose();
     engine::midi::MidiError error;
     const auto sequence = engine::midi::MidiSequence::Read(ChartWriter::Write(plan, design), 48000, error);
     ASSERT_TRUE(sequence) << error.ToString();
