@@ -23,7 +23,7 @@ namespace {
 void CheckParts(const DrumLanes::Parts& parts) {
     for (const auto& hits : parts.hits) {
         for (const ChartHit& hit : hits) {
-            if (hit.pad < 0 || hit.pad >= SongChart::PAD_COUNT || !std::isfinite(hit.time)) fuzz::Broken();
+            if (hit.pad < 0 || hit.pad >= PAD_COUNT || !std::isfinite(hit.time)) fuzz::Broken();
         }
     }
     std::string error;
