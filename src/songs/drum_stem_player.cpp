@@ -1,11 +1,10 @@
 #include "src/songs/drum_stem_player.h"
 
-#include <algorithm>
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "src/chart/midi_player.h"
-#include "src/scoring/score_controller.h"
+#include "src/core/events_log.h"
+#include "src/scoring/hit_kind.h"
 
 DrumStemPlayer* DrumStemPlayer::Attach(engine::AudioSource* song, const std::shared_ptr<engine::AudioClip>& backing,
                                        std::shared_ptr<engine::AudioClip> drums) {
@@ -43,39 +42,22 @@ void DrumStemPlayer::Untie() {
 }
 
 void DrumStemPlayer::OnEnable() {
-    lastMisses = ScoreController::misses;
-    lastCombo = ScoreController::combo;
-    misses = ScoreController::OnMissesChange.Subscribe([this] { OnMissesChanged(); });
-    combo = ScoreController::OnComboChange.Subscribe([this] { OnComboChanged(); });
-    stageStart = MidiPlayer::OnStageStart.Subscribe([this] {
-        Hit();
-        lastMisses = ScoreController::misses;
-        lastCombo = ScoreController::combo;
+    // Every judgement of a note, tapped or left to pass, comes through here.
+    judgements = EventsLog::OnJudge.Subscribe([this](const EventsLog::Judgement& judgement) {
+        if (judgement.kind == HitKindName(HitKind::Miss)) Missed();
+        else Hit();
     });
+    stageStart = MidiPlayer::OnStageStart.Subscribe([this] { Hit(); });
 }
 
 void DrumStemPlayer::OnDisable() {
-    misses.Reset();
-    combo.Reset();
+    judgements.Reset();
     stageStart.Reset();
-}
-
-void DrumStemPlayer::OnMissesChanged() {
-    if (ScoreController::misses > lastMisses) Missed();
-    lastMisses = ScoreController::misses;
-}
-
-void DrumStemPlayer::OnComboChanged() {
-    if (ScoreController::combo > lastCombo) Hit();
-    lastCombo = ScoreController::combo;
 }
 
 void DrumStemPlayer::LateUpdate() {
     if (!song || !drumSource) return;
     if (drumSource->clip && song->clip != backing.lock()) Untie();
-    // A restarted stage counts from zero again without announcing it.
-    lastMisses = std::min(lastMisses, ScoreController::misses);
-    lastCombo = std::min(lastCombo, ScoreController::combo);
     drumSource->volume = song->volume * gain;
     drumSource->mute = song->mute;
     drumSource->outputAudioMixerGroup = song->outputAudioMixerGroup;

@@ -27,7 +27,7 @@ public:
     float gain = 1.0f;
     engine::AudioSource* Source() const { return drumSource; }
 
-    // What a miss and a hit do to the stem (called for the score's changes).
+    // What a miss and a hit do to the stem (called for every judgement).
     void Missed() { gain = MISS_GAIN; }
     void Hit() { gain = 1.0f; }
 
@@ -37,16 +37,11 @@ protected:
     void LateUpdate() override;
 
 private:
-    void OnMissesChanged();
-    void OnComboChanged();
     void Untie();
 
     engine::AudioSource* song = nullptr;
     engine::AudioSource* drumSource = nullptr;
     std::weak_ptr<engine::AudioClip> backing;
-    int lastMisses = 0;
-    int lastCombo = 0;
-    engine::Subscription misses;
-    engine::Subscription combo;
+    engine::Subscription judgements;
     engine::Subscription stageStart;
 };
