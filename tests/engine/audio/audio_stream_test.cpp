@@ -4,11 +4,13 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/frame_loop.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/audio/clip_decoder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "tests/engine/audio/audio_test_support.h"
@@ -157,6 +159,37 @@ TEST_F(AudioStreamTest, FramesNotYetDecodedAreSilentAndSkipped) {
     EXPECT_EQ(broken.Fill(), 0);
     EXPECT_TRUE(broken.failed());
     EXPECT_TRUE(broken.Ready(512)) << "a failed stream must not hold the headless mix up";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioStreamTest, NonFiniteAndHugeFloatSamplesStreamBounded) {
+    const auto file = dataDir / "odd-floats-streamed.wav";
+    SF_INFO info{};
+    info.samplerate = SAMPLE_RATE;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* out = sf_open(file.string().c_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr);
+    std::vector<float> samples(4800, 0.25f);
+    const float odd[] = {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f, 0.5f};
+    for (size_t k = 0; k < std::size(odd); ++k) samples[k] = odd[k];
+    sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
+    sf_close(out);
+
+    AudioStream stream(file, static_cast<int64_t>(samples.size() / 2), 2, 0);
+    ASSERT_GT(stream.Fill(), 0);
+    std::vector<float> read(samples.size());
+    stream.Read(read.data(), static_cast<int>(samples.size() / 2));
+    for (float sample : read) {
+        ASSERT_TRUE(std::isfinite(sample));
+        ASSERT_LE(std::fabs(sample), engine::ClipDecoder::MAX_SAMPLE);
+    }
+    EXPECT_EQ(read[0], 0.0f);
+    EXPECT_EQ(read[3], engine::ClipDecoder::MAX_SAMPLE);
+    EXPECT_EQ(read[5], 0.5f);
 }
 
 }  // namespace

@@ -32,15 +32,17 @@ protected:
     static std::shared_ptr<engine::AudioClip> Clip(std::vector<float> samples, const char* name = "clip") {
         return engine::AudioClip::Create(name, 1, engine::SAMPLE_RATE, std::move(samples));
     }
-    // Every frame its own value, (i + 1) / 65536 (exact in float), so a captured sample tells
+    // Every frame its own value, (i + 1) / 2^18 (exact in float), so a captured sample tells
     // which clip frame was playing.
     static std::shared_ptr<engine::AudioClip> Ramp(int frames) {
         std::vector<float> samples(static_cast<size_t>(frames));
         for (int i = 0; i < frames; ++i) samples[static_cast<size_t>(i)] = RampValue(i);
         return Clip(std::move(samples), "ramp");
     }
-    static float RampValue(int64_t frame) { return static_cast<float>(frame + 1) / 65536.0f; }
-    static int64_t RampFrame(float value) { return std::llround(value * 65536.0f) - 1; }
+    // A power of two keeps every value exact; 2^18 keeps a 25 s ramp under the decoders' sample
+    // bound of 16, which a streamed or decoded clip is clamped to.
+    static float RampValue(int64_t frame) { return static_cast<float>(frame + 1) / 262144.0f; }
+    static int64_t RampFrame(float value) { return std::llround(value * 262144.0f) - 1; }
     static std::shared_ptr<engine::AudioClip> Constant(int frames, float value) {
         return Clip(std::vector<float>(static_cast<size_t>(frames), value), "constant");
     }
