@@ -167,29 +167,12 @@ namespace {
 
 TEST_F(AudioStreamTest, NonFiniteAndHugeFloatSamplesStreamBounded) {
     const auto file = dataDir / "odd-floats-streamed.wav";
-    SF_INFO info{};
-    info.samplerate = SAMPLE_RATE;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* out = sf_open(file.string().c_str(), SFM_WRITE, &info);
-    ASSERT_NE(out, nullptr);
-    std::vector<float> samples(4800, 0.25f);
-    const float odd[] = {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f, 0.5f};
-    for (size_t k = 0; k < std::size(odd); ++k) samples[k] = odd[k];
-    sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
-    sf_close(out);
-
-    AudioStream stream(file, static_cast<int64_t>(samples.size() / 2), 2, 0);
+    WriteOddFloats(file);
+    AudioStream stream(file, ODD_FLOAT_FRAMES, 2, 0);
     ASSERT_GT(stream.Fill(), 0);
-    std::vector<float> read(samples.size());
-    stream.Read(read.data(), static_cast<int>(samples.size() / 2));
-    for (float sample : read) {
-        ASSERT_TRUE(std::isfinite(sample));
-        ASSERT_LE(std::fabs(sample), engine::ClipDecoder::MAX_SAMPLE);
-    }
-    EXPECT_EQ(read[0], 0.0f);
-    EXPECT_EQ(read[3], engine::ClipDecoder::MAX_SAMPLE);
-    EXPECT_EQ(read[5], 0.5f);
+    std::vector<float> read(ODD_FLOAT_FRAMES * 2);
+    stream.Read(read.data(), static_cast<int>(ODD_FLOAT_FRAMES));
+    ExpectOddFloatsBounded(read);
 }
 
 }  // namespace
