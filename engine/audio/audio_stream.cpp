@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/clip_decoder.h"
+
 namespace engine {
 
 namespace {
@@ -48,8 +50,8 @@ int AudioStream::DecodeInto(float* out, int frames) {
         float* dst = out + static_cast<size_t>(done) * channels_;
         for (sf_count_t i = 0; i < got; ++i) {
             const float* src = decode_.data() + i * fileChannels_;
-            dst[i * channels_] = src[0];
-            if (channels_ == 2) dst[i * 2 + 1] = fileChannels_ > 1 ? src[1] : src[0];
+            dst[i * channels_] = ClipDecoder::Bounded(src[0]);
+            if (channels_ == 2) dst[i * 2 + 1] = ClipDecoder::Bounded(fileChannels_ > 1 ? src[1] : src[0]);
         }
         std::fill(dst + got * channels_, dst + static_cast<size_t>(n) * channels_, 0.0f);
         done += n;

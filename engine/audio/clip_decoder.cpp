@@ -81,10 +81,7 @@ std::optional<DecodedAudio> ClipDecoder::Decode(const std::vector<uint8_t>& byte
     for (;;) {
         const sf_count_t got = sf_readf_float(sound, chunk.data(), CHUNK_FRAMES);
         if (got <= 0) break;
-        // A float file may hold any bit pattern: NaN and infinity become silence and the rest stays
-        // within 24 dB over full scale, so no sum or filter downstream runs off to infinity.
-        for (auto it = chunk.begin(); it != chunk.begin() + got * info.channels; ++it)
-            *it = std::isfinite(*it) ? std::clamp(*it, -MAX_SAMPLE, MAX_SAMPLE) : 0.0f;
+        for (auto it = chunk.begin(); it != chunk.begin() + got * info.channels; ++it) *it = Bounded(*it);
         audio.samples.insert(audio.samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
         if (audio.frames() > maxFrames) {
             sf_close(sound);

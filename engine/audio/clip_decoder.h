@@ -3,6 +3,8 @@
 // can come from any resource store, not only from files on disk.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +28,11 @@ public:
     static constexpr int MAX_RATE = 768000;
     // Largest sample magnitude kept (16 is 24 dB over full scale); non-finite samples become 0.
     static constexpr float MAX_SAMPLE = 16.0f;
+    // One decoded sample as the mixer may take it: a float file may hold any bit pattern, so no sum
+    // or filter downstream is ever handed NaN, infinity or a runaway level.
+    static float Bounded(float sample) {
+        return std::isfinite(sample) ? std::clamp(sample, -MAX_SAMPLE, MAX_SAMPLE) : 0.0f;
+    }
 
     // Decodes a whole file; nullopt with `error` set when it cannot be read or holds no audio.
     static std::optional<DecodedAudio> Decode(const std::vector<uint8_t>& bytes, std::string& error);

@@ -4,8 +4,11 @@ namespace engine {
 
 EngineContext& EngineContext::Current() {
     // Made on first use, so a state asked for while the program's statics are set up finds it.
-    static EngineContext context;
-    return context;
+    // Never destroyed: objects torn down at exit may still read their part's state through the
+    // static names, and what the states hold (libcurl's multi handle, for one) stays reachable
+    // instead of showing up as lost memory.
+    static EngineContext* context = new EngineContext;
+    return *context;
 }
 
 size_t EngineContext::NextIndex() { return Current().typesSeen++; }

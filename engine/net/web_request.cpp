@@ -1,12 +1,11 @@
 // WebRequest: setting up one transfer and reading its outcome.
 #include "engine/net/web_request.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/net/curl_library.h"
 #include "engine/net/http_client.h"
 #include "engine/net/uri.h"
 
@@ -54,7 +53,12 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Headers headers, Re
 }
 
 bool WebRequest::Start(const Headers& headers) {
-    easy_ = curl_easy_init();
+    const CurlFunctions* curl = CurlLibrary::Get();
+    if (!curl) {
+        Fail(Result::ConnectionError, Log::Cat("web requests are unavailable: ", CurlLibrary::error()));
+        return false;
+    }
+    easy_ = curl->easy_init();
     if (!easy_) {
         Fail(Result::ConnectionError, "libcurl could not start a transfer");
         return false;
@@ -64,26 +68,26 @@ bool WebRequest::Start(const Headers& headers) {
             Fail(Result::ConnectionError, "a request header holds a line break");
             return false;
         }
-        requestHeaders_ = curl_slist_append(requestHeaders_, (name + ": " + value).c_str());
+        requestHeaders_ = curl->slist_append(requestHeaders_, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, limits_.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+    curl->easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, limits_.maxRedirects > 0 ? 1L : 0L);
+    curl->easy_setopt(easy_, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     if (limits_.timeoutSeconds > 0.0)
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeoutSeconds * 1000.0));
+        curl->easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeoutSeconds * 1000.0));
     // Refused early when the server announces the size; OnBody enforces it for the others.
-    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-    if (requestHeaders_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
+    if (requestHeaders_) curl->easy_setopt(easy_, CURLOPT_HTTPHEADER, requestHeaders_);
+    curl->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    curl->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+    curl->easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     if (!HttpClient::Add(easy_, this)) {
         Fail(Result::ConnectionError, "the transfer could not be started");
         return false;
@@ -94,13 +98,15 @@ bool WebRequest::Start(const Headers& headers) {
 WebRequest::~WebRequest() { Detach(); }
 
 void WebRequest::Detach() {
+    // A handle or header list exists only when libcurl was loaded.
+    const CurlFunctions* curl = easy_ || requestHeaders_ ? CurlLibrary::Get() : nullptr;
     if (easy_) {
         HttpClient::Remove(easy_);
-        curl_easy_cleanup(easy_);
+        curl->easy_cleanup(easy_);
         easy_ = nullptr;
     }
     if (requestHeaders_) {
-        curl_slist_free_all(requestHeaders_);
+        curl->slist_free_all(requestHeaders_);
         requestHeaders_ = nullptr;
     }
 }
@@ -123,7 +129,7 @@ void WebRequest::Fail(Result result, std::string why) {
 
 void WebRequest::Finish(int code) {
     const auto curlCode = static_cast<CURLcode>(code);
-    if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+    if (easy_) CurlLibrary::Get()->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
     Detach();
     // Only a whole, successful answer keeps its body: an error page or a cut-off answer read as
     // the document asked for would be taken for it.
@@ -131,7 +137,7 @@ void WebRequest::Finish(int code) {
     if (tooLarge_ || curlCode == CURLE_FILESIZE_EXCEEDED) {
         Fail(Result::ProtocolError, Log::Cat("the answer is larger than ", limits_.maxBytes, " bytes"));
     } else if (curlCode != CURLE_OK) {
-        Fail(IsConnectionError(curlCode) ? Result::ConnectionError : Result::ProtocolError, curl_easy_strerror(curlCode));
+        Fail(IsConnectionError(curlCode) ? Result::ConnectionError : Result::ProtocolError, CurlLibrary::Get()->easy_strerror(curlCode));
     } else if (status_ >= 400) {
         Fail(Result::ProtocolError, Log::Cat("HTTP ", status_));
     } else {

@@ -14,6 +14,17 @@ namespace engine {
 
 namespace {
 
+// A cache entry with its size and placement; pictures and pixels are filled in by the caller.
+CachedTexture Entry(SDL_Texture* texture, int width, int height, glm::vec2 offset, int64_t frame) {
+    CachedTexture entry;
+    entry.texture = texture;
+    entry.width = width;
+    entry.height = height;
+    entry.offset = offset;
+    entry.lastUsedFrame = frame;
+    return entry;
+}
+
 // The longest run of rows whose pixels all have full alpha, as [top, bottom).
 std::pair<int, int> OpaqueRows(const Image& image) {
     int bestTop = 0, bestBottom = 0, runTop = 0;
@@ -80,7 +91,7 @@ const CachedTexture* TextureCache::Insert(const std::string& key, Image&& image,
         // The picture keeps the image's own pixels: no copy is made, however large the sprite.
         if (!premultiplied) Premultiply(image);
         CachedTexture& entry = entries_[key];
-        entry = {nullptr, nullptr, image.width, image.height, offset, frame_};
+        entry = Entry(nullptr, image.width, image.height, offset, frame_);
         std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
         entry.pixels = std::move(image.pixels);
         entry.picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, entry.width, entry.height, entry.pixels.data(),
@@ -105,7 +116,7 @@ const CachedTexture* TextureCache::Insert(const std::string& key, Image&& image,
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++made_;
     CachedTexture& entry = entries_[key];
-    entry = {texture, nullptr, image.width, image.height, offset, frame_};
+    entry = Entry(texture, image.width, image.height, offset, frame_);
     std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
     return &entry;
 }
@@ -156,7 +167,7 @@ const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, 
     ++made_;
     fresh = true;
     CachedTexture& entry = entries_[key];
-    entry = {texture, nullptr, width, height, {0.0f, 0.0f}, frame_};
+    entry = Entry(texture, width, height, glm::vec2(0.0f), frame_);
     entry.opaqueBottom = height;
     return &entry;
 }
@@ -176,7 +187,7 @@ const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, 
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++made_;
         CachedTexture& made = entries_[key];
-        made = {texture, nullptr, width, height, {0.0f, 0.0f}, frame_};
+        made = Entry(texture, width, height, glm::vec2(0.0f), frame_);
         entry = &made;
     }
     SDL_UpdateTexture(entry->texture, nullptr, pixels, width * 4);

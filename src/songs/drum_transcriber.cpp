@@ -9,18 +9,33 @@ namespace {
 
 constexpr int B = BandSpectrogram::BANDS;
 constexpr int K = DrumTranscriber::SHAPES;
-// An onset more tonal than this is a note or a chord. A song has a drum part when at least a
-// share of its onsets are plainly noisy: even a busy chord part rarely gets that noisy, while most
-// drum hits are.
-constexpr double MAX_TONALITY = 0.45;
+// An onset more tonal than this is a note or a chord: a hat or a snare struck with a chord still
+// leaves a good part of its rise outside the chord's peaks. A song has a drum part when at least
+// a share of its onsets are plainly noisy: even a busy chord part rarely gets that noisy, while
+// most drum hits are.
+constexpr double MAX_TONALITY = 0.55;
 constexpr double NOISY_TONALITY = 0.25;
 constexpr double MIN_NOISY_SHARE = 0.2;
+// Or when plainly noisy onsets come this often: a march whose many chord and roll onsets make its
+// noisy share small still has several noisy hits a second, where a band without drums has few.
+constexpr double MIN_NOISY_A_SECOND = 0.8;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
-// a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less.
-constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.05, 0.2, 0.1};
+// a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
+// sits in bands where the other drums put little, so even a small share of it is a real hat.
+constexpr double MIN_SHARE[DrumTranscriber::DRUMS] = {0.2, 0.25, 0.01, 0.2, 0.1};
 // And how far below that drum's usual loudness in the song it may be, which keeps out what leaks
-// across from the other shapes.
-constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.25, 0.25, 0.25};
+// across from the other shapes. Hats under a kick or a snare and the soft strokes between the
+// accents come out far below the accented ones.
+constexpr double MIN_LEVELS[DrumTranscriber::DRUMS] = {0.25, 0.3, 0.05, 0.25, 0.25};
+// A soft snare stroke between the accents (a ghost note) is far below the usual snare, but it is
+// most of what its onset adds below the hat's air (a hat played with it takes its own bands); what
+// leaks into the snare's shape from a kick is only a small part.
+constexpr double SOFT_SNARE_SHARE = 0.6;
+constexpr double SOFT_SNARE_LEVEL = 0.08;
+// Snare wires put air in the hi-hat's bands. In a song whose hats nearly all come with a snare,
+// and hardly ever without one, those hats are the wires and the few others leaks from the toms:
+// a real hat part keeps time between the snares too.
+constexpr double MIN_HATS_WITHOUT_SNARE = 0.5;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -139,7 +154,8 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         tonal[j] = tonality > MAX_TONALITY;
         noisy += tonality < NOISY_TONALITY;
     }
-    if (static_cast<double>(noisy) < MIN_NOISY_SHARE * static_cast<double>(m)) return heard;
+    const bool noisyShare = static_cast<double>(noisy) >= MIN_NOISY_SHARE * static_cast<double>(m);
+    if (!noisyShare && static_cast<double>(noisy) < MIN_NOISY_A_SECOND * audio.Seconds()) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
@@ -203,10 +219,21 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
-            if (a / total >= MIN_SHARE[k] && a >= MIN_LEVELS[k] * typical[static_cast<std::size_t>(k)]) {
-                heard[j].level[static_cast<std::size_t>(k)] = std::clamp(a / typical[static_cast<std::size_t>(k)], 0.01, 1.0);
+            const double share = a / total, level = a / typical[static_cast<std::size_t>(k)];
+            const double besideHat = a / std::max(1e-12, total - h[j][HIHAT]);
+            const bool soft = k == SNARE && besideHat >= SOFT_SNARE_SHARE && level >= SOFT_SNARE_LEVEL;
+            if ((share >= MIN_SHARE[k] && level >= MIN_LEVELS[k]) || soft) {
+                heard[j].level[static_cast<std::size_t>(k)] = std::clamp(level, 0.01, 1.0);
             }
         }
+    }
+    std::size_t withSnare = 0, without = 0;
+    for (const Heard& at : heard) {
+        if (at.level[HIHAT] <= 0) continue;
+        ++(at.level[SNARE] > 0 ? withSnare : without);
+    }
+    if (static_cast<double>(without) < MIN_HATS_WITHOUT_SNARE * static_cast<double>(withSnare)) {
+        for (Heard& at : heard) at.level[HIHAT] = 0;
     }
     return heard;
 }

@@ -141,29 +141,13 @@ TEST_F(AudioClipTest, AFileThatCannotBeDecodedGivesOneErrorAndNoClip) {
 // nothing that sums or filters the samples runs off to infinity.
 TEST_F(AudioClipTest, NonFiniteAndHugeFloatSamplesDecodeBounded) {
     const auto file = dataDir / "odd-floats.wav";
-    SF_INFO info{};
-    info.samplerate = SAMPLE_RATE;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* out = sf_open(file.string().c_str(), SFM_WRITE, &info);
-    ASSERT_NE(out, nullptr);
-    std::vector<float> samples(4800, 0.25f);
-    const float odd[] = {std::nanf(""), INFINITY, -INFINITY, 3e38f, -3e38f, 0.5f};
-    for (size_t k = 0; k < std::size(odd); ++k) samples[k] = odd[k];
-    sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
-    sf_close(out);
+    WriteOddFloats(file);
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string error;
     const auto decoded = engine::ClipDecoder::Decode(bytes, error);
     ASSERT_TRUE(decoded) << error;
-    for (float sample : decoded->samples) {
-        ASSERT_TRUE(std::isfinite(sample));
-        ASSERT_LE(std::fabs(sample), engine::ClipDecoder::MAX_SAMPLE);
-    }
-    EXPECT_EQ(decoded->samples[0], 0.0f);
-    EXPECT_EQ(decoded->samples[3], engine::ClipDecoder::MAX_SAMPLE);
-    EXPECT_EQ(decoded->samples[5], 0.5f);
+    ExpectOddFloatsBounded(decoded->samples);
 }
 
 TEST_F(AudioClipTest, LoadingOneResourceTwiceSharesItsSamples) {

@@ -4,11 +4,13 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/frame_loop.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/audio/clip_decoder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "tests/engine/audio/audio_test_support.h"
@@ -157,6 +159,20 @@ TEST_F(AudioStreamTest, FramesNotYetDecodedAreSilentAndSkipped) {
     EXPECT_EQ(broken.Fill(), 0);
     EXPECT_TRUE(broken.failed());
     EXPECT_TRUE(broken.Ready(512)) << "a failed stream must not hold the headless mix up";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioStreamTest, NonFiniteAndHugeFloatSamplesStreamBounded) {
+    const auto file = dataDir / "odd-floats-streamed.wav";
+    WriteOddFloats(file);
+    AudioStream stream(file, ODD_FLOAT_FRAMES, 2, 0);
+    ASSERT_GT(stream.Fill(), 0);
+    std::vector<float> read(ODD_FLOAT_FRAMES * 2);
+    stream.Read(read.data(), static_cast<int>(ODD_FLOAT_FRAMES));
+    ExpectOddFloatsBounded(read);
 }
 
 }  // namespace

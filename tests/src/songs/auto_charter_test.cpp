@@ -142,7 +142,8 @@ const drumsongs::RenderedSong& Rendered(const std::string& name) {
     static const std::vector<drumsongs::RenderedSong> songs = [] {
         std::string error;
         std::vector<drumsongs::RenderedSong> made;
-        for (auto make : {drumsongs::HalfTime, drumsongs::Shuffle, drumsongs::GhostFunk, drumsongs::NoDrums}) {
+        for (auto make : {drumsongs::HalfTime, drumsongs::Shuffle, drumsongs::GhostFunk, drumsongs::NoDrums,
+                          drumsongs::MarchNoCymbals}) {
             made.push_back(make(12, drumsongs::SOUNDFONT, 44100, error));
         }
         made.push_back(drumsongs::RockTempoChange(24, drumsongs::SOUNDFONT, 44100, error));
@@ -174,6 +175,7 @@ TEST(AutoCharterTest, RenderedSongsAreChartedOnTheirDrums) {
         EXPECT_LE(std::abs(onsets.MedianError()), 0.005) << c.song;
         EXPECT_GE(MatchDrum(result.chart, song, KICK).F(), 0.7) << c.song;
         EXPECT_GE(MatchDrum(result.chart, song, SNARE).F(), 0.4) << c.song;
+        EXPECT_GE(MatchDrum(result.chart, song, HIHAT).F(), 0.55) << c.song;
         EXPECT_EQ(result.chart.Check(LevelsDifficulty::HARD), "") << c.song;
     }
 }
@@ -204,6 +206,27 @@ TEST(AutoCharterTest, ATempoChangeKeepsTheBarsOnTheSong) {
         ASSERT_NE(it, result.chart.bars.end());
         EXPECT_NEAR(*it, bar, 0.002);
     }
+}
+
+// Snare wires sound a little like a hi-hat: a march with snares and no cymbals keeps its snares
+// and gets no hats.
+TEST(AutoCharterTest, SnareWiresAreNotChartedAsHats) {
+    using namespace drumsongs;
+    const RenderedSong& song = Rendered("march-no-cymbals");
+    const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+    EXPECT_EQ(MatchDrum(result.chart, song, HIHAT).found, 0u);
+    EXPECT_GE(MatchDrum(result.chart, song, SNARE).F(), 0.6);
+}
+
+// Rendered with the other soundfont, the march's chords and rolls give so many tonal onsets that
+// its plainly noisy hits are a small share of them; it still has a drum part.
+TEST(AutoCharterTest, AMarchAmongManyChordOnsetsIsStillCharted) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = MarchNoCymbals(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
+    ASSERT_EQ(error, "");
+    const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+    EXPECT_GE(MatchDrum(result.chart, song, KICK).F(), 0.6);
 }
 
 TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
