@@ -13,7 +13,6 @@
 #include "src/chart/notes_controller.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
-#include "src/input/drums_gui_manager.h"
 #include "src/scenes/game_templates.h"
 #include "src/scenes/level_scene_stub.h"
 
@@ -35,13 +34,12 @@ void BM_UpdateNotes64(benchmark::State& state) {
     engine::FrameLoop::Frame(1.0 / 60.0);  // Start of every component: the pool makes its notes
 
     NotesController* notes = engine::FindObjectOfType<NotesController>();
-    DrumsGUIManager* kit = engine::FindObjectOfType<DrumsGUIManager>();
     // 64 notes due between 10 and 12 s; at 9.5 s those due by 10.5 s have their sounds scheduled
     // and none has started to fade, so every later call does the same work.
     for (int k = 0; k < NOTES; ++k) {
         const float end = 10.0f + 2.0f * static_cast<float>(k) / NOTES;
         const int pad = k % 6;
-        notes->AddElementToList(std::make_shared<Drum>(pad, k, end - 2.0f, end, kit->DrumsList()[pad]));
+        notes->AddElementToList(std::make_shared<Drum>(pad, k, end - 2.0f, end));
     }
     notes->UpdateNotes(9.5, 9.5f);
     for (auto _ : state) {

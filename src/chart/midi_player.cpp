@@ -128,25 +128,15 @@ void MidiPlayer::TakeChart(ChartBuilder::Chart chart) {
     stageMarkers = std::move(chart.stageMarkers);
     activeDrumsList = chart.activeDrums;
     counter = static_cast<int>(drumList.size());
-    BindPads();
-}
-
-void MidiPlayer::BindPads() {
     FindSceneObjects();
-    DrumsGUIManager* kit = drumsGui.Get();
-    for (const auto& entry : drumList) {
-        if (entry->IsStageMarker()) continue;
-        entry->Button = kit ? kit->DrumsList()[entry->DrumNumber] : nullptr;
-    }
 }
 
 std::shared_ptr<Drum> MidiPlayer::GetDrum(int keyNote, float startTime, float endTime) {
-    // One entry added to the list, as the builder makes it, then bound to its pad.
+    // One entry added to the list, as the builder makes it.
     std::shared_ptr<Drum> entry =
         ChartBuilder::AddEntry(drumList, stageMarkers, activeDrumsList, keyNote, startTime, endTime);
     counter = static_cast<int>(drumList.size());
     FindSceneObjects();
-    if (!entry->IsStageMarker() && drumsGui) entry->Button = drumsGui->DrumsList()[entry->DrumNumber];
     return entry;
 }
 

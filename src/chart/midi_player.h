@@ -135,8 +135,6 @@ protected:
 private:
     void FindSceneObjects();
     void InitOwnSong();
-    // Gives each note entry of the list its pad of the scene's kit (none without a kit).
-    void BindPads();
     void TakeChart(ChartBuilder::Chart chart);
     void StartStage();
     engine::Routine PlayRoutine(bool fromLoad, int loadIndex);

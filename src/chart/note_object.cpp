@@ -40,11 +40,11 @@ void NoteObject::OnDisable() {
 
 void NoteObject::StopAnimations() { StopAllRoutines(); }
 
-void NoteObject::Init(std::shared_ptr<Drum> newDrum) {
+void NoteObject::Init(std::shared_ptr<Drum> newDrum, UIDrumButton* drumPad) {
     drum = std::move(newDrum);
+    pad = drumPad;
     playSound = false;
     soundFrame = -1;
-    UIDrumButton* pad = drum ? drum->Button.Get() : nullptr;
     engine::GameObject* target = pad ? pad->TargetObject() : nullptr;
     targetPosition = target ? target->transform.position() : transform()->position();
     startPos = targetPosition + glm::vec3(0.0f, startYPosition, 0.0f);
@@ -72,7 +72,7 @@ void NoteObject::AfterClick() {
 }
 
 bool NoteObject::ResetNote() {
-    UIDrumButton* pad = drum ? drum->Button.Get() : nullptr;
+    UIDrumButton* pad = this->pad.Get();
     GameController* controller = GameController::Instance();
     // Demo notes play themselves and score nothing.
     if (controller->GameMode() == GameModes::Demo) {

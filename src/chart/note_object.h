@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/render/color.h"
 #include "src/scoring/hit_kind.h"
 
@@ -35,6 +36,7 @@ public:
     static inline engine::Event<>& OnLastNote = engine::Context<State>().OnLastNote;
 
     std::shared_ptr<Drum> drum;
+    engine::Ref<UIDrumButton> pad;  // the pad of the drum's index in the scene's kit; none without one
     engine::SpriteRenderer* purpleBall = nullptr;  // the unhit look, child "Purple"
     engine::SpriteRenderer* yellowBall = nullptr;  // the hit look, child "Yellow"
     engine::SpriteRenderer* currentSprite = nullptr;
@@ -54,7 +56,7 @@ public:
     bool PlaySound() const { return playSound; }
     void SetPlaySound(bool value) { playSound = value; }
 
-    void Init(std::shared_ptr<Drum> newDrum);
+    void Init(std::shared_ptr<Drum> newDrum, UIDrumButton* drumPad);
     void Move(float time);
     void AfterClick();
     // Scores the note as it leaves play (auto-player) or counts its miss; true when that miss

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "src/audio/audio_source_pool.h"
 #include "src/chart/drum.h"
 #include "src/chart/note_object.h"
@@ -15,6 +16,7 @@
 #include "src/core/events_log.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
+#include "src/input/drums_gui_manager.h"
 #include "src/input/ui_drum_button.h"
 
 void NotesController::Start() { TakeSceneObjects(); }
@@ -22,6 +24,12 @@ void NotesController::Start() { TakeSceneObjects(); }
 void NotesController::TakeSceneObjects() {
     if (!audioSourcePool) audioSourcePool = GameManager::Instance()->audioSourcePool;
     if (!notePool) notePool = ObjectPooler::Pooler.Get();
+    if (!kit) kit = engine::FindObjectOfType<DrumsGUIManager>();
+}
+
+UIDrumButton* NotesController::PadOf(const Drum& drum) const {
+    DrumsGUIManager* pads = kit.Get();
+    return pads ? pads->Pad(drum.DrumNumber) : nullptr;
 }
 
 void NotesController::OnEnable() {
@@ -42,14 +50,14 @@ void NotesController::AddElementToList(std::shared_ptr<Drum> newDrum) {
     newDrum->isSheduled = false;
     drumList.push_back(newDrum);
     note->isHide = false;
-    note->Init(newDrum);
+    note->Init(newDrum, PadOf(*newDrum));
     noteList.push_back(note);
 }
 
 void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double currentTime) {
     drum.isSheduled = true;
     TakeSceneObjects();
-    UIDrumButton* pad = drum.Button.Get();
+    UIDrumButton* pad = PadOf(drum);
     if (!audioSourcePool || !pad) return;
     engine::AudioSource* source = audioSourcePool->PoolAudioSource();
     note.source = source;
@@ -80,7 +88,7 @@ std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float
 
         if (!drum.isSheduled && currentTime >= drum.EndTime - SCHEDULE_AHEAD) ScheduleSound(drum, note, currentTime);
 
-        UIDrumButton* pad = drum.Button.Get();
+        UIDrumButton* pad = note.pad.Get();
         if (!note.isHide && currentTime >= timing.Landing(drum)) {
             note.isHide = true;
             note.StartRoutine(note.HideAnimation(0.5f));
@@ -117,7 +125,7 @@ void NotesController::Reset() {
 
 NoteObject* NotesController::FrontNote(const UIDrumButton* pad) const {
     for (size_t k = 0; k < drumList.size(); ++k) {
-        if (drumList[k]->Button.Get() == pad && !noteList[k]->pointsRecorded) return noteList[k];
+        if (noteList[k]->pad.Get() == pad && !noteList[k]->pointsRecorded) return noteList[k];
     }
     return nullptr;
 }
@@ -125,7 +133,7 @@ NoteObject* NotesController::FrontNote(const UIDrumButton* pad) const {
 std::vector<NoteObject*> NotesController::QueuedNotes(const UIDrumButton* pad) const {
     std::vector<NoteObject*> queued;
     for (size_t k = 0; k < drumList.size(); ++k) {
-        if (drumList[k]->Button.Get() == pad && !noteList[k]->pointsRecorded) queued.push_back(noteList[k]);
+        if (noteList[k]->pad.Get() == pad && !noteList[k]->pointsRecorded) queued.push_back(noteList[k]);
     }
     return queued;
 }

@@ -15,10 +15,12 @@
 #include "engine/core/component.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "src/chart/stage_timing.h"
 
 class AudioSourcePool;
 class Drum;
+class DrumsGUIManager;
 class NoteObject;
 class ObjectPooler;
 class UIDrumButton;
@@ -41,6 +43,7 @@ public:
     std::vector<NoteObject*> noteList;            // noteList[k] shows drumList[k]
     ObjectPooler* notePool = nullptr;
     AudioSourcePool* audioSourcePool = nullptr;
+    engine::Ref<DrumsGUIManager> kit;  // the scene's pads, found again once its scene has gone
 
     void AddElementToList(std::shared_ptr<Drum> newDrum);
     // Moves, schedules, fades and retires the notes in flight. The span lists the notes that left
@@ -63,6 +66,8 @@ protected:
 
 private:
     void TakeSceneObjects();
+    // The pad of the drum's index in the scene's kit; null without a kit or for a marker.
+    UIDrumButton* PadOf(const Drum& drum) const;
     void ScheduleSound(Drum& drum, NoteObject& note, double currentTime);
 
     engine::Subscription onLastNote;

@@ -27,12 +27,12 @@
 #include "src/core/events_log.h"
 #include "src/core/game_manager.h"
 #include "src/core/stage_bookkeeping.h"
+#include "src/core/stage_chooser_view.h"
+#include "src/core/stage_summary_view.h"
 #include "src/persistence/game_platform.h"
 #include "src/persistence/game_services_constants.h"
 #include "src/scoring/bonuses_controller.h"
 #include "src/scoring/score_controller.h"
-#include "src/screens/choose_stage_pause_popup.h"
-#include "src/screens/end_game_popup.h"
 
 using engine::Log;
 using Kind = Achievement::Kind;
@@ -296,7 +296,7 @@ OwnSong::Records* GameController::OwnSongRecords() const {
 
 void GameController::EndGameDemo() {
     gameMode = GameModes::Career;
-    if (EndGamePopup* popup = FindEndGamePopup()) {
+    if (StageSummaryView* popup = FindEndGamePopup()) {
         popup->BackToStages(false);
         return;
     }
@@ -317,7 +317,7 @@ engine::Routine GameController::ShowUnplayableStage() {
     // The stage chooser closes itself right after asking for the start; the message opens it again
     // once that has happened.
     co_await engine::NextFrame{};
-    ChooseStagePausePopup* chooser = FindChoosePausePopup();
+    StageChooserView* chooser = FindChoosePausePopup();
     if (!chooser) {
         Log::Warning("ShowUnplayableStage: no stage chooser in this scene");
         co_return;
@@ -329,18 +329,21 @@ engine::Routine GameController::ShowUnplayableStage() {
 // 4. The level scene's popups
 // ---------------------------------------------------------------------------------------------
 
-EndGamePopup* GameController::FindEndGamePopup() {
-    if (!endGamePopup) endGamePopup = engine::FindObjectOfType<EndGamePopup>();
-    return endGamePopup.Get();
+namespace {
+// The first component of the scene that implements `View`, kept in `cached` while it lives.
+template <class View>
+View* FindView(engine::Ref<engine::Component>& cached) {
+    if (!cached) cached = dynamic_cast<engine::Component*>(engine::FindObjectOfType<View>());
+    return dynamic_cast<View*>(cached.Get());
 }
+}  // namespace
 
-ChooseStagePausePopup* GameController::FindChoosePausePopup() {
-    if (!choosePausePopup) choosePausePopup = engine::FindObjectOfType<ChooseStagePausePopup>();
-    return choosePausePopup.Get();
-}
+StageSummaryView* GameController::FindEndGamePopup() { return FindView<StageSummaryView>(endGamePopup); }
+
+StageChooserView* GameController::FindChoosePausePopup() { return FindView<StageChooserView>(choosePausePopup); }
 
 bool GameController::AskAboutRescue() {
-    ChooseStagePausePopup* chooser = FindChoosePausePopup();
+    StageChooserView* chooser = FindChoosePausePopup();
     if (!chooser) {
         Log::Warning("AskAboutRescue: no stage chooser in this scene to offer the rescue; the stage ends");
         return false;
@@ -357,7 +360,7 @@ void GameController::ShowEndGamePopup() {
     OwnSong::Records* own = OwnSongRecords();
     const int highScore = own ? own->HighScore(currentStage) : saveGame().GetHighScore(currentLvl, currentStage);
     Log::Debug(Log::Cat("ShowEndGamePopup(score: ", ScoreController::score, ", highScore: ", highScore, ")"));
-    EndGamePopup* popup = FindEndGamePopup();
+    StageSummaryView* popup = FindEndGamePopup();
     if (!popup) {
         Log::Warning("ShowEndGamePopup: no end-of-stage popup in this scene");
         return;
@@ -367,7 +370,7 @@ void GameController::ShowEndGamePopup() {
 
 void GameController::DisableGUI(bool disabled) {
     // The pause button of the level scene; scenes without a stage chooser have none.
-    if (ChooseStagePausePopup* chooser = FindChoosePausePopup()) chooser->DisablePauseButton(disabled);
+    if (StageChooserView* chooser = FindChoosePausePopup()) chooser->DisablePauseButton(disabled);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,11 +26,11 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 }  // namespace engine
-class ChooseStagePausePopup;
-class EndGamePopup;
 struct LeftPlay;
 class MidiPlayer;
 class SaveGame;
+class StageChooserView;
+class StageSummaryView;
 
 enum class GameModes { Career = 0, FreePlay = 1, Demo = 2 };
 enum class EndGameStates { WIN = 0, LOOSE = 1 };
@@ -137,13 +137,14 @@ private:
     void StopPoolSources() const;
     void RecordAnalytics(std::string_view eventName) const;
     // The level scene's popups; null where the scene has none.
-    EndGamePopup* FindEndGamePopup();
-    ChooseStagePausePopup* FindChoosePausePopup();
+    StageSummaryView* FindEndGamePopup();
+    StageChooserView* FindChoosePausePopup();
     // Asks the stage chooser to offer the rescue; false when it cannot.
     bool AskAboutRescue();
 
     std::optional<AchievementsTable> achievements;
     bool stageFinishing = false;
-    engine::Ref<EndGamePopup> endGamePopup;
-    engine::Ref<ChooseStagePausePopup> choosePausePopup;
+    // Held as components so that a popup gone with its scene reads as none.
+    engine::Ref<engine::Component> endGamePopup;
+    engine::Ref<engine::Component> choosePausePopup;
 };

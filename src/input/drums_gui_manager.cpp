@@ -51,6 +51,11 @@ const std::vector<UIDrumButton*>& DrumsGUIManager::DrumsList() {
     return drumsList;
 }
 
+UIDrumButton* DrumsGUIManager::Pad(int index) {
+    const std::vector<UIDrumButton*>& pads = DrumsList();
+    return index >= 0 && index < static_cast<int>(pads.size()) ? pads[static_cast<size_t>(index)] : nullptr;
+}
+
 void DrumsGUIManager::FitToScreen() {
     const engine::CameraView view = engine::Camera::MainView();  // what is visible, bars left out
     const float size = view.orthographicSize;

@@ -40,6 +40,8 @@ public:
 
     // The pads in pad order.
     const std::vector<UIDrumButton*>& DrumsList();
+    // The pad at `index` in pad order; null for an index outside the kit (a stage marker's).
+    UIDrumButton* Pad(int index);
 
     void DeactiveDrums();
     void SetAutoPlayer(bool autoplayer);

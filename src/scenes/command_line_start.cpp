@@ -16,7 +16,7 @@
 #include "src/core/game_manager.h"
 #include "engine/audio/audio_source.h"
 #include "src/input/ui_audio_background_button.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/scenes/headless_demo.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/scoring/score_controller.h"

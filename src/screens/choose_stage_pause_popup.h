@@ -19,6 +19,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "src/ads/reward_kind.h"
+#include "src/core/stage_chooser_view.h"
 #include "src/screens/popup_base.h"
 
 class InfoPopup;
@@ -31,7 +32,7 @@ class UIBonusesButton;
 class UIButtonClick;
 struct EventArgs;
 
-class ChooseStagePausePopup : public PopupBase {
+class ChooseStagePausePopup : public PopupBase, public StageChooserView {
 public:
     enum class VisiblePart { UnPause = 0, ChooseStage = 1, ChooseAudio = 2 };
     using GameChange = engine::Event<>;
@@ -87,15 +88,15 @@ public:
 
     void PauseGame();
     void UnPauseGame();
-    void AskAboutRescue();
+    void AskAboutRescue() override;
     // Opens the stage choice with `text` in the info popup in front of it.
-    void ShowMessageOverStages(const std::string& text);
+    void ShowMessageOverStages(const std::string& text) override;
     // The rescue offer or its video is up: the lost stage waits for the player's answer.
     bool IsRescueOffered();
     // The player said no (the back key): the offer closes, any video's answer is ignored, and the
     // stage ends as lost with the end-of-stage popup.
     void DeclineRescue();
-    void DisablePauseButton(bool value);
+    void DisablePauseButton(bool value) override;
 
     void InitGame(int stage);
     void InitDemo(int stage);

@@ -22,6 +22,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/text.h"
 #include "engine/ui/animator.h"
+#include "src/core/stage_summary_view.h"
 #include "src/screens/popup_base.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class StageObject;
 class UIBaseButton;
 struct EventArgs;
 
-class EndGamePopup : public PopupBase {
+class EndGamePopup : public PopupBase, public StageSummaryView {
 public:
     using EndGameEvent = engine::Event<>;
 
@@ -80,10 +81,10 @@ public:
     // The vertical step between the rows for a canvas of `rowCount` children.
     static int RowStep(int rowCount);
 
-    void Show(int score, int highScore, const StageObject& stageObject);
+    void Show(int score, int highScore, const StageObject& stageObject) override;
     void Hide();
     void HideWithoutAnimation();
-    void BackToStages(bool hide);
+    void BackToStages(bool hide) override;
     void NextStage();
     void BackToMainMenu();
     void SetButtons(bool fourVisible);

@@ -10,7 +10,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_manager.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/scoring/score_controller.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/drum_stem_player.h"

@@ -12,7 +12,7 @@
 
 #include "engine/render/render_system.h"
 #include "tests/support/session_screenshots.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/input/ui_stage_button.h"
 #include "src/persistence/player_game_state.h"
 #include "src/persistence/save_game.h"

@@ -25,7 +25,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "src/devices/devices_scene.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/moreapps/more_apps_arc_horizontal_list.h"
 #include "src/input/ui_settings_button.h"
 #include "src/screens/choose_stage_pause_popup.h"

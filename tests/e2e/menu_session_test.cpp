@@ -14,7 +14,7 @@
 #include "src/chart/midi_player.h"
 #include "src/input/current_save_game.h"
 #include "src/input/native_player.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/persistence/serialization_extensions.h"
 #include "src/persistence/settings.h"
 #include "src/scenes/level1_garage_scene.h"

@@ -20,7 +20,7 @@
 #include "engine/render/text.h"
 #include "engine/midi/midi_file_writer.h"
 #include "src/core/events_log.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/persistence/player_game_state.h"
 #include "src/persistence/save_game.h"
 #include "src/persistence/serialization_extensions.h"

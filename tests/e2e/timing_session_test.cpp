@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/render/text.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/practice/practice_start.h"
 #include "src/practice/timing_history.h"
 #include "src/practice/timing_recorder.h"

@@ -17,7 +17,7 @@
 #include "tests/support/session_screenshots.h"
 #include "src/input/current_save_game.h"
 #include "src/input/drums_gui_manager.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/input/ui_level_button.h"
 #include "src/persistence/save_game.h"
 #include "src/persistence/serialization_extensions.h"

@@ -65,7 +65,6 @@ TEST_F(ChartBuilderTest, KeysMapToPadsAndMarkers) {
     for (int k = 0; k < 8; ++k) chart.Note(1.0 + k, keys[k], 1.5 + k);
     Build(chart);
     EXPECT_EQ(Pads(), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, Drum::STAGE_MARKER}));
-    EXPECT_FALSE(player->drumList.back()->Button);
     for (size_t k = 0; k < player->drumList.size(); ++k)
         EXPECT_EQ(player->drumList[k]->QueueNumber, static_cast<int>(k));
 }
@@ -171,7 +170,6 @@ TEST(ChartBuilderAlone, BuildsEntriesWithPadIndicesAndMarkersWithoutAScene) {
         SCOPED_TRACE(k);
         EXPECT_EQ(built.entries[k]->DrumNumber, pads[k]);
         EXPECT_EQ(built.entries[k]->QueueNumber, static_cast<int>(k));
-        EXPECT_FALSE(built.entries[k]->Button) << "pads are bound by the player, not the builder";
     }
     EXPECT_NEAR(built.entries[0]->EndTime, 1.0 + ChartBuilder::CHART_LEAD, 1e-4);
     EXPECT_EQ(built.stageMarkers, (std::vector<int>{0, 2, 0}));

@@ -6,7 +6,7 @@
 
 #include "engine/core/options.h"
 #include "engine/resources/preferences.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/practice/practice_session.h"
 #include "src/practice/practice_start.h"
 #include "src/practice/timing_history.h"

@@ -10,7 +10,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "src/input/audio_center.h"
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/input/ui_button_click.h"
 #include "src/persistence/settings.h"
 #include "src/stages/base_animation_controller.h"

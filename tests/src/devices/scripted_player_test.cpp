@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 #include "src/scoring/score_controller.h"
 #include "tests/src/input/pad_fixture.h"
 

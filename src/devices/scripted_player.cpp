@@ -1,4 +1,4 @@
-#include "src/input/scripted_player.h"
+#include "src/devices/scripted_player.h"
 
 #include <algorithm>
 
