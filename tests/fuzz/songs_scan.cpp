@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(songs);
     std::size_t at = 0;
     for (std::size_t record = 0; record < MAX_RECORDS && at < size; ++record) {
-        const std::size_t nameLength = std::min<std::size_t>(data[at++] % 48, size - at);
+        const std::size_t wanted = data[at++] % 48;
+        const std::size_t nameLength = std::min<std::size_t>(wanted, size - at);
         const fs::path path = PathOf({data + at, nameLength});
         at += nameLength;
         if (at + 2 > size) break;
