@@ -8,7 +8,7 @@
 #include "engine/midi/midi_file.h"
 #include "engine/midi/midi_file_writer.h"
 #include "src/devices/gm_drum_map.h"
-#include "src/songs/band_spectrogram.h"
+#include "src/songs/band_powers.h"
 #include "src/songs/beat_tracker.h"
 #include "src/songs/drum_transcriber.h"
 
@@ -29,7 +29,7 @@ double Median(std::vector<double> values) {
 
 // Seconds to add to a frame's start to reach the attack its onset strength peak stands for: the
 // usual distance between the onsets' peak frames and their attacks.
-double FrameOffset(const std::vector<Onset>& onsets, const BandSpectrogram& s) {
+double FrameOffset(const std::vector<Onset>& onsets, const BandPowers& s) {
     std::vector<double> offsets;
     for (const Onset& o : onsets) offsets.push_back(o.time - static_cast<double>(o.frame) * s.FrameSeconds());
     return offsets.empty() ? static_cast<double>(s.Window()) / 2 / std::max(1, s.SampleRate()) : Median(offsets);
@@ -53,13 +53,13 @@ double WeightOnBeats(const std::vector<double>& beats, const std::vector<ChartHi
 }
 
 // How much the lowest bands (bass and kick, below 200 Hz) rise across `times`.
-double LowRiseOnBeats(const std::vector<double>& times, const BandSpectrogram& s) {
+double LowRiseOnBeats(const std::vector<double>& times, const BandPowers& s) {
     const double window = static_cast<double>(s.Window()) / std::max(1, s.SampleRate());
     double rise = 0;
     for (double t : times) {
         if (t < window) continue;
         const std::size_t after = s.FrameStartingAt(t), before = s.FrameStartingAt(t - window);
-        for (int b = 0; b < BandSpectrogram::BANDS && s.CentreHz(b) < 200; ++b)
+        for (int b = 0; b < BandPowers::BANDS && s.CentreHz(b) < 200; ++b)
             rise += std::max(0.0f, std::sqrt(s.Power(after, b)) - std::sqrt(s.Power(before, b)));
     }
     return rise;
@@ -67,7 +67,7 @@ double LowRiseOnBeats(const std::vector<double>& times, const BandSpectrogram& s
 
 // A syncopated part can lead the tracker onto the off-beats. The kicks and snares say which of
 // the two is the beat; where there are none, the bass, which mostly moves on the beat.
-void PutBeatsOnTheBeat(std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandSpectrogram& s) {
+void PutBeatsOnTheBeat(std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& s) {
     if (beats.size() < 2) return;
     std::vector<double> between;
     for (std::size_t i = 0; i + 1 < beats.size(); ++i) between.push_back((beats[i] + beats[i + 1]) / 2);
@@ -111,20 +111,20 @@ std::optional<MonoAudio> AutoCharter::DecodeMono(const std::vector<std::uint8_t>
 }
 
 std::vector<float> AutoCharter::OnsetStrength(const MonoAudio& audio, const Progress& progress) {
-    const BandSpectrogram spectrogram(audio, progress);
-    return OnsetFinder::Strength(spectrogram);
+    const BandPowers powers(audio, progress);
+    return OnsetFinder::Strength(powers);
 }
 
 std::vector<Onset> AutoCharter::FindOnsets(const MonoAudio& audio, const Progress& progress) {
-    const BandSpectrogram spectrogram(audio, progress);
-    return OnsetFinder::Find(audio, spectrogram, OnsetFinder::Strength(spectrogram));
+    const BandPowers powers(audio, progress);
+    return OnsetFinder::Find(audio, powers, OnsetFinder::Strength(powers));
 }
 
 std::vector<double> AutoCharter::FindBeats(const MonoAudio& audio, double& bpm) {
-    const BandSpectrogram spectrogram(audio);
-    const std::vector<float> strength = OnsetFinder::Strength(spectrogram);
-    const std::vector<Onset> onsets = OnsetFinder::Find(audio, spectrogram, strength);
-    BeatTracker::Grid grid = BeatTracker::Track(strength, spectrogram.FrameSeconds(), FrameOffset(onsets, spectrogram),
+    const BandPowers powers(audio);
+    const std::vector<float> strength = OnsetFinder::Strength(powers);
+    const std::vector<Onset> onsets = OnsetFinder::Find(audio, powers, strength);
+    BeatTracker::Grid grid = BeatTracker::Track(strength, powers.FrameSeconds(), FrameOffset(onsets, powers),
                                                 AttackTimes(onsets));
     bpm = grid.bpm;
     return grid.beats;
@@ -132,15 +132,15 @@ std::vector<double> AutoCharter::FindBeats(const MonoAudio& audio, double& bpm) 
 
 AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& progress) {
     Result result;
-    // The spectrogram is most of the work; the rest is reported in one step.
-    const BandSpectrogram spectrogram(audio, [&](double f) {
+    // Measuring the band powers is most of the work; the rest is reported in one step.
+    const BandPowers powers(audio, [&](double f) {
         if (progress) progress(0.6 * f);
     });
     if (progress) progress(0.8);
-    const std::vector<float> strength = OnsetFinder::Strength(spectrogram);
-    const std::vector<Onset> onsets = OnsetFinder::Find(audio, spectrogram, strength);
-    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(audio, spectrogram, onsets);
-    BeatTracker::Grid grid = BeatTracker::Track(strength, spectrogram.FrameSeconds(), FrameOffset(onsets, spectrogram),
+    const std::vector<float> strength = OnsetFinder::Strength(powers);
+    const std::vector<Onset> onsets = OnsetFinder::Find(audio, powers, strength);
+    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(audio, powers, onsets);
+    BeatTracker::Grid grid = BeatTracker::Track(strength, powers.FrameSeconds(), FrameOffset(onsets, powers),
                                                 AttackTimes(onsets));
     result.bpm = grid.bpm;
     result.beats = std::move(grid.beats);
@@ -159,7 +159,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         }
     }
 
-    PutBeatsOnTheBeat(result.beats, result.chart.hits, spectrogram);
+    PutBeatsOnTheBeat(result.beats, result.chart.hits, powers);
     if (result.beats.size() >= 4) {
         const std::size_t phase = DownbeatPhase(result.beats, result.chart.hits);
         for (std::size_t b = phase; b < result.beats.size(); b += 4) result.chart.bars.push_back(result.beats[b]);

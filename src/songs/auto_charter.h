@@ -1,5 +1,5 @@
-// AutoCharter: makes a drum chart for a song that has none. The song is reduced once to a band
-// spectrogram; its onsets are found on that and placed on their attacks; each onset's drums are
+// AutoCharter: makes a drum chart for a song that has none. The song is reduced once to its
+// band powers; its onsets are found on that and placed on their attacks; each onset's drums are
 // told by the spectral shapes the song's own hits share (kick, snare, hi-hat, tom, cymbal, while
 // pitched notes are left out); the beat is tracked with the song's tempo changes and the bars start
 // on the beat the kicks lean on. The chart keeps the game's density rules and is written as a General

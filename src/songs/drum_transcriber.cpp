@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int B = BandSpectrogram::BANDS;
+constexpr int B = BandPowers::BANDS;
 constexpr int K = DrumTranscriber::SHAPES;
 // An onset more tonal than this is a note or a chord: a hat or a snare struck with a chord still
 // leaves a good part of its rise outside the chord's peaks. A song has a drum part when at least
@@ -67,7 +67,7 @@ double ShapeAt(int shape, double hz) {
 }
 
 // How each kind of sound spreads over the bands, before the song refines it.
-std::array<Row, K> Seeds(const BandSpectrogram& s) {
+std::array<Row, K> Seeds(const BandPowers& s) {
     std::array<Row, K> w{};
     for (int k = 0; k < K; ++k)
         for (int b = 0; b < B; ++b)
@@ -117,7 +117,7 @@ double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft
     return std::min(1.0, peaks / total);
 }
 
-std::vector<Row> DrumTranscriber::Rises(const BandSpectrogram& s, const std::vector<Onset>& onsets) {
+std::vector<Row> DrumTranscriber::Rises(const BandPowers& s, const std::vector<Onset>& onsets) {
     std::vector<Row> rises(onsets.size());
     if (s.Frames() == 0) return rises;
     const double windowSeconds = static_cast<double>(s.Window()) / s.SampleRate();
@@ -138,7 +138,7 @@ std::vector<Row> DrumTranscriber::Rises(const BandSpectrogram& s, const std::vec
     return rises;
 }
 
-std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio& audio, const BandSpectrogram& s,
+std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio& audio, const BandPowers& s,
                                                                 const std::vector<Onset>& onsets) {
     const std::size_t m = onsets.size();
     std::vector<Heard> heard(m);

@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "src/songs/band_spectrogram.h"
+#include "src/songs/band_powers.h"
 #include "src/songs/mono_audio.h"
 #include "src/songs/onset_finder.h"
 #include "src/songs/real_fft.h"
@@ -27,7 +27,7 @@ public:
     };
 
     // One answer per onset, in the same order.
-    static std::vector<Heard> Transcribe(const MonoAudio& audio, const BandSpectrogram& spectrogram,
+    static std::vector<Heard> Transcribe(const MonoAudio& audio, const BandPowers& powers,
                                          const std::vector<Onset>& onsets);
 
     // How much of what an onset adds to the spectrum (150 Hz to 6 kHz, at fine resolution) sits in
@@ -38,6 +38,6 @@ public:
 
     // What each onset adds, one row of BANDS magnitudes per onset, each band's sustain taken out
     // so that what remains is the hit.
-    static std::vector<std::array<float, BandSpectrogram::BANDS>> Rises(const BandSpectrogram& spectrogram,
+    static std::vector<std::array<float, BandPowers::BANDS>> Rises(const BandPowers& powers,
                                                                          const std::vector<Onset>& onsets);
 };

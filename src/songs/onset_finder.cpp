@@ -7,24 +7,24 @@ namespace {
 
 // Log-compressed band powers: each band measured against the song's mean band power, so the same
 // hit gives the same rise in a loud song and in a quiet one.
-std::vector<float> LogBands(const BandSpectrogram& s) {
+std::vector<float> LogBands(const BandPowers& s) {
     double mean = 0;
-    const std::size_t values = s.Frames() * BandSpectrogram::BANDS;
+    const std::size_t values = s.Frames() * BandPowers::BANDS;
     for (std::size_t f = 0; f < s.Frames(); ++f)
-        for (int b = 0; b < BandSpectrogram::BANDS; ++b) mean += s.Power(f, b);
+        for (int b = 0; b < BandPowers::BANDS; ++b) mean += s.Power(f, b);
     mean = values ? mean / static_cast<double>(values) : 0.0;
     const double scale = mean > 0 ? 1000.0 / mean : 0.0;
     std::vector<float> out(values);
     for (std::size_t f = 0; f < s.Frames(); ++f)
-        for (int b = 0; b < BandSpectrogram::BANDS; ++b)
-            out[f * BandSpectrogram::BANDS + static_cast<std::size_t>(b)] = static_cast<float>(std::log1p(scale * s.Power(f, b)));
+        for (int b = 0; b < BandPowers::BANDS; ++b)
+            out[f * BandPowers::BANDS + static_cast<std::size_t>(b)] = static_cast<float>(std::log1p(scale * s.Power(f, b)));
     return out;
 }
 
 }  // namespace
 
-std::vector<float> OnsetFinder::Strength(const BandSpectrogram& s) {
-    constexpr int B = BandSpectrogram::BANDS;
+std::vector<float> OnsetFinder::Strength(const BandPowers& s) {
+    constexpr int B = BandPowers::BANDS;
     std::vector<float> strength(s.Frames(), 0.0f);
     if (s.Frames() < 3) return strength;
     const std::vector<float> bands = LogBands(s);
@@ -43,7 +43,7 @@ std::vector<float> OnsetFinder::Strength(const BandSpectrogram& s) {
     return strength;
 }
 
-double OnsetFinder::Attack(const MonoAudio& audio, const BandSpectrogram& s, std::size_t frame, double& peak) {
+double OnsetFinder::Attack(const MonoAudio& audio, const BandPowers& s, std::size_t frame, double& peak) {
     // In log terms a hit already stands out when it has just entered the newer window, under the
     // window's faint edge, so the attack may lie anywhere from two hops before this frame's window
     // to its end. Within that span it is where a short energy envelope (1 ms steps) rises most from
@@ -83,7 +83,7 @@ double OnsetFinder::Attack(const MonoAudio& audio, const BandSpectrogram& s, std
     return static_cast<double>(bestAt) / audio.sampleRate;
 }
 
-std::vector<Onset> OnsetFinder::Find(const MonoAudio& audio, const BandSpectrogram& s, const std::vector<float>& strength) {
+std::vector<Onset> OnsetFinder::Find(const MonoAudio& audio, const BandPowers& s, const std::vector<float>& strength) {
     std::vector<Onset> onsets;
     if (strength.size() < 8) return onsets;
     const double frameSeconds = s.FrameSeconds();

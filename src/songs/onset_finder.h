@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <vector>
 
-#include "src/songs/band_spectrogram.h"
+#include "src/songs/band_powers.h"
 #include "src/songs/mono_audio.h"
 
 struct Onset {
     double time = 0;        // seconds, on the attack
     double strength = 0;    // peak level just after the attack, 0..1
-    std::size_t frame = 0;  // the spectrogram frame of the strength peak
+    std::size_t frame = 0;  // the band-power frame of the strength peak
 };
 
 class OnsetFinder {
@@ -23,9 +23,9 @@ public:
     static constexpr double MIN_GAP = 0.03;
 
     // One value a frame.
-    static std::vector<float> Strength(const BandSpectrogram& spectrogram);
-    static std::vector<Onset> Find(const MonoAudio& audio, const BandSpectrogram& spectrogram,
+    static std::vector<float> Strength(const BandPowers& powers);
+    static std::vector<Onset> Find(const MonoAudio& audio, const BandPowers& powers,
                                    const std::vector<float>& strength);
     // Seconds of the attack of a hit whose strength peaks at `frame`, and its peak level.
-    static double Attack(const MonoAudio& audio, const BandSpectrogram& spectrogram, std::size_t frame, double& peak);
+    static double Attack(const MonoAudio& audio, const BandPowers& powers, std::size_t frame, double& peak);
 };

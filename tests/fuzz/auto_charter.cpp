@@ -1,5 +1,5 @@
 // Fuzz target: an audio file given to the import without a chart, decoded to one channel and
-// charted. The audio is cut to its first twelfth of a second (17 spectrogram frames at any
+// charted. The audio is cut to its first twelfth of a second (17 band-power frames at any
 // rate) so each input stays cheap: the charter's work grows with the length, its code paths do
 // not. What it charts must be hits on the six pads in time order within the audio, and a MIDI file.
 #include <algorithm>

@@ -1,4 +1,4 @@
-// BandSpectrogram: a song's power in a few dozen log-spaced frequency bands, one frame every five
+// BandPowers: a song's power in a few dozen log-spaced frequency bands, one frame every five
 // milliseconds. The charter finds its onsets, tells its drums apart and follows its beat on this
 // one reduced picture of the song, so the audio is transformed only once.
 #pragma once
@@ -9,7 +9,7 @@
 
 #include "src/songs/mono_audio.h"
 
-class BandSpectrogram {
+class BandPowers {
 public:
     static constexpr int BANDS = 32;
     static constexpr double LOWEST_HZ = 30.0;
@@ -17,7 +17,7 @@ public:
 
     using Progress = std::function<void(double fraction)>;
     // An empty picture for audio with no samples or no valid rate.
-    explicit BandSpectrogram(const MonoAudio& audio, const Progress& progress = {});
+    explicit BandPowers(const MonoAudio& audio, const Progress& progress = {});
 
     std::size_t Frames() const { return frames; }
     int Hop() const { return hop; }

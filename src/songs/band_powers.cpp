@@ -1,4 +1,4 @@
-#include "src/songs/band_spectrogram.h"
+#include "src/songs/band_powers.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "src/songs/real_fft.h"
 
-BandSpectrogram::BandSpectrogram(const MonoAudio& audio, const Progress& progress) {
+BandPowers::BandPowers(const MonoAudio& audio, const Progress& progress) {
     if (audio.samples.empty() || audio.sampleRate < 8000 || audio.sampleRate > 384000) return;
     rate = audio.sampleRate;
     hop = std::max(1, static_cast<int>(std::lround(rate / 200.0)));
@@ -54,13 +54,13 @@ BandSpectrogram::BandSpectrogram(const MonoAudio& audio, const Progress& progres
     }
 }
 
-std::size_t BandSpectrogram::FrameStartingAt(double seconds) const {
+std::size_t BandPowers::FrameStartingAt(double seconds) const {
     if (frames == 0) return 0;
     const double at = std::ceil(seconds * rate / hop);
     return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(frames - 1)));
 }
 
-float BandSpectrogram::Sustain(std::size_t frame, int band) const {
+float BandPowers::Sustain(std::size_t frame, int band) const {
     if (frame >= frames) return 0.0f;
     // Every fourth frame across the span: as steady as the full median at a quarter of the cost.
     constexpr long STRIDE = 4;
