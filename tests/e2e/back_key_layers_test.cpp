@@ -33,10 +33,7 @@ class BackKeyLayersTest : public MenuTest {
 public:
     void SetUp() override {
         MenuTest::SetUp();
-        engine::SceneManager::ClearRegistry();
-        SceneRegistry::RegisterAll(engine::Options{});
-        engine::platform::PlatformServices::InstallAds(
-            std::make_unique<engine::platform::SponsorBreakAds>(engine::platform::SponsorBreakAds::Availability::Off));
+        UseTheGamesScenes();
     }
     static bool ContentBuilt() {
         return SoundsBuilt() && std::filesystem::exists(DRUMFALL_BINARY_DIR "/resources/Audio/E_Lvl1_NeonTerror.mid");

@@ -52,10 +52,7 @@ class LayoutTest : public MenuTest, public ::testing::WithParamInterface<WindowS
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        engine::SceneManager::ClearRegistry();
-        SceneRegistry::RegisterAll(engine::Options{});
-        engine::platform::PlatformServices::InstallAds(
-            std::make_unique<engine::platform::SponsorBreakAds>(engine::platform::SponsorBreakAds::Availability::Off));
+        UseTheGamesScenes();
         engine::Screen::SetSize(GetParam().width, GetParam().height);
         if (const char* dir = std::getenv("DRUMFALL_SCREENSHOT_DIR")) StartScreenshots(dir);
     }

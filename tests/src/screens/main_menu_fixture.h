@@ -20,6 +20,7 @@
 #include "engine/input/gesture_system.h"
 #include "engine/platform/link_service.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/sponsor_break_ads.h"
 #include "engine/render/camera.h"
 #include "engine/resources/preferences.h"
 #include "engine/resources/resources.h"
@@ -62,6 +63,13 @@ protected:
                 built.push_back(name);
             });
         }
+    }
+    // Every scene of the game instead of the stand-ins, with no sponsor breaks to get in the way.
+    static void UseTheGamesScenes() {
+        engine::SceneManager::ClearRegistry();
+        SceneRegistry::RegisterAll(engine::Options{});
+        engine::platform::PlatformServices::InstallAds(
+            std::make_unique<engine::platform::SponsorBreakAds>(engine::platform::SponsorBreakAds::Availability::Off));
     }
     // Whether tools/assetgen has written the sounds into this build folder.
     static bool SoundsBuilt() {
