@@ -85,6 +85,10 @@ public:
 
     // --- chart half ---
     void InitLevels();
+    // The same in a level scene: its song (the level controller's scene value) becomes the
+    // clip of the song's source, unless a chart is loaded already or a song of the player's own
+    // is chosen.
+    void InitLevels(std::shared_ptr<engine::AudioClip> levelSong);
     void Init(std::string_view midiFileName, std::string_view sourceFileName, std::string_view supportSourceFileName);
     void ResetPlayer();
     // Plays `song` from now on in place of the level's song: the loaded chart is forgotten, so the
