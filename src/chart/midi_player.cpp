@@ -23,9 +23,8 @@
 #include "src/core/events_log.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
-#include "src/input/drums_gui_manager.h"
+#include "src/chart/note_kit.h"
 #include "src/persistence/player_game_state.h"
-#include "src/input/ui_drum_button.h"
 
 using engine::Log;
 
@@ -100,7 +99,7 @@ void MidiPlayer::InitOwnSong() {
 void MidiPlayer::FindSceneObjects() {
     // The player outlives the scenes: the pads and the notes controller are looked up again once
     // the scene that held them is gone.
-    if (!drumsGui) drumsGui = engine::FindObjectOfType<DrumsGUIManager>();
+    if (!drumsGui) drumsGui = engine::FindObjectOfType<NoteKit>();
     if (!notesController) notesController = engine::FindObjectOfType<NotesController>();
 }
 

@@ -31,7 +31,7 @@
 namespace engine {
 class AudioSource;
 }
-class DrumsGUIManager;
+class NoteKit;
 class NotesController;
 
 class MidiPlayer : public engine::Component {
@@ -63,7 +63,7 @@ public:
     std::vector<int> stageMarkers;
     std::array<bool, PAD_COUNT> activeDrumsList{};
     int counter = 0;
-    engine::Ref<DrumsGUIManager> drumsGui;
+    engine::Ref<NoteKit> drumsGui;
     engine::Ref<NotesController> notesController;
     // A song of the player's own, played in place of the level's (see OwnSong); forgotten with
     // the chart by ResetPlayer.

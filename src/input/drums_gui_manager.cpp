@@ -56,6 +56,8 @@ UIDrumButton* DrumsGUIManager::Pad(int index) {
     return index >= 0 && index < static_cast<int>(pads.size()) ? pads[static_cast<size_t>(index)] : nullptr;
 }
 
+NoteLane* DrumsGUIManager::Lane(int index) { return Pad(index); }
+
 void DrumsGUIManager::FitToScreen() {
     const engine::CameraView view = engine::Camera::MainView();  // what is visible, bars left out
     const float size = view.orthographicSize;
