@@ -1,6 +1,7 @@
 #include "src/songs/song_folders_panel.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -24,6 +25,33 @@ namespace {
 constexpr engine::Color GREY{0.55f, 0.55f, 0.6f, 1.0f};
 constexpr float ROW_LEFT = -8.0f;
 constexpr glm::vec2 ROW_SIZE{15.6f, 0.85f};
+
+// `text` after `prefix`, or as much of its end as the label has room for, after dots: the end of
+// a path is where the folder's own name is.
+void FitEnd(engine::Text* label, const std::string& prefix, const std::string& text, float maxWidth) {
+    label->text = prefix + text;
+    if (label->PreferredSize().x <= maxWidth) return;
+    size_t lo = 0, hi = text.size();  // bytes dropped from the front
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        while (mid < text.size() && (static_cast<unsigned char>(text[mid]) & 0xC0) == 0x80) ++mid;
+        label->text = prefix + "..." + text.substr(mid);
+        if (label->PreferredSize().x <= maxWidth) hi = mid;
+        else lo = mid + 1;
+    }
+    size_t from = std::min(lo, text.size());
+    while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+    label->text = prefix + "..." + text.substr(from);
+}
+
+// A folder as its row shows it: the home folder as ~.
+std::string Shown(const fs::path& path) {
+    const std::string text = path.string();
+    const char* home = std::getenv("HOME");
+    const std::string homeText = home && *home ? fs::path(home).lexically_normal().string() : std::string();
+    if (homeText.empty() || homeText == "/" || text.rfind(homeText + "/", 0) != 0) return text;
+    return "~" + text.substr(homeText.size());
+}
 
 // The field's text with the cursor drawn where it stands.
 std::string WithCursor(const std::string& text, size_t cursor) {
@@ -52,10 +80,10 @@ void SongFoldersPanel::Build(GameObject* hidden) {
     messageLabel = UB::Label("Message", content, {-8.0f, -3.95f, 0.0f}, "", 0.24f, UB::YELLOW, engine::TextAnchor::MiddleLeft);
     hint = UB::Label("Hint", content, {-8.0f, -4.45f, 0.0f}, "", 0.22f, GREY, engine::TextAnchor::MiddleLeft);
     const glm::vec2 button{2.0f, 0.66f};
-    addButton = UB::ActionButton("AddButton", content, {1.1f, -4.4f, 0.0f}, GUIModel::GuiActions::None, "ADD", false, button);
-    removeButton = UB::ActionButton("RemoveButton", content, {3.25f, -4.4f, 0.0f}, GUIModel::GuiActions::None, "REMOVE",
+    addButton = UB::ActionButton("AddButton", content, {2.2f, -4.4f, 0.0f}, GUIModel::GuiActions::None, "ADD", false, button);
+    removeButton = UB::ActionButton("RemoveButton", content, {4.35f, -4.4f, 0.0f}, GUIModel::GuiActions::None, "REMOVE",
                                     false, button);
-    upButton = UB::ActionButton("UpButton", content, {3.25f, -4.4f, 0.0f}, GUIModel::GuiActions::None, "UP", false, button);
+    upButton = UB::ActionButton("UpButton", content, {4.35f, -4.4f, 0.0f}, GUIModel::GuiActions::None, "UP", false, button);
     backButton = UB::ActionButton("BackButton", content, {6.6f, -4.4f, 0.0f}, GUIModel::GuiActions::None,
                                   {"BACK", "common.back"}, true, {2.2f, 0.7f});
     engine::World::EndBatch();
@@ -299,16 +327,17 @@ void SongFoldersPanel::PaintFolders() {
         const size_t songs = SongsIn(root);
         std::string line = problem.empty() ? Log::Cat(kind, "  -  ", songs, songs == 1 ? " song" : " songs", scanning ? " so far" : "")
                                            : Log::Cat(kind, "  -  missing: ", problem);
-        SetRow(row, root.path.string(), line, entry == selected, !problem.empty());
+        SetRow(row, "", line, entry == selected, !problem.empty());
+        FitEnd(titles[static_cast<size_t>(row)], entry == selected ? "> " : "  ", Shown(root.path), ROW_SIZE.x);
     }
-    hint->text = "UP/DOWN choose   ENTER add a folder   DELETE remove   ESC back";
+    hint->text = "UP/DOWN choose   ENTER add   DELETE remove   ESC back";
     removeButton->gameObject()->SetActive(true);
     upButton->gameObject()->SetActive(false);
 }
 
 void SongFoldersPanel::PaintPicker() {
     heading->text = "ADD A FOLDER: type its path, or choose below";
-    field->SetFitted(Log::Cat(picker.selected < 0 ? "> " : "  ", WithCursor(picker.text, picker.cursor)), ROW_SIZE.x);
+    FitEnd(field, picker.selected < 0 ? "> " : "  ", WithCursor(picker.text, picker.cursor), ROW_SIZE.x);
     const int total = static_cast<int>(picker.subfolders.size());
     firstRow = std::clamp(picker.selected - ROWS / 2, 0, std::max(0, total - ROWS));
     for (int row = 0; row < ROWS; ++row) {
@@ -321,7 +350,7 @@ void SongFoldersPanel::PaintPicker() {
         }
         SetRow(row, picker.subfolders[static_cast<size_t>(entry)] + "/", "", entry == picker.selected, false);
     }
-    hint->text = "ENTER on the path adds it, on a folder opens it   BACKSPACE up   ESC cancel";
+    hint->text = "ENTER add path / open folder   BACKSPACE up   ESC cancel";
     removeButton->gameObject()->SetActive(false);
     upButton->gameObject()->SetActive(true);
 }

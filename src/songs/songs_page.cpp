@@ -274,9 +274,13 @@ void SongsPage::Paint() {
             }
         } else {
             const SkippedSong& skipped = library.skipped[static_cast<size_t>(entry) - shown.size()];
-            title->SetFitted("  " + skipped.folder.filename().string(), ROW_SIZE.x);
+            // A whole library folder that cannot be read is named by its path, not as a song.
+            const auto& roots = LibraryScan::Roots();
+            const bool root = std::any_of(roots.begin(), roots.end(),
+                                          [&](const LibraryRoot& r) { return r.path == skipped.folder; });
+            title->SetFitted("  " + (root ? skipped.folder.string() : skipped.folder.filename().string()), ROW_SIZE.x);
             title->color = GREY;
-            line->SetFitted("  cannot be played: " + skipped.reason, ROW_SIZE.x);
+            line->SetFitted((root ? "  song folder missing: " : "  cannot be played: ") + skipped.reason, ROW_SIZE.x);
             line->color = GREY;
         }
     }
