@@ -280,7 +280,7 @@ void SongsPage::Paint() {
                                           [&](const LibraryRoot& r) { return r.path == skipped.folder; });
             title->SetFitted("  " + (root ? skipped.folder.string() : skipped.folder.filename().string()), ROW_SIZE.x);
             title->color = GREY;
-            line->SetFitted((root ? "  song folder missing: " : "  cannot be played: ") + skipped.reason, ROW_SIZE.x);
+            line->SetFitted((root ? "  library folder: " : "  cannot be played: ") + skipped.reason, ROW_SIZE.x);
             line->color = GREY;
         }
     }
