@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/render/text.h"
 #include "src/input/ui_button_click.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/library_scan.h"
 
