@@ -82,7 +82,7 @@ std::string LibraryFolders::Problem(const fs::path& folder) {
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
     if (status.type() == fs::file_type::not_found)
-        return "the folder is not there (moved, renamed, or on a drive that is not plugged in)";
+        return "the folder is not there (moved, or on a drive not plugged in)";
     if (ec) return "the folder cannot be looked at (" + ec.message() + ")";
     if (!fs::is_directory(status)) return "this is a file, not a folder";
     fs::directory_iterator listing(folder, ec);

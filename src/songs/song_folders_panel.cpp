@@ -1,7 +1,6 @@
 #include "src/songs/song_folders_panel.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,6 +11,7 @@
 #include "src/screens/ui_builders.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/library_scan.h"
+#include "src/songs/path_label.h"
 
 using engine::GameObject;
 using engine::Input;
@@ -25,33 +25,6 @@ namespace {
 constexpr engine::Color GREY{0.55f, 0.55f, 0.6f, 1.0f};
 constexpr float ROW_LEFT = -8.0f;
 constexpr glm::vec2 ROW_SIZE{15.6f, 0.85f};
-
-// `text` after `prefix`, or as much of its end as the label has room for, after dots: the end of
-// a path is where the folder's own name is.
-void FitEnd(engine::Text* label, const std::string& prefix, const std::string& text, float maxWidth) {
-    label->text = prefix + text;
-    if (label->PreferredSize().x <= maxWidth) return;
-    size_t lo = 0, hi = text.size();  // bytes dropped from the front
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        while (mid < text.size() && (static_cast<unsigned char>(text[mid]) & 0xC0) == 0x80) ++mid;
-        label->text = prefix + "..." + text.substr(mid);
-        if (label->PreferredSize().x <= maxWidth) hi = mid;
-        else lo = mid + 1;
-    }
-    size_t from = std::min(lo, text.size());
-    while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
-    label->text = prefix + "..." + text.substr(from);
-}
-
-// A folder as its row shows it: the home folder as ~.
-std::string Shown(const fs::path& path) {
-    const std::string text = path.string();
-    const char* home = std::getenv("HOME");
-    const std::string homeText = home && *home ? fs::path(home).lexically_normal().string() : std::string();
-    if (homeText.empty() || homeText == "/" || text.rfind(homeText + "/", 0) != 0) return text;
-    return "~" + text.substr(homeText.size());
-}
 
 // The field's text with the cursor drawn where it stands.
 std::string WithCursor(const std::string& text, size_t cursor) {
@@ -328,7 +301,7 @@ void SongFoldersPanel::PaintFolders() {
         std::string line = problem.empty() ? Log::Cat(kind, "  -  ", songs, songs == 1 ? " song" : " songs", scanning ? " so far" : "")
                                            : Log::Cat(kind, "  -  missing: ", problem);
         SetRow(row, "", line, entry == selected, !problem.empty());
-        FitEnd(titles[static_cast<size_t>(row)], entry == selected ? "> " : "  ", Shown(root.path), ROW_SIZE.x);
+        PathLabel::Fit(titles[static_cast<size_t>(row)], entry == selected ? "> " : "  ", root.path, ROW_SIZE.x);
     }
     hint->text = "UP/DOWN choose   ENTER add   DELETE remove   ESC back";
     removeButton->gameObject()->SetActive(true);
@@ -337,7 +310,7 @@ void SongFoldersPanel::PaintFolders() {
 
 void SongFoldersPanel::PaintPicker() {
     heading->text = "ADD A FOLDER: type its path, or choose below";
-    FitEnd(field, picker.selected < 0 ? "> " : "  ", WithCursor(picker.text, picker.cursor), ROW_SIZE.x);
+    PathLabel::FitEnd(field, picker.selected < 0 ? "> " : "  ", WithCursor(picker.text, picker.cursor), ROW_SIZE.x);
     const int total = static_cast<int>(picker.subfolders.size());
     firstRow = std::clamp(picker.selected - ROWS / 2, 0, std::max(0, total - ROWS));
     for (int row = 0; row < ROWS; ++row) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -20,9 +18,11 @@
 #include "src/core/game_manager.h"
 #include "src/input/ui_button_click.h"
 #include "src/screens/ui_builders.h"
+#include "src/songs/album_art.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/custom_song_scores.h"
 #include "src/songs/library_scan.h"
+#include "src/songs/path_label.h"
 #include "src/songs/song_folders_panel.h"
 #include "src/songs/stem_mix.h"
 
@@ -34,7 +34,6 @@ using UB = UIBuilders;
 namespace {
 
 constexpr engine::Color GREY{0.55f, 0.55f, 0.6f, 1.0f};
-constexpr std::uintmax_t MAX_ART_BYTES = 8u * 1024u * 1024u;
 constexpr float ART_SIZE = 4.2f;
 constexpr float ROW_LEFT = -8.0f;
 constexpr glm::vec2 ROW_SIZE{10.6f, 0.85f};
@@ -278,7 +277,8 @@ void SongsPage::Paint() {
             const auto& roots = LibraryScan::Roots();
             const bool root = std::any_of(roots.begin(), roots.end(),
                                           [&](const LibraryRoot& r) { return r.path == skipped.folder; });
-            title->SetFitted("  " + (root ? skipped.folder.string() : skipped.folder.filename().string()), ROW_SIZE.x);
+            if (root) PathLabel::Fit(title, "  ", skipped.folder, ROW_SIZE.x);
+            else title->SetFitted("  " + skipped.folder.filename().string(), ROW_SIZE.x);
             title->color = GREY;
             line->SetFitted((root ? "  library folder: " : "  cannot be played: ") + skipped.reason, ROW_SIZE.x);
             line->color = GREY;
@@ -292,13 +292,7 @@ void SongsPage::ShowArt(const CustomSong* song) {
     artFile = file;
     if (art) art->sprite = nullptr;
     if (file.empty()) return;
-    artLoading = std::async(std::launch::async, [file]() -> std::optional<engine::Image> {
-        std::error_code ec;
-        if (std::filesystem::file_size(file, ec) > MAX_ART_BYTES || ec) return std::nullopt;
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return engine::Image::DecodePng(bytes, file.c_str());
-    });
+    artLoading = std::async(std::launch::async, [file] { return AlbumArt::Read(file); });
 }
 
 void SongsPage::TakeArt() {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/scene_manager.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/library_folders.h"
@@ -19,6 +20,7 @@
 #include "src/songs/songs_scene.h"
 #include "tests/src/stages/garage_fixture.h"
 #include "tests/support/community_song.h"
+#include "tests/support/jpeg_file.h"
 #include "tests/support/ogg_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/session_screenshots.h"
@@ -37,6 +39,9 @@ protected:
         if (const char* home = std::getenv("HOME")) savedHome = home;
         ::setenv("HOME", dataDir.c_str(), 1);
         AddSong(dataDir / "songs" / "Home Song");
+        const std::vector<std::uint8_t> art = JpegBytes(300, 300, 230, 60, 160);
+        std::ofstream(dataDir / "songs" / "Home Song" / "album.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(art.data()), static_cast<std::streamsize>(art.size()));
         AddSong(dataDir / "usb" / "Pack" / "Far Song");
         CustomSongPlayer::SetSongsFolder(dataDir / "songs");
         CustomSongPlayer::SetDataFolder(dataDir / "data");
@@ -171,6 +176,14 @@ TEST_F(SongFoldersSessionTest, AFolderThatIsGoneStaysListedGreyWithItsReasonUnti
     EXPECT_EQ(page->library.skipped[0].folder, gone);
     EXPECT_NE(page->library.skipped[0].reason.find("not there"), std::string::npos);
     EXPECT_EQ(LibraryFolders::Remembered(), (std::vector<fs::path>{gone})) << "a scan never forgets it";
+    // The chosen song's album.jpg, decoded away from the game thread.
+    auto* art = At("SongsPage/List/AlbumArt")->GetComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(driver.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return art->sprite != nullptr;
+        },
+        60 * 10));
     screenshots.Take(driver, "songs_with_a_missing_folder");
 
     Press(Key::F2);
