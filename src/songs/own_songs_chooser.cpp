@@ -109,12 +109,12 @@ void OwnSongsChooser::TakeLibrary() {
                                                                        : std::filesystem::path();
     library = LibraryScan::Library();
     // A song that could not be played after all stays listed with why, however often the list comes in.
-    for (const auto& [folder, why] : refused) {
+    for (const auto& refusal : refused) {
         const auto song = std::find_if(library.songs.begin(), library.songs.end(),
-                                       [&](const CustomSong& s) { return s.folder == folder; });
+                                       [&](const CustomSong& s) { return s.folder == refusal.first; });
         if (song == library.songs.end()) continue;
         library.songs.erase(song);
-        library.skipped.push_back({folder, why});
+        library.skipped.push_back({refusal.first, refusal.second});
     }
     library.Sort();
     chosen = -1;

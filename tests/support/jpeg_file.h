@@ -4,13 +4,14 @@
 
 #include <turbojpeg.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 inline std::vector<std::uint8_t> JpegBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                            bool progressive = false) {
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t k = 0; k < rgb.size(); k += 3) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t k = 0; k < rgb.size(); k += 3) {
         rgb[k] = r;
         rgb[k + 1] = g;
         rgb[k + 2] = b;
