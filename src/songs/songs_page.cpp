@@ -247,6 +247,11 @@ std::string SongsPage::Details(const CustomSong& song) const {
 }
 
 void SongsPage::Paint() {
+    // Rows are drawn only from a list made since the library last changed.
+    if (LibraryScan::Poll() != seenChanges) {
+        Refresh();
+        return;
+    }
     if (searchLabel) searchLabel->text = Log::Cat("SEARCH: ", search, "_");
     // Playable songs first, the skipped folders after them.
     const int total = static_cast<int>(shown.size() + library.skipped.size());
@@ -305,6 +310,7 @@ void SongsPage::TakeArt() {
 }
 
 void SongsPage::PlaySelected() {
+    if (LibraryScan::Poll() != seenChanges) Refresh();
     if (loading.valid() || selected >= static_cast<int>(shown.size())) return;
     const CustomSong song = library.songs[shown[static_cast<size_t>(selected)]];
     loadingTitle = song.info.title;
