@@ -139,10 +139,9 @@ TEST_F(SongFoldersSessionTest, AFolderWalkedToAndAddedIsReadAndTheNextRunStillHa
     EXPECT_NE(Row(2, "Line").find("added  -  1 song"), std::string::npos) << Row(2, "Line");
     EXPECT_EQ(Titles(page->library), (std::vector<std::string>{"Far Song", "Home Song"}));
 
-    // Adding it twice, or a folder inside it, is refused with the reason.
-    Press(Key::Up);
-    Press(Key::Up);
-    Press(Key::Return);
+    // Adding it twice, or a folder inside it, is refused with the reason. (ADD taken by a tap.)
+    Tap("SongsPage/Folders/Content/AddButton");
+    ASSERT_EQ(panel->mode, SongFoldersPanel::Mode::Picker);
     Type("usb/Pack");
     Press(Key::Return);
     EXPECT_EQ(panel->mode, SongFoldersPanel::Mode::Picker);
