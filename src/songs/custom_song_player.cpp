@@ -7,8 +7,8 @@
 #include "src/songs/custom_song_scores.h"
 #include "src/songs/drum_stem_player.h"
 #include "src/songs/library_scan.h"
-#include "src/songs/song_scanner.h"
 #include "src/songs/own_songs_chooser.h"
+#include "src/songs/song_scanner.h"
 #include "src/songs/songs_command.h"
 
 using engine::Log;

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <future>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
