@@ -36,6 +36,12 @@ constexpr double SOFT_SNARE_LEVEL = 0.08;
 // and hardly ever without one, those hats are the wires and the few others leaks from the toms:
 // a real hat part keeps time between the snares too.
 constexpr double MIN_HATS_WITHOUT_SNARE = 0.5;
+// The snare's wires reach far up: a mid drum whose rise puts well under the song's usual share for
+// its mid drums above AIR_HZ is a tom, whose ring has no wires.
+constexpr double AIR_HZ = 5000;
+constexpr double TOM_AIR_SHARE = 0.4;
+// The mid drums' loud hits, against the loudest, that say which shape the song's snare takes.
+constexpr double LOUD_MID = 0.5;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -86,6 +92,63 @@ double Percentile(std::vector<double> values, double p) {
     const auto at = static_cast<long>(std::clamp(p, 0.0, 1.0) * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), values.begin() + at, values.end());
     return values[static_cast<std::size_t>(at)];
+}
+
+using Activations = std::vector<std::array<float, K>>;
+
+// The share of a rise at or above AIR_HZ.
+double AirShare(const Row& rise, const BandPowers& s) {
+    double total = 1e-12, air = 0;
+    for (int b = 0; b < B; ++b) {
+        total += rise[static_cast<std::size_t>(b)];
+        if (s.CentreHz(b) >= AIR_HZ) air += rise[static_cast<std::size_t>(b)];
+    }
+    return air / total;
+}
+
+// The snare and tom shapes both describe a mid drum, and which of the two a kit's snare settles
+// on depends on the kit: a bright snare keeps to the snare's seed, a darker one drifts to the tom's.
+// Both are read as one mid drum (in the snare's place), and toms are told apart afterwards by the
+// wires. Returns, for each onset, the part of its mid drum that the song's snare shape carries:
+// the shape that carries most of the loud mid hits.
+std::vector<double> MergeMidDrums(Activations& h) {
+    std::vector<double> mids;
+    for (const auto& a : h) mids.push_back(a[DrumTranscriber::SNARE] + a[DrumTranscriber::TOM]);
+    const double loud = LOUD_MID * Percentile(mids, 0.95);
+    double snareShape = 0, tomShape = 0;
+    for (const auto& a : h) {
+        if (a[DrumTranscriber::SNARE] + a[DrumTranscriber::TOM] < loud) continue;
+        snareShape += a[DrumTranscriber::SNARE];
+        tomShape += a[DrumTranscriber::TOM];
+    }
+    const int snare = snareShape >= tomShape ? DrumTranscriber::SNARE : DrumTranscriber::TOM;
+    std::vector<double> snarePart(h.size());
+    for (std::size_t j = 0; j < h.size(); ++j) {
+        auto& a = h[j];
+        const float mid = a[DrumTranscriber::SNARE] + a[DrumTranscriber::TOM];
+        snarePart[j] = a[static_cast<std::size_t>(snare)] / std::max(1e-12f, mid);
+        a[DrumTranscriber::SNARE] = mid;
+        a[DrumTranscriber::TOM] = 0;
+    }
+    return snarePart;
+}
+
+// Mid drums with little air against the song's other mid drums are toms. Against the song, not a
+// fixed share: how bright a snare is depends on the kit and the microphones.
+void SplitToms(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Row>& rises, const BandPowers& s) {
+    std::vector<double> air(heard.size()), airs;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (heard[j].level[DrumTranscriber::SNARE] <= 0) continue;
+        air[j] = AirShare(rises[j], s);
+        airs.push_back(air[j]);
+    }
+    const double least = TOM_AIR_SHARE * Percentile(airs, 0.5);
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || air[j] >= least) continue;
+        level[DrumTranscriber::TOM] = std::max(level[DrumTranscriber::TOM], level[DrumTranscriber::SNARE]);
+        level[DrumTranscriber::SNARE] = 0;
+    }
 }
 
 }  // namespace
@@ -159,7 +222,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
-    std::vector<std::array<float, K>> h(m);
+    Activations h(m);
     for (std::size_t j = 0; j < m; ++j) {
         float total = 0;
         for (float x : v[j]) total += x;
@@ -205,6 +268,8 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
 
+    const std::vector<double> snarePart = MergeMidDrums(h);
+
     // A drum is heard where it carries a good share of the onset and is not far below that drum's
     // own usual loudness in the song; the pitched shapes are never charted.
     std::array<double, DRUMS> typical{};
@@ -220,13 +285,16 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
             const double share = a / total, level = a / typical[static_cast<std::size_t>(k)];
-            const double besideHat = a / std::max(1e-12, total - h[j][HIHAT]);
+            // A soft stroke is the song's snare shape itself: the other mid shape under a hat is
+            // as often a note that came with it.
+            const double besideHat = a * snarePart[j] / std::max(1e-12, total - h[j][HIHAT]);
             const bool soft = k == SNARE && besideHat >= SOFT_SNARE_SHARE && level >= SOFT_SNARE_LEVEL;
             if ((share >= MIN_SHARE[k] && level >= MIN_LEVELS[k]) || soft) {
                 heard[j].level[static_cast<std::size_t>(k)] = std::clamp(level, 0.01, 1.0);
             }
         }
     }
+    SplitToms(heard, v, s);
     std::size_t withSnare = 0, without = 0;
     for (const Heard& at : heard) {
         if (at.level[HIHAT] <= 0) continue;

@@ -3,7 +3,9 @@
 // non-negative factorisation: shapes for kick, snare, hi-hat, tom and cymbal are seeded from how
 // such drums sound and then learned from the song itself, beside two shapes for pitched notes
 // (bass, chords, melody) that soak up whatever is not a drum. A drum is heard at an onset when its
-// shape carries a fair share of what the onset added and is loud for that drum in this song.
+// shape carries a fair share of what the onset added and is loud for that drum in this song. The
+// snare and tom shapes are read together as one mid drum, since a kit's snare may settle on either;
+// a mid drum with little air above the body, against the song's other mid drums, is a tom.
 // Onsets whose rise sits in narrow spectral peaks (the partials of a note) get no drum, and a song
 // with too few plainly noisy onsets gets none at all.
 #pragma once
