@@ -5,7 +5,8 @@
 // hi-hat, the tempo against the true one and the grid's drift, song by song; the benchmark's own
 // time is that of charting all six. Beside the hi-hat's F stands the number of hats charted, which
 // tells a song with a few stray hats from one with many where it has none. DRUMFALL_EVAL_SOUNDFONT names another soundfont to render with,
-// a check that the figures do not hold for one set of drum samples only.
+// a check that the figures do not hold for one set of drum samples only; "instruments.sf2,kit.sf2"
+// plays the drums on a drum-kit soundfont of its own (a multi-sampled acoustic kit, say).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

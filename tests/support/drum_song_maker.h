@@ -106,9 +106,18 @@ public:
         options.sampleRate = sampleRate;
         options.reverbLevel = 0.3;
         assetgen::FluidRenderer renderer(options);
-        const int font = renderer.LoadSoundfont(soundfont, error);
+        // "instruments.sf2,kit.sf2" plays the drums on the first preset of a drum-kit soundfont.
+        // The kit is loaded first so that the instruments' program changes find the other font.
+        const std::size_t comma = soundfont.find(',');
+        int kit = -1;
+        if (comma != std::string::npos) {
+            kit = renderer.LoadSoundfont(soundfont.substr(comma + 1), error);
+            if (kit < 0) return song;
+        }
+        const int font = renderer.LoadSoundfont(soundfont.substr(0, comma), error);
         if (font < 0) return song;
-        renderer.SelectPreset(9, font, 128, 0);
+        if (kit >= 0) renderer.SelectPreset(9, kit, 0, 0);
+        else renderer.SelectPreset(9, font, 128, 0);
         const assetgen::AudioBuffer stereo = renderer.Render(sequence.Events(), 2.0);
         song.audio.sampleRate = sampleRate;
         song.audio.samples.resize(stereo.Frames());
