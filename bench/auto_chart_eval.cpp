@@ -30,13 +30,14 @@ const std::vector<drumsongs::RenderedSong>& Songs() {
 }
 
 // The song's own drum part put through the density rules, loudest first: about the most of it a
-// chart can keep (a chart that puts some hits on other pads may keep a little more).
-drumsongs::Match Ceiling(const drumsongs::RenderedSong& song) {
+// chart can keep (a chart that puts some hits on other pads may keep a little more), in all and
+// drum by drum.
+SongChart Ceiling(const drumsongs::RenderedSong& song) {
     SongChart played;
     for (const drumsongs::PlayedHit& hit : song.hits)
         if (hit.drum != drumsongs::NONE) played.hits.push_back({static_cast<int>(hit.drum), hit.time, hit.velocity, false});
     played.Enforce(LevelsDifficulty::HARD);
-    return drumsongs::MatchOnsets(played, song);
+    return played;
 }
 
 void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& result, benchmark::State& state) {
@@ -45,12 +46,14 @@ void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& resu
     SongChart heard;
     heard.hits = result.heard;
     const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
+    const SongChart ceiling = Ceiling(song);
     std::fprintf(stderr, "%-18s notes %4zu/%4zu  P %.3f R %.3f F %.3f  median %+5.1f ms  kick %.2f snare %.2f hihat %.2f (%3zu) tom %.2f crash %.2f  tempo x%.4f (found %.2f)  drift %4.1f ms  bars on bars %.2f\n"
-                 "%-18s the played part keeps recall %.2f; before the density rules: kick %.2f snare %.2f hihat %.2f  (P/R kick %.2f/%.2f snare %.2f/%.2f hihat %.2f/%.2f)\n",
+                 "%-18s the played part keeps recall %.2f (kick %.2f snare %.2f hihat %.2f); before the density rules: kick %.2f snare %.2f hihat %.2f  (P/R kick %.2f/%.2f snare %.2f/%.2f hihat %.2f/%.2f)\n",
                  song.name.c_str(), onsets.found, onsets.truth, onsets.Precision(), onsets.Recall(), onsets.F(),
                  onsets.MedianError() * 1000, MatchDrum(result.chart, song, KICK).F(), MatchDrum(result.chart, song, SNARE).F(),
                  MatchDrum(result.chart, song, HIHAT).F(), MatchDrum(result.chart, song, HIHAT).found, MatchDrum(result.chart, song, TOM).F(),
-                 MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, grid.barsOnBars, "", Ceiling(song).Recall(),
+                 MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, grid.barsOnBars, "", MatchOnsets(ceiling, song).Recall(),
+                 MatchDrum(ceiling, song, KICK).F(), MatchDrum(ceiling, song, SNARE).F(), MatchDrum(ceiling, song, HIHAT).F(),
                  MatchDrum(heard, song, KICK).F(), MatchDrum(heard, song, SNARE).F(), MatchDrum(heard, song, HIHAT).F(),
                  MatchDrum(heard, song, KICK).Precision(), MatchDrum(heard, song, KICK).Recall(),
                  MatchDrum(heard, song, SNARE).Precision(), MatchDrum(heard, song, SNARE).Recall(),

@@ -19,6 +19,10 @@ constexpr double MIN_NOISY_SHARE = 0.2;
 // Or when plainly noisy onsets come this often: a march whose many chord and roll onsets make its
 // noisy share small still has several noisy hits a second, where a band without drums has few.
 constexpr double MIN_NOISY_A_SECOND = 0.8;
+// A kick's shell rings at a pitch, so its onset can look tonal above the thump; when the kick shape
+// carries most of such an onset, at a good part of the song's usual kick, it is a kick all the same.
+constexpr double TONAL_KICK_SHARE = 0.6;
+constexpr double TONAL_KICK_LEVEL = 0.5;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
 // a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
 // sits in bands where the other drums put little, so even a small share of it is a real hat.
@@ -279,9 +283,13 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         typical[static_cast<std::size_t>(k)] = Percentile(levels, 0.95);
     }
     for (std::size_t j = 0; j < m; ++j) {
-        if (tonal[j]) continue;
         double total = 1e-12;
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
+        if (tonal[j]) {
+            const double kick = h[j][KICK], level = kick / typical[KICK];
+            if (kick >= TONAL_KICK_SHARE * total && level >= TONAL_KICK_LEVEL) heard[j].level[KICK] = std::min(level, 1.0);
+            continue;
+        }
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
             const double share = a / total, level = a / typical[static_cast<std::size_t>(k)];
