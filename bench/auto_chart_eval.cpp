@@ -1,9 +1,10 @@
-// The automatic charter measured on songs with a known drum part: six songs written here in styles
-// unlike the game's own (swing, shuffle, half-time, funk with ghost notes, rock with fills and a
-// tempo change, and one with no drums), rendered with a soundfont the content generator never uses.
+// The automatic charter measured on songs with a known drum part, written here in styles unlike the
+// game's own (swing, shuffle, half-time, funk with ghost notes, rock with fills and a tempo change,
+// a march, a bossa nova, a reggae one-drop, and one with no drums), rendered with a soundfont the
+// content generator never uses.
 // Prints onset precision, recall and F within 50 ms, the median timing error, F for kick, snare and
 // hi-hat, the tempo against the true one and the grid's drift, song by song; the benchmark's own
-// time is that of charting all six. Beside the hi-hat's F stands the number of hats charted, which
+// time is that of charting them all. Beside the hi-hat's F stands the number of hats charted, which
 // tells a song with a few stray hats from one with many where it has none. DRUMFALL_EVAL_SOUNDFONT names another soundfont to render with,
 // a check that the figures do not hold for one set of drum samples only; "instruments.sf2,kit.sf2"
 // plays the drums on a drum-kit soundfont of its own (a multi-sampled acoustic kit, say).
