@@ -148,12 +148,14 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     std::size_t cymbals = 0;
     for (const auto& h : heard) cymbals += h.level[DrumTranscriber::CYMBAL] > 0;
     const double bars = std::max(1.0, static_cast<double>(result.beats.size()) / 4);
-    const int cymbalPad = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR ? HIHAT : CRASH;
-    const int padOf[DrumTranscriber::DRUMS] = {KICK, SNARE, HIHAT, TOM, cymbalPad};
+    const bool ride = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR;
+    const int padOf[DrumTranscriber::DRUMS] = {KICK, SNARE, HIHAT, TOM, ride ? HIHAT : CRASH};
     for (std::size_t j = 0; j < onsets.size(); ++j) {
         for (int k = 0; k < DrumTranscriber::DRUMS; ++k) {
             const double level = heard[j].level[static_cast<std::size_t>(k)];
             if (level <= 0) continue;
+            // A crash that does not ring was something short and bright: a click, a chord.
+            if (k == DrumTranscriber::CYMBAL && !ride && !heard[j].rings) continue;
             const int velocity = std::clamp(static_cast<int>(std::lround(127 * level)), 1, 127);
             result.chart.hits.push_back({padOf[k], onsets[j].time, velocity, false});
         }

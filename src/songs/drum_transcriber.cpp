@@ -46,6 +46,10 @@ constexpr double AIR_HZ = 5000;
 constexpr double TOM_AIR_SHARE = 0.4;
 // The mid drums' loud hits, against the loudest, that say which shape the song's snare takes.
 constexpr double LOUD_MID = 0.5;
+// A crash rings: AIR_RING_SECONDS after the hit its air still holds at least this share of its
+// power, where a hat, a stick click, wires or a struck chord have died away.
+constexpr double AIR_RING_SECONDS = 0.08;
+constexpr double MIN_AIR_RING = 0.25;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -153,6 +157,18 @@ void SplitToms(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Row
         level[DrumTranscriber::TOM] = std::max(level[DrumTranscriber::TOM], level[DrumTranscriber::SNARE]);
         level[DrumTranscriber::SNARE] = 0;
     }
+}
+
+// How much of the air (AIR_HZ and up) that an onset brings is still there AIR_RING_SECONDS later.
+double AirRing(const BandPowers& s, double seconds) {
+    auto air = [&](std::size_t frame) {
+        double sum = 0;
+        for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= AIR_HZ) sum += s.Power(frame, b);
+        return sum;
+    };
+    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
+    const double hit = std::max(air(at), air(std::min(s.Frames() - 1, at + 1)));
+    return air(s.FrameStartingAt(seconds + AIR_RING_SECONDS)) / std::max(hit, 1e-20);
 }
 
 }  // namespace
@@ -303,6 +319,9 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
     SplitToms(heard, v, s);
+    for (std::size_t j = 0; j < m; ++j) {
+        if (heard[j].level[CYMBAL] > 0) heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
+    }
     std::size_t withSnare = 0, without = 0;
     for (const Heard& at : heard) {
         if (at.level[HIHAT] <= 0) continue;

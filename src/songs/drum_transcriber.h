@@ -26,6 +26,9 @@ public:
     struct Heard {
         // 0 where the drum is not heard, else its loudness 0..1 against its usual loudness in the song.
         std::array<double, DRUMS> level{};
+        // Where a cymbal is heard: whether its air still rings a little after the hit, as a
+        // crash's does and a ride's tick, a click or a chord's does not.
+        bool rings = false;
     };
 
     // One answer per onset, in the same order.
