@@ -19,7 +19,7 @@
 #include "src/input/ui_audio_background_button.h"
 #include "src/input/ui_state_button.h"
 #include "src/localization/localization_manager.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/drum_stem_player.h"

@@ -19,7 +19,7 @@
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
 #include "src/input/ui_button_click.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/custom_song_scores.h"
 #include "src/songs/song_scanner.h"
