@@ -50,6 +50,10 @@ constexpr double LOUD_MID = 0.5;
 // power, where a hat, a stick click, wires or a struck chord have died away.
 constexpr double AIR_RING_SECONDS = 0.08;
 constexpr double MIN_AIR_RING = 0.25;
+constexpr double CLICK_FROM_HZ = 1000;
+constexpr double MIN_CLICK_SHARE = 0.3;
+constexpr double MAX_CLICK_BODY = 0.55;
+constexpr double MIN_CLICK_AIR = 0.03;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -157,6 +161,21 @@ void SplitToms(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Row
         level[DrumTranscriber::TOM] = std::max(level[DrumTranscriber::TOM], level[DrumTranscriber::SNARE]);
         level[DrumTranscriber::SNARE] = 0;
     }
+}
+
+// A stick laid across the snare (a cross-stick) or struck on its rim: a short click that puts much
+// of its rise between CLICK_FROM_HZ and AIR_HZ, little in the body below, and some in the air
+// (a struck chord has none there).
+bool IsStickClick(const Row& rise, const BandPowers& s) {
+    double total = 1e-12, click = 0, body = 0, air = 0;
+    for (int b = 0; b < B; ++b) {
+        const double x = rise[static_cast<std::size_t>(b)], hz = s.CentreHz(b);
+        total += x;
+        if (hz < CLICK_FROM_HZ) body += x;
+        else if (hz < AIR_HZ) click += x;
+        else air += x;
+    }
+    return click >= MIN_CLICK_SHARE * total && body <= MAX_CLICK_BODY * total && air >= MIN_CLICK_AIR * total;
 }
 
 // How much of the air (AIR_HZ and up) that an onset brings is still there AIR_RING_SECONDS later.
@@ -320,7 +339,11 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     SplitToms(heard, v, s);
     for (std::size_t j = 0; j < m; ++j) {
-        if (heard[j].level[CYMBAL] > 0) heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
+        if (heard[j].level[CYMBAL] <= 0) continue;
+        heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
+        if (!heard[j].rings && IsStickClick(v[j], s)) {
+            heard[j].level[SNARE] = std::max(heard[j].level[SNARE], heard[j].level[CYMBAL]);
+        }
     }
     std::size_t withSnare = 0, without = 0;
     for (const Heard& at : heard) {
