@@ -41,13 +41,16 @@ std::vector<double> AttackTimes(const std::vector<Onset>& onsets) {
     return times;
 }
 
-// Kick and snare hits on the beats, by their loudness.
+// Kick and snare hits on the beats, by their loudness. The snare counts twice: its backbeat keeps
+// to the beat in nearly every style, where a funk or a bossa kick often plays off it.
 double WeightOnBeats(const std::vector<double>& beats, const std::vector<ChartHit>& hits) {
+    constexpr double SNARE_WEIGHT = 2.0;
     double weight = 0;
     for (const ChartHit& hit : hits) {
         if (hit.pad != KICK && hit.pad != SNARE) continue;
         const auto it = std::lower_bound(beats.begin(), beats.end(), hit.time - ON_BEAT);
-        if (it != beats.end() && std::abs(*it - hit.time) <= ON_BEAT) weight += hit.velocity;
+        if (it != beats.end() && std::abs(*it - hit.time) <= ON_BEAT)
+            weight += hit.velocity * (hit.pad == SNARE ? SNARE_WEIGHT : 1.0);
     }
     return weight;
 }
