@@ -54,6 +54,7 @@ constexpr double CLICK_FROM_HZ = 1000;
 constexpr double MIN_CLICK_SHARE = 0.3;
 constexpr double MAX_CLICK_BODY = 0.55;
 constexpr double MIN_CLICK_AIR = 0.03;
+constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -224,9 +225,11 @@ std::vector<Row> DrumTranscriber::Rises(const BandPowers& s, const std::vector<O
     if (s.Frames() == 0) return rises;
     const double windowSeconds = static_cast<double>(s.Window()) / s.SampleRate();
     for (std::size_t j = 0; j < onsets.size(); ++j) {
-        // After: the loudest of the first frames starting on the attack; before: the frame ending on it.
+        // After: the loudest of the first frames starting on the attack; before: the frame ending a
+        // little ahead of it, since drums struck together land a few milliseconds apart and the
+        // attack may sit on the later one.
         const std::size_t after = s.FrameStartingAt(onsets[j].time - 0.002);
-        const double beforeStart = onsets[j].time - windowSeconds;
+        const double beforeStart = onsets[j].time - windowSeconds - TOGETHER_SECONDS;
         const std::size_t before = beforeStart > 0 ? s.FrameStartingAt(beforeStart) : 0;
         for (int b = 0; b < B; ++b) {
             float now = 0;
