@@ -28,7 +28,7 @@
 #include "engine/ui/animation.h"
 #include "src/chart/note_lane.h"
 #include "src/scoring/hit_kind.h"
-#include "src/input/tap.h"
+#include "src/core/tap.h"
 #include "src/input/ui_button_click.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources/preferences.h"
-#include "src/core/game_manager.h"
+#include "src/core/application_state_view.h"
 #include "src/persistence/toggled_setting.h"
 
 namespace {
@@ -23,15 +23,15 @@ std::string Trimmed(const std::string& text) {
 // The reset asks the live manager only: a reset while the application state is being made must
 // not make a second one.
 bool LowMemoryDevice() {
-    const GameManager* manager = GameManager::LiveInstance();
-    return manager && manager->LowMemory();
+    const ApplicationStateView* app = ApplicationStateView::LiveInstance();
+    return app && app->LowMemory();
 }
 
 }  // namespace
 
 Settings* Settings::Instance() {
-    GameManager* manager = GameManager::Instance();
-    return manager ? &manager->settings : nullptr;
+    ApplicationStateView* app = ApplicationStateView::Instance();
+    return app ? &app->SettingsRecord() : nullptr;
 }
 
 std::string Settings::FloatText(float value) {
