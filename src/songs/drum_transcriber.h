@@ -6,8 +6,9 @@
 // shape carries a fair share of what the onset added and is loud for that drum in this song. The
 // snare and tom shapes are read together as one mid drum, since a kit's snare may settle on either;
 // a mid drum with little air above the body, against the song's other mid drums, is a tom.
-// Onsets whose rise sits in narrow spectral peaks (the partials of a note) get no drum, and a song
-// with too few plainly noisy onsets gets none at all.
+// A short bright click that does not ring is a stroke on the snare's rim, not a cymbal. Onsets
+// whose rise sits in narrow spectral peaks (the partials of a note) get no drum but a kick the kick
+// shape plainly carries, and a song with too few plainly noisy onsets gets none at all.
 #pragma once
 
 #include <array>
