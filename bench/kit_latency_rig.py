@@ -46,6 +46,37 @@ THRESHOLD = 0.1
 STRIKE_GAP = 0.25  # seconds between strikes: each sample has died away before the next
 
 
+class Cycles:
+    """The server cycles one client's process callback saw: where one was skipped, and where the
+    client finished after its cycle was over. Either way the server went on without it, and what
+    it should have carried that cycle (a strike, a period of the game's sound) may never have
+    travelled: the rig's own fault, not the game's."""
+
+    def __init__(self, client):
+        self.client = client
+        self.next = None
+        self.skipped = []  # (first frame missed, frames missed)
+        self.late = []  # (first frame of a cycle finished late, frames into the next one)
+
+    def begin(self, start, frames):
+        if self.next is not None and start != self.next:
+            self.skipped.append((self.next, start - self.next))
+        self.next = start + frames
+
+    def end(self, start, frames):
+        """At the end of the process callback: whether it overran its cycle."""
+        over = self.client.frames_since_cycle_start - frames
+        if over > 0:
+            self.late.append((start, over))
+        return over > 0
+
+    def failed(self, first, last):
+        """The cycles in [first, last) this client missed or finished late."""
+        missed = [(f, n) for f, n in list(self.skipped) if f < last and f + n > first]
+        late = [(f, n) for f, n in list(self.late) if first <= f < last]
+        return missed, late
+
+
 class Kit:
     """A JACK client with a MIDI output port that strikes at planned server frames."""
 
@@ -54,28 +85,31 @@ class Kit:
         self.port = self.client.midi_outports.register("out")
         self.lock = threading.Lock()
         self.planned = []  # server frames still to strike on
-        self.struck = []
+        self.struck = []  # (planned frame, frame written on)
+        self.cycles = Cycles(self.client)
         self.client.set_process_callback(self.process)
         self.client.activate()
 
     def process(self, frames):
         self.port.clear_buffer()
         start = self.client.last_frame_time
+        self.cycles.begin(start, frames)
         with self.lock:
             due = [f for f in self.planned if f < start + frames]
             self.planned = [f for f in self.planned if f >= start + frames]
         for frame in due:
             offset = max(0, frame - start)
             self.port.write_midi_event(offset, bytes([0x99, SNARE, 127]))
-            self.struck.append(start + offset)
+            self.struck.append((frame, start + offset))
+        if due:
+            self.cycles.end(start, frames)
 
     def plan(self, frame):
         with self.lock:
             self.planned.append(frame)
 
     def close(self):
-        self.client.deactivate()
-        self.client.close()
+        return close_client(self.client)
 
 
 class Recorder:
@@ -86,20 +120,37 @@ class Recorder:
         self.client = jack.Client("rec", servername=server, no_start_server=True)
         self.ports = [self.client.inports.register("in_1"), self.client.inports.register("in_2")]
         self.onsets = []
+        self.cycles = Cycles(self.client)
+        # The server tells every client of every xrun; the recorder keeps them for the whole run.
+        self.xruns = []  # (server frame when told, delay in microseconds)
+        self.client.set_xrun_callback(lambda delayed: self.xruns.append((self.client.frame_time, delayed)))
         self.client.set_process_callback(self.process)
         self.client.activate()
 
     def process(self, frames):
         start = self.client.last_frame_time
+        self.cycles.begin(start, frames)
         samples = memoryview(self.ports[0].get_buffer()).cast("f")
         for i in range(frames):
             if abs(samples[i]) > THRESHOLD:
                 self.onsets.append(start + i)
-                return
+                break
+        self.cycles.end(start, frames)
 
     def close(self):
-        self.client.deactivate()
-        self.client.close()
+        return close_client(self.client)
+
+
+def close_client(client, seconds=10.0):
+    """Deactivates and closes a JACK client; False when the JACK library has not come back from it
+    within `seconds` (on a loaded machine its close can hang on a lock of its own for good)."""
+    def close():
+        client.deactivate()
+        client.close()
+    closing = threading.Thread(target=close, daemon=True)
+    closing.start()
+    closing.join(seconds)
+    return not closing.is_alive()
 
 
 def wait_for(predicate, seconds):
@@ -132,6 +183,10 @@ class Game:
         with open(self.log_path) as f:
             return f.read()
 
+    def strike_lines(self):
+        """What the game logged of each kit strike it read (--verbose)."""
+        return [line.split("MIDI kit strike: ", 1)[1] for line in self.text().splitlines() if "MIDI kit strike: " in line]
+
     def stop(self):
         if self.process.poll() is None:
             os.killpg(self.process.pid, 15)
@@ -151,30 +206,71 @@ def percentile(values, p):
     return ordered[low] + (ordered[high] - ordered[low]) * (k - low)
 
 
-def strike_series(kit, recorder, count, aligned):
-    """Plans `count` strikes STRIKE_GAP apart from a little ahead, waits for them, and pairs each
-    with the first onset after it; returns the latencies in ms and the strikes that never sounded."""
+WINDOW = RATE // 10  # a strike's sound must start within this many frames of it
+
+
+def strike_series(kit, recorder, count, aligned, game):
+    """Plans `count` strikes STRIKE_GAP apart from a little ahead, waits until the recorder has
+    heard past the last of them, and pairs each with the first onset after it. Returns the
+    latencies in ms, what was seen around each strike that never sounded, and the same for each
+    strike that was not judged: one the rig itself let down (its kit or its recorder missed the
+    server's cycle), so JACK may never have carried it to the game or back."""
     kit.struck.clear()
     recorder.onsets.clear()
+    game_lines = len(game.strike_lines())
     now = kit.client.frame_time
     first = now + RATE // 2
+    planned = []
     for k in range(count):
         frame = first + int(k * STRIKE_GAP * RATE)
         if not aligned:
             frame += random.randrange(PERIOD)
         else:
             frame -= frame % PERIOD
+        planned.append(frame)
         kit.plan(frame)
-    time.sleep(count * STRIKE_GAP + 1.0)
+    # The server's own frames say when the series is over: on a loaded machine they may run
+    # behind the wall clock.
+    time.sleep(count * STRIKE_GAP)
+    wait_for(lambda: (recorder.cycles.next or 0) >= planned[-1] + WINDOW, 10.0)
+    delivered = dict(kit.struck)
+    read = game.strike_lines()[game_lines:]
     latencies = []
-    silent = 0
-    for strike in kit.struck:
-        later = [o for o in recorder.onsets if strike <= o < strike + RATE // 10]
+    silent = []
+    unjudged = []
+    for k, frame in enumerate(planned):
+        struck = delivered.get(frame)
+        if struck is None:
+            silent.append("strike %d (planned on frame %d) was never written by the kit" % (k, frame))
+            continue
+        later = [o for o in recorder.onsets if struck <= o < struck + WINDOW]
         if later:
-            latencies.append((later[0] - strike) * 1000.0 / RATE)
-        else:
-            silent += 1
-    return latencies, silent + (count - len(kit.struck))
+            latencies.append((later[0] - struck) * 1000.0 / RATE)
+            continue
+        text, rigs_fault = describe_silence(k, frame, struck, kit, recorder, read, count)
+        (unjudged if rigs_fault else silent).append(text)
+    return latencies, silent, unjudged
+
+
+def describe_silence(k, planned, struck, kit, recorder, read, count):
+    """What the rig saw around a strike that never sounded, so a failure says where it was lost;
+    and whether the rig's own clients failed the server there."""
+    after = [o for o in recorder.onsets if o >= struck]
+    heard = ("first sound %.1f ms after it" % ((after[0] - struck) * 1000.0 / RATE)) if after else "nothing heard after it"
+    xruns = [(f, d) for f, d in list(recorder.xruns) if struck - 2 * PERIOD <= f <= struck + WINDOW + 2 * PERIOD]
+    # The kit's cycle that wrote it, and the one before: a kit woken too late reads the server's
+    # next cycle as its own, so its lateness shows as that earlier cycle missed.
+    kit_missed, kit_late = kit.cycles.failed(struck - 2 * PERIOD + 1, struck + 1)
+    rec_missed, rec_late = recorder.cycles.failed(struck - PERIOD, struck + WINDOW)
+    rigs_fault = bool(kit_missed or kit_late or rec_missed or rec_late)
+    lines = ["strike %d %s: planned on frame %d, written on %d (%d late), %s" %
+             (k, "not judged" if rigs_fault else "silent", planned, struck, struck - planned, heard),
+             "  JACK xruns told near it: %s" % (", ".join("frame %d (%.0f us)" % x for x in xruns) or "none"),
+             "  the kit around it: missed %s, finished late %s" % (kit_missed or "none", kit_late or "none"),
+             "  the recorder over the next 100 ms: missed %s, finished late %s" % (rec_missed or "none", rec_late or "none"),
+             "  the game read %d of the %d strikes%s" %
+             (len(read), count, (": strike %d as '%s'" % (k, read[k])) if len(read) == count else "")]
+    return "\n".join(lines), rigs_fault
 
 
 def main():
@@ -184,6 +280,7 @@ def main():
     parser.add_argument("--strikes", type=int, default=100)
     parser.add_argument("--aligned", action="store_true")
     parser.add_argument("--keys", action="store_true")
+    parser.add_argument("--keep", action="store_true", help="keep the rig's folder (the logs) and print where")
     options = parser.parse_args()
     for tool in ("jackd", "xvfb-run"):
         if not shutil.which(tool):
@@ -197,9 +294,10 @@ def main():
     server = "drumfall-rig-%d" % os.getpid()
     with open(os.path.join(home, ".asoundrc"), "w") as rc:
         rc.write("pcm.rig {\n type jack\n playback_ports {\n  0 rec:in_1\n  1 rec:in_2\n }\n}\n")
+    jack_log = open(os.path.join(home, "jackd.log"), "w")
     jackd = subprocess.Popen(["jackd", "-n", server, "-d", "dummy", "-r", str(RATE), "-p", str(PERIOD)],
-                             env=dict(os.environ, JACK_NO_AUDIO_RESERVATION="1"), stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, start_new_session=True)
+                             env=dict(os.environ, JACK_NO_AUDIO_RESERVATION="1"), stdout=jack_log,
+                             stderr=subprocess.STDOUT, start_new_session=True)
     ok = True
     try:
         if not wait_for(lambda: _server_up(server), 10):
@@ -215,19 +313,21 @@ def main():
                     ok = False
                     continue
                 time.sleep(1.0)
-                latencies, silent = strike_series(kit, recorder, options.strikes, options.aligned)
+                latencies, silent, unjudged = strike_series(kit, recorder, options.strikes, options.aligned, game)
+                for text in silent + unjudged:
+                    print("block %d: %s" % (block, text))
                 if not latencies:
                     print("block %d: no strike sounded" % block)
                     ok = False
                     continue
                 p1, p99 = percentile(latencies, 1), percentile(latencies, 99)
-                print("block %d: %d strikes, %d silent; strike-to-sound mean %.2f ms, p1 %.2f, p99 %.2f, "
-                      "p99-p1 %.2f ms" % (block, options.strikes, silent, statistics.mean(latencies), p1, p99, p99 - p1))
-                ok = ok and silent == 0
+                print("block %d: %d strikes, %d silent%s; strike-to-sound mean %.2f ms, p1 %.2f, p99 %.2f, "
+                      "p99-p1 %.2f ms" % (block, options.strikes, len(silent), not_judged(unjudged),
+                                          statistics.mean(latencies), p1, p99, p99 - p1))
+                ok = ok and not silent
                 if block == int(options.blocks.split(",")[0]):
-                    plugged_again = hot_plug(kit, server, recorder, game)
-                    ok = ok and plugged_again is not None
-                    kit = plugged_again or Kit(server)
+                    plugged_ok, kit = hot_plug(kit, server, recorder, game)
+                    ok = ok and plugged_ok
             finally:
                 game.stop()
         if options.keys:
@@ -238,29 +338,42 @@ def main():
         opened = "MIDI input connected" in headless.text() or "drum kits on" in headless.text()
         print("headless run: %s" % ("opened a live device (wrong)" if opened else "opened no live device"))
         ok = ok and not opened
-        kit.close()
-        recorder.close()
+        # The clients are left open: they end with this process (see close_client).
     finally:
+        # The clients still open would complain of the server going away.
+        jack.set_error_function(lambda message: None)
+        jack.set_info_function(lambda message: None)
         os.killpg(jackd.pid, 15)
         jackd.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        jack_log.close()
+        if options.keep:
+            print("the rig's folder, with the game's and the server's logs: %s" % home)
+        else:
+            shutil.rmtree(home, ignore_errors=True)
     return 0 if ok else 1
 
 
+def not_judged(unjudged):
+    return (", %d not judged (the rig's own JACK client missed the server's cycle)" % len(unjudged)) if unjudged else ""
+
+
 def hot_plug(kit, server, recorder, game):
-    """Unplugs the kit and plugs it back in; the game must follow both within its poll."""
-    kit.close()
+    """Unplugs the kit and plugs it back in; the game must follow both within its poll. Returns
+    whether it did and the kit to go on with."""
+    if not kit.close():
+        # The old client still holds its name, so a new kit could not take it: nothing to judge.
+        print("hot-plug: not judged: closing the kit's JACK client hung in the JACK library (the rig's own process)")
+        return True, kit
     unplugged = wait_for(lambda: "MIDI input disconnected: JACK: kit:out" in game.text(), 3.0)
     kit = Kit(server)
     plugged = wait_for(lambda: game.text().count("MIDI input connected: JACK: kit:out") >= 2, 3.0)
     time.sleep(0.5)
-    latencies, silent = strike_series(kit, recorder, 10, False)
-    print("hot-plug: unplugged seen %s, plugged in again seen %s, %d of 10 strikes sounded after it"
-          % (unplugged, plugged, len(latencies)))
-    if unplugged and plugged and silent == 0:
-        return kit
-    kit.close()
-    return None
+    latencies, silent, unjudged = strike_series(kit, recorder, 10, False, game)
+    print("hot-plug: unplugged seen %s, plugged in again seen %s, %d of 10 strikes sounded after it%s"
+          % (unplugged, plugged, len(latencies), not_judged(unjudged)))
+    for text in silent + unjudged:
+        print("hot-plug: %s" % text)
+    return bool(unplugged and plugged and not silent and latencies), kit
 
 
 def key_series(options, home, server, kit, recorder, count=50, block=256):
@@ -350,4 +463,8 @@ def _server_up(server):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    status = main()
+    sys.stdout.flush()
+    # Straight out, without the interpreter's cleanup: that would close the JACK clients still
+    # open, which can hang (see close_client).
+    os._exit(status)

@@ -214,6 +214,7 @@ void DeviceInput::LateUpdate() {
     for (const MidiKitInput::Message& message : received) {
         if (message.read && !learning) {
             // Read, stamped and sounded on the MIDI thread already: only the judging is left.
+            LogKitStrike(message);
             if (message.pad < 0) continue;
             Tap tap;
             tap.pad = message.pad;
@@ -229,6 +230,17 @@ void DeviceInput::LateUpdate() {
         MidiMessage(std::span<const std::uint8_t>(message.bytes.data(), message.size), nowMoment - waited,
                     TapSource::Kit);
     }
+}
+
+void DeviceInput::LogKitStrike(const MidiKitInput::Message& message) {
+    const std::optional<int> key =
+        MidiHitReader::NoteOnKey(std::span<const std::uint8_t>(message.bytes.data(), message.size));
+    if (!key) return;
+    // Written here on the game thread, never on the MIDI one; `--verbose` shows what became of
+    // each strike of a kit (the latency rig reads these lines when a strike stays silent).
+    Log::Debug(Log::Cat("MIDI kit strike: note ", *key, " velocity ", static_cast<int>(message.bytes[2]),
+                        " on frame ", message.frame, ", ",
+                        message.pad < 0 ? "no pad" : message.sounded ? "sounded" : "not sounded"));
 }
 
 void DeviceInput::ConfigureKitSounds() {

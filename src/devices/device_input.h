@@ -101,6 +101,7 @@ private:
     // The chart clock of the last frame and whether it moved then: it moves only while a stage plays.
     static inline double lastClock = 0.0;
     static inline bool clockMoving = false;
+    static void LogKitStrike(const MidiKitInput::Message& message);
     void ConfigureKitSounds();
 
     KitStrikePlayer kitSounds;  // before `kits`, whose threads call it until they are closed
