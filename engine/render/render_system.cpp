@@ -196,6 +196,7 @@ void RenderSystem::UpdateSize() {
     if (w < 1 || h < 1) return;  // minimised: keep the last size
     width_ = w;
     height_ = h;
+    textures_.SetBudget(static_cast<size_t>(TEXTURE_BUDGET_SCREENS * w * h * 4));
     Screen::SetSize(w, h);
 }
 

@@ -251,6 +251,34 @@ TEST_F(RenderSystemTest, SpritesAreRasterisedAgainForANewScreenSize) {
     EXPECT_EQ(Rgb(frame, {320 + 38, 180}), BACKGROUND);
 }
 
+TEST_F(RenderSystemTest, BeyondItsBudgetTheCacheFreesPicturesUnusedForAShortWhileTheOldestFirst) {
+    const auto square = Square("#ff0000");
+    for (const bool limited : {false, true}) {
+        SCOPED_TRACE(limited ? "over the budget" : "no budget");
+        TextureCache cache;
+        cache.UseCanvasPictures();
+        if (limited) cache.SetBudget(3 * 100 * 100 * 4);
+        for (int side = 100; side < 110; ++side) ASSERT_TRUE(cache.ForSprite(*square, side, side));
+        const size_t everything = cache.bytes();
+        for (int frame = 0; frame <= TextureCache::SHORT_IDLE_FRAMES; ++frame) {
+            cache.EndFrame();
+            if (frame == 20) cache.ForSprite(*square, 109, 109);  // used later than the others
+            ASSERT_TRUE(cache.ForSprite(*square, 100, 100));      // in use every frame
+        }
+        const int64_t made = cache.texturesMade();
+        cache.ForSprite(*square, 100, 100);
+        cache.ForSprite(*square, 109, 109);
+        EXPECT_EQ(cache.texturesMade(), made) << "the one in use and the one used last are kept";
+        if (limited) {
+            EXPECT_LE(cache.bytes(), 3u * 100 * 100 * 4);
+            EXPECT_EQ(cache.size(), 2u);
+        } else {
+            EXPECT_EQ(cache.bytes(), everything);
+            EXPECT_EQ(cache.size(), 10u);
+        }
+    }
+}
+
 TEST_F(RenderSystemTest, AHeadlessRunDrawsOnlyForAScreenshotWhichSavesTheLastFrameAsAPng) {
     FrameLoop::ShutdownSubsystems();
     Options options;
