@@ -1,7 +1,7 @@
-// Canvas: a 32-bit picture that the CPU draws into with pixman, for machines where the frame is
-// made on the CPU anyway (no GPU, or headless). pixman picks SIMD loops for each kind of copy:
-// a picture drawn at its own size is copied row by row (opaque rows with a plain copy, the rest
-// blended), a scaled or turned one is sampled smoothly, and a tint is applied in one pass.
+// Canvas: a 32-bit picture that the CPU draws into, for machines where the frame is made on the
+// CPU anyway (no GPU, or headless). A picture drawn at its own size is copied row by row by
+// pixman's SIMD loops (opaque rows with a plain copy, the rest blended); a tinted one, and a
+// scaled or turned one, go through BlendLoops, which samples, tints and blends in one pass.
 //
 // Pixels are premultiplied ARGB (0xAARRGGBB, colours already multiplied by their alpha), as
 // pixman works; an opaque canvas (the frame) ignores its alpha byte.
@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/blend_loops.h"
 #include "engine/render/color.h"
 
 typedef union pixman_image pixman_image_t;
@@ -81,8 +82,10 @@ private:
     SDL_Rect Limits() const;
     // A one-pixel picture stretched upright over its box: a fill of its tinted colour.
     void FillPlain(const CanvasPicture& pixel, const PictureMap& map, const Color& tint);
-    // `picture` tinted by a colour that is not white: the tinted copy lives in scratch_.
-    CanvasPicture Tinted(const CanvasPicture& picture, const Color& tint);
+    // A picture at its own size, faded by `alpha`.
+    void DrawOwnSize(const CanvasPicture& picture, int x, int y, uint8_t alpha);
+    BlendTarget Target(const SDL_Rect& area) const;
+    static BlendSource Source(const CanvasPicture& picture);
 
     pixman_image_t* image_ = nullptr;
     std::vector<uint32_t> owned_;
@@ -90,8 +93,6 @@ private:
     int height_ = 0;
     bool opaque_ = false;
     std::optional<SDL_Rect> clip_;
-    std::vector<uint32_t> scratch_;
-    pixman_image_t* scratchImage_ = nullptr;
 };
 
 }  // namespace engine
