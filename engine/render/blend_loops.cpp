@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -22,7 +26,7 @@ uint32_t Scale(uint32_t lanes, uint32_t k) {
 }
 
 // Between two lane words by `f` of 128 (f from 0 to 128).
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) { return ((a * (128u - f) + b * f) >> 7) & LANES; }
+[[maybe_unused]] uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) { return ((a * (128u - f) + b * f) >> 7) & LANES; }
 
 // Sample positions in fixed point: 16 bits of fraction, of which the top 7 weigh the neighbours.
 constexpr double ONE = 65536.0;
@@ -67,6 +71,61 @@ void Over(uint32_t& to, uint32_t source) {
     const uint32_t rest = 255 - alpha;
     to = source + Join(Scale(RedBlue(to), rest), Scale(AlphaGreen(to), rest));
 }
+
+#if defined(__SSE2__)
+// The same steps on 16-bit lanes, two pixels (eight channels) to a register.
+__m128i Spread(__m128i packed) { return _mm_unpacklo_epi8(packed, _mm_setzero_si128()); }
+__m128i SpreadHigh(__m128i packed) { return _mm_unpackhi_epi8(packed, _mm_setzero_si128()); }
+// Lanes times lanes / 255, rounded (both at most 255).
+__m128i Scale16(__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+// Each pixel's alpha in all four of its lanes.
+__m128i Alphas(__m128i pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+// Tinted pixels over the canvas's, all in 16-bit lanes.
+__m128i Over16(__m128i canvas, __m128i source) {
+    const __m128i rest = _mm_xor_si128(Alphas(source), _mm_set1_epi16(0xff));
+    return _mm_add_epi16(source, Scale16(canvas, rest));
+}
+// The tint as lanes for two pixels.
+__m128i Tint16(uint32_t tint) { return Spread(_mm_set1_epi32(static_cast<int>(tint))); }
+// The weights of a left and a right column (each pixel's four lanes) for every `f` of 128.
+struct ColumnWeightTable {
+    alignas(16) uint16_t lanes[128][8];
+    ColumnWeightTable() {
+        for (int f = 0; f < 128; ++f) {
+            for (int i = 0; i < 4; ++i) {
+                lanes[f][i] = static_cast<uint16_t>(128 - f);
+                lanes[f][i + 4] = static_cast<uint16_t>(f);
+            }
+        }
+    }
+};
+__m128i ColumnWeights(uint32_t f) {
+    static const ColumnWeightTable table;
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(table.lanes[f]));
+}
+// Two columns (left in the low half, right in the high) mixed by `f` of 128: one pixel's lanes.
+__m128i MixColumns(__m128i pair, uint32_t f) {
+    const __m128i product = _mm_mullo_epi16(pair, ColumnWeights(f));
+    return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 7);
+}
+// Two rows mixed by `f` of 128.
+__m128i MixRows(__m128i top, __m128i bottom, uint32_t f) {
+    const __m128i product = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(128 - f))),
+                                          _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(f))));
+    return _mm_srli_epi16(product, 7);
+}
+// One sampled pixel (low lanes), tinted and laid over `to`.
+void OverOne(uint32_t& to, __m128i sample, __m128i tint, bool plain) {
+    if (!plain) sample = Scale16(sample, tint);
+    const __m128i canvas = Spread(_mm_cvtsi32_si128(static_cast<int>(to)));
+    to = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(Over16(canvas, sample), _mm_setzero_si128())));
+}
+#endif
 
 // Columns [from, to) of a row whose sample coordinate c0 + k * (x + 0.5) lies within (lo, hi),
 // widened by a column each side; false when there are none within [first, last).
@@ -114,7 +173,12 @@ void BlendLoops::Sampled(const BlendTarget& target, const BlendSource& source, c
         SampledUpright(target, source, map, tint, edge);
         return;
     }
+#if defined(__SSE2__)
+    const __m128i tint16 = Tint16(tint);
+    const bool plain = tint == 0xffffffffu;
+#else
     const Tinter tinter(tint);
+#endif
     const int w = source.width, h = source.height;
     auto texel = [&](int x, int y) -> uint32_t {
         if (x < 0 || y < 0 || x >= w || y >= h) {
@@ -134,6 +198,22 @@ void BlendLoops::Sampled(const BlendTarget& target, const BlendSource& source, c
         uint32_t* out = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         for (int x = from; x < to; ++x, u += du, v += dv) {
             const int ix = Whole(u), iy = Whole(v);
+#if defined(__SSE2__)
+            __m128i top, bottom;
+            if (ix >= 0 && iy >= 0 && ix < w - 1 && iy < h - 1) {
+                const uint32_t* at = source.pixels + static_cast<ptrdiff_t>(iy) * source.stride + ix;
+                top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+                bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + source.stride));
+            } else {
+                top = _mm_set_epi32(0, 0, static_cast<int>(texel(ix + 1, iy)), static_cast<int>(texel(ix, iy)));
+                bottom = _mm_set_epi32(0, 0, static_cast<int>(texel(ix + 1, iy + 1)),
+                                       static_cast<int>(texel(ix, iy + 1)));
+            }
+            const __m128i zero = _mm_setzero_si128();
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), zero)) == 0xffff) continue;
+            const __m128i rows = MixRows(Spread(top), Spread(bottom), Weight(v));
+            OverOne(out[x], MixColumns(rows, Weight(u)), tint16, plain);
+#else
             uint32_t p00, p10, p01, p11;
             if (ix >= 0 && iy >= 0 && ix < w - 1 && iy < h - 1) {
                 const uint32_t* top = source.pixels + static_cast<ptrdiff_t>(iy) * source.stride + ix;
@@ -154,6 +234,7 @@ void BlendLoops::Sampled(const BlendTarget& target, const BlendSource& source, c
             const uint32_t alphaGreen =
                 Mix(Mix(AlphaGreen(p00), AlphaGreen(p10), fx), Mix(AlphaGreen(p01), AlphaGreen(p11), fx), fy);
             Over(out[x], tinter.Apply(redBlue, alphaGreen));
+#endif
         }
     }
 }
@@ -162,7 +243,12 @@ void BlendLoops::Sampled(const BlendTarget& target, const BlendSource& source, c
 // rows with the same weight, so those are blended once per row and each pixel mixes two columns.
 void BlendLoops::SampledUpright(const BlendTarget& target, const BlendSource& source, const SampleMap& map,
                                 uint32_t tint, Edge edge) {
+#if defined(__SSE2__)
+    const __m128i tint16 = Tint16(tint);
+    const bool plain = tint == 0xffffffffu;
+#else
     const Tinter tinter(tint);
+#endif
     const int w = source.width, h = source.height;
     const int first = target.area.x, last = target.area.x + target.area.w;
     const int64_t du = Fixed(map.dudx);
@@ -196,19 +282,54 @@ void BlendLoops::SampledUpright(const BlendTarget& target, const BlendSource& so
             const uint32_t a = top && !(outside && edge == Edge::Clear) ? top[column] : 0u;
             const uint32_t b = bottom && !(outside && edge == Edge::Clear) ? bottom[column] : 0u;
             uint32_t* slot = blended.data() + static_cast<size_t>(c - lo) * 2;
+#if defined(__SSE2__)
+            // Four 16-bit channels in the order of the pixel's bytes: blue, green, red, alpha.
+            const __m128i mixed = MixRows(Spread(_mm_cvtsi32_si128(static_cast<int>(a))),
+                                          Spread(_mm_cvtsi32_si128(static_cast<int>(b))), fy);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(slot), mixed);
+#else
             slot[0] = Mix(RedBlue(a), RedBlue(b), fy);
             slot[1] = Mix(AlphaGreen(a), AlphaGreen(b), fy);
+#endif
         }
         uint32_t* out = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
         int64_t at = u;
-        for (int x = from; x < to; ++x, at += du) {
-            int ix = Whole(at);
-            if (edge == Edge::Clear && (ix < -1 || ix > w - 1)) continue;
-            ix = std::clamp(ix, lo, hi - 1);
-            const uint32_t* left = blended.data() + static_cast<size_t>(ix - lo) * 2;
-            if (((left[1] | left[3]) & 0x00ff0000u) == 0) continue;  // both columns clear
+        // The two columns a sample mixes: clear beyond a clear edge, the nearest ones otherwise.
+        static const uint32_t NOTHING[4] = {0, 0, 0, 0};
+        auto columns = [&](int64_t position) -> const uint32_t* {
+            const int ix = Whole(position);
+            if (edge == Edge::Clear && (ix < -1 || ix > w - 1)) return NOTHING;
+            return blended.data() + static_cast<size_t>(std::clamp(ix, lo, hi - 1) - lo) * 2;
+        };
+        int x = from;
+#if defined(__SSE2__)
+        // Two pixels at a time: each mixes its pair of columns with its own weights.
+        for (; x + 2 <= to; x += 2, at += 2 * du) {
+            const uint32_t* first = columns(at);
+            const uint32_t* second = columns(at + du);
+            if (((first[1] | first[3] | second[1] | second[3]) & 0x00ff0000u) == 0) continue;  // all clear
+            const __m128i a = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)),
+                                              ColumnWeights(Weight(at)));
+            const __m128i b = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(second)),
+                                              ColumnWeights(Weight(at + du)));
+            __m128i sample = _mm_srli_epi16(
+                _mm_unpacklo_epi64(_mm_add_epi16(a, _mm_srli_si128(a, 8)), _mm_add_epi16(b, _mm_srli_si128(b, 8))), 7);
+            if (!plain) sample = Scale16(sample, tint16);
+            auto* to2 = reinterpret_cast<__m128i*>(out + x);
+            const __m128i canvas = Spread(_mm_loadl_epi64(to2));
+            _mm_storel_epi64(to2, _mm_packus_epi16(Over16(canvas, sample), _mm_setzero_si128()));
+        }
+#endif
+        for (; x < to; ++x, at += du) {
+            const uint32_t* left = columns(at);
+            if (((left[1] | left[3]) & 0x00ff0000u) == 0) continue;  // both columns clear (alpha lanes)
             const uint32_t fx = Weight(at);
+#if defined(__SSE2__)
+            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));
+            OverOne(out[x], MixColumns(pair, fx), tint16, plain);
+#else
             Over(out[x], tinter.Apply(Mix(left[0], left[2], fx), Mix(left[1], left[3], fx)));
+#endif
         }
     }
 }
@@ -218,10 +339,36 @@ void BlendLoops::Copied(const BlendTarget& target, const BlendSource& source, in
     SDL_Rect box{x, y, source.width, source.height}, area;
     if (SDL_IntersectRect(&box, &target.area, &area) != SDL_TRUE) return;
     const Tinter tinter(tint);
+#if defined(__SSE2__)
+    const __m128i tint16 = Tint16(tint);
+    const bool plain = tint == 0xffffffffu;
+#endif
     for (int row = area.y; row < area.y + area.h; ++row) {
         const uint32_t* from = source.pixels + static_cast<ptrdiff_t>(row - y) * source.stride + (area.x - x);
         uint32_t* out = target.pixels + static_cast<ptrdiff_t>(row) * target.stride + area.x;
-        for (int i = 0; i < area.w; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time; a run of clear ones is passed over.
+        for (; i + 4 <= area.w; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, _mm_setzero_si128())) == 0xffff) continue;
+            __m128i low = Spread(p), high = SpreadHigh(p);
+            if (!plain) {
+                low = Scale16(low, tint16);
+                high = Scale16(high, tint16);
+            }
+            auto* to = reinterpret_cast<__m128i*>(out + i);
+            const __m128i tinted = plain ? p : _mm_packus_epi16(low, high);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(tinted, _mm_set1_epi32(0x00ffffff)),
+                                                 _mm_set1_epi32(-1))) == 0xffff) {
+                _mm_storeu_si128(to, tinted);  // four opaque pixels cover the canvas
+                continue;
+            }
+            const __m128i canvas = _mm_loadu_si128(to);
+            _mm_storeu_si128(to, _mm_packus_epi16(Over16(Spread(canvas), low), Over16(SpreadHigh(canvas), high)));
+        }
+#endif
+        for (; i < area.w; ++i) {
             const uint32_t p = from[i];
             if (p == 0) continue;
             Over(out[i], tinter.Apply(RedBlue(p), AlphaGreen(p)));

@@ -49,6 +49,21 @@ std::optional<SampleMap> Inverse(const PictureMap& map, bool upright) {
     return out;
 }
 
+// The same inverse in pixman's fixed point, for pixman's own sampling.
+std::optional<pixman_transform_t> PixmanInverse(const PictureMap& map) {
+    const std::optional<SampleMap> inverse = Inverse(map, false);
+    if (!inverse) return std::nullopt;
+    pixman_transform_t out;
+    pixman_transform_init_identity(&out);
+    out.matrix[0][0] = pixman_double_to_fixed(inverse->dudx);
+    out.matrix[0][1] = pixman_double_to_fixed(inverse->dudy);
+    out.matrix[0][2] = pixman_double_to_fixed(inverse->u0);
+    out.matrix[1][0] = pixman_double_to_fixed(inverse->dvdx);
+    out.matrix[1][1] = pixman_double_to_fixed(inverse->dvdy);
+    out.matrix[1][2] = pixman_double_to_fixed(inverse->v0);
+    return out;
+}
+
 }  // namespace
 
 Canvas::~Canvas() { Release(); }
@@ -183,9 +198,32 @@ void Canvas::Draw(const CanvasPicture& picture, const PictureMap& map, const Col
     }
     SDL_Rect area;
     if (!Intersect(limits, box, area)) return;
+    if (upright && white) {
+        // pixman's own SIMD loops scale an untinted picture as fast as ours.
+        DrawScaledByPixman(picture, map, area, alpha);
+        return;
+    }
     // A turned picture fades out at its border; each row is sampled only where it reaches.
     BlendLoops::Sampled(Target(area), Source(picture), *sampling, Premultiplied(tint),
                         upright ? BlendLoops::Edge::Stretch : BlendLoops::Edge::Clear);
+}
+
+void Canvas::DrawScaledByPixman(const CanvasPicture& picture, const PictureMap& map, const SDL_Rect& area,
+                                uint8_t alpha) {
+    const std::optional<pixman_transform_t> transform = PixmanInverse(map);
+    if (!transform) return;
+    // A mirrored copy at its own size needs no smoothing; everything else is sampled bilinearly.
+    const bool unscaled = Near(std::abs(map.axisU.x), 1.0f) && Near(std::abs(map.axisV.y), 1.0f);
+    pixman_image_t* mask = AlphaMask(alpha);
+    pixman_image_set_transform(picture.image, &*transform);
+    pixman_image_set_filter(picture.image, unscaled ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(picture.image, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_OVER, picture.image, mask, image_, area.x, area.y, 0, 0, area.x, area.y, area.w,
+                             area.h);
+    pixman_image_set_transform(picture.image, nullptr);
+    pixman_image_set_filter(picture.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(picture.image, PIXMAN_REPEAT_NONE);
+    if (mask) pixman_image_unref(mask);
 }
 
 void Canvas::DrawOwnSize(const CanvasPicture& picture, int x, int y, uint8_t alpha) {
@@ -244,9 +282,7 @@ void Canvas::DrawScaled(const CanvasPicture& picture, glm::vec2 origin, float sc
     map.origin = origin;
     map.axisU = {scale, 0.0f};
     map.axisV = {0.0f, scale};
-    const std::optional<SampleMap> sampling = Inverse(map, true);
-    if (!sampling) return;
-    BlendLoops::Sampled(Target(area), Source(picture), *sampling, 0xffffffffu, BlendLoops::Edge::Stretch);
+    DrawScaledByPixman(picture, map, area, 255);
 }
 
 }  // namespace engine

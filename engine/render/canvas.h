@@ -1,7 +1,7 @@
 // Canvas: a 32-bit picture that the CPU draws into, for machines where the frame is made on the
-// CPU anyway (no GPU, or headless). A picture drawn at its own size is copied row by row by
-// pixman's SIMD loops (opaque rows with a plain copy, the rest blended); a tinted one, and a
-// scaled or turned one, go through BlendLoops, which samples, tints and blends in one pass.
+// CPU anyway (no GPU, or headless). pixman's SIMD loops copy a picture drawn at its own size row
+// by row (opaque rows with a plain copy, the rest blended) and scale an upright one; a tinted
+// picture, and a turned one, go through BlendLoops, which samples, tints and blends in one pass.
 //
 // Pixels are premultiplied ARGB (0xAARRGGBB, colours already multiplied by their alpha), as
 // pixman works; an opaque canvas (the frame) ignores its alpha byte.
@@ -82,6 +82,8 @@ private:
     SDL_Rect Limits() const;
     // A one-pixel picture stretched upright over its box: a fill of its tinted colour.
     void FillPlain(const CanvasPicture& pixel, const PictureMap& map, const Color& tint);
+    // An upright picture scaled by pixman over `area`, faded by `alpha`.
+    void DrawScaledByPixman(const CanvasPicture& picture, const PictureMap& map, const SDL_Rect& area, uint8_t alpha);
     // A picture at its own size, faded by `alpha`.
     void DrawOwnSize(const CanvasPicture& picture, int x, int y, uint8_t alpha);
     BlendTarget Target(const SDL_Rect& area) const;
