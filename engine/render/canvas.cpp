@@ -69,6 +69,7 @@ std::optional<pixman_transform_t> PixmanInverse(const PictureMap& map) {
 Canvas::~Canvas() { Release(); }
 
 void Canvas::Release() {
+    waiting_.reset();
     if (image_) pixman_image_unref(image_);
     image_ = nullptr;
     owned_.clear();
@@ -124,11 +125,31 @@ SDL_Rect Canvas::Limits() const {
     return Intersect(all, *clip_, cut) ? cut : SDL_Rect{0, 0, 0, 0};
 }
 
+void Canvas::FillBeforeDrawing(uint32_t argb, const SDL_Rect& rect) {
+    Settle();
+    SDL_Rect area;
+    if (!image_ || !Intersect(Limits(), rect, area) || area.w <= 0 || area.h <= 0) return;
+    waiting_ = WaitingFill{argb, area};
+}
+
+void Canvas::Settle() { SettleBefore({0, 0, 0, 0}); }
+
+void Canvas::SettleBefore(const SDL_Rect& covered) {
+    if (!waiting_) return;
+    const WaitingFill fill = *waiting_;
+    waiting_.reset();
+    SDL_Rect cut;
+    if (Intersect(covered, fill.area, cut) && SDL_RectEquals(&cut, &fill.area)) return;
+    pixman_fill(pixman_image_get_data(image_), pixman_image_get_stride(image_) / 4, 32, fill.area.x, fill.area.y,
+                fill.area.w, fill.area.h, fill.argb);
+}
+
 void Canvas::Fill(uint32_t argb, std::optional<SDL_Rect> rect) {
     if (!image_) return;
     SDL_Rect area = Limits();
     if (rect && !Intersect(area, *rect, area)) return;
     if (area.w <= 0 || area.h <= 0) return;
+    SettleBefore((argb >> 24) == 0xffu ? area : SDL_Rect{0, 0, 0, 0});
     pixman_fill(pixman_image_get_data(image_), pixman_image_get_stride(image_) / 4, 32, area.x, area.y, area.w, area.h,
                 argb);
 }
@@ -136,6 +157,8 @@ void Canvas::Fill(uint32_t argb, std::optional<SDL_Rect> rect) {
 void Canvas::Copy(const CanvasPicture& picture, int x, int y) {
     SDL_Rect area;
     if (!image_ || !picture.image || !Intersect(Limits(), {x, y, picture.width, picture.height}, area)) return;
+    const bool opaque = picture.opaqueTop == 0 && picture.opaqueBottom == picture.height;
+    SettleBefore(opaque ? area : SDL_Rect{0, 0, 0, 0});
     pixman_image_composite32(PIXMAN_OP_SRC, picture.image, nullptr, image_, area.x - x, area.y - y, 0, 0, area.x,
                              area.y, area.w, area.h);
 }
@@ -159,7 +182,7 @@ void Canvas::Draw(const CanvasPicture& picture, const PictureMap& map, const Col
 
     const bool upright = Near(map.axisU.y, 0.0f) && Near(map.axisV.x, 0.0f);
     if (upright && picture.width == 1 && picture.height == 1) {
-        FillPlain(picture, map, tint);
+        FillPlain(picture, map, tint);  // an opaque one fills, a translucent one blends: each settles
         return;
     }
     const bool ownSize = upright && Near(map.axisU.x, 1.0f) && Near(map.axisV.y, 1.0f) &&
@@ -167,6 +190,12 @@ void Canvas::Draw(const CanvasPicture& picture, const PictureMap& map, const Col
     if (ownSize) {
         const int x = static_cast<int>(std::lround(map.origin.x));
         const int y = static_cast<int>(std::lround(map.origin.y));
+        SDL_Rect band{0, 0, 0, 0};
+        if (white && alpha == 255 && picture.opaqueBottom - picture.opaqueTop >= MIN_BAND_ROWS &&
+            !Intersect(limits, {x, y + picture.opaqueTop, picture.width, picture.opaqueBottom - picture.opaqueTop},
+                       band))
+            band = {0, 0, 0, 0};
+        SettleBefore(band);
         if (white) {
             DrawOwnSize(picture, x, y, alpha);
         } else {
@@ -174,6 +203,7 @@ void Canvas::Draw(const CanvasPicture& picture, const PictureMap& map, const Col
         }
         return;
     }
+    Settle();
     const std::optional<SampleMap> sampling = Inverse(map, upright);
     if (!sampling) return;
     // The box the picture covers on the canvas.
@@ -269,6 +299,7 @@ void Canvas::FillPlain(const CanvasPicture& pixel, const PictureMap& map, const 
         Fill(argb, area);
         return;
     }
+    Settle();
     const pixman_color_t color = PixmanColor(argb);
     pixman_image_t* solid = pixman_image_create_solid_fill(&color);
     pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, image_, 0, 0, 0, 0, area.x, area.y, area.w, area.h);
@@ -278,6 +309,7 @@ void Canvas::FillPlain(const CanvasPicture& pixel, const PictureMap& map, const 
 void Canvas::DrawScaled(const CanvasPicture& picture, glm::vec2 origin, float scale, const SDL_Rect& onto) {
     SDL_Rect area;
     if (!image_ || !picture.image || scale <= 0.0f || !Intersect(Limits(), onto, area)) return;
+    Settle();
     PictureMap map;
     map.origin = origin;
     map.axisU = {scale, 0.0f};

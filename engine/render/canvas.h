@@ -65,6 +65,11 @@ public:
 
     // Sets every pixel of `rect` (the whole canvas without one) to `argb`, which is premultiplied.
     void Fill(uint32_t argb, std::optional<SDL_Rect> rect = std::nullopt);
+    // The same fill, made just before the next drawing unless that drawing covers all of it with
+    // opaque pixels (a frame's clear under a backdrop that fills the screen is then never made).
+    // Settle makes a fill still waiting; call it before the pixels are read or shown.
+    void FillBeforeDrawing(uint32_t argb, const SDL_Rect& rect);
+    void Settle();
     // Lays `picture` over the canvas through `map`, tinted by `tint` (straight alpha; its colour
     // multiplies the picture's, its alpha fades it). A one-pixel picture drawn upright fills its box.
     void Draw(const CanvasPicture& picture, const PictureMap& map, const Color& tint);
@@ -80,6 +85,9 @@ public:
 private:
     // The rectangle drawing may touch: the canvas, cut by the clip.
     SDL_Rect Limits() const;
+    // Before drawing that makes `covered` opaque (empty: nothing): a waiting fill inside it is
+    // dropped, any other is made.
+    void SettleBefore(const SDL_Rect& covered);
     // A one-pixel picture stretched upright over its box: a fill of its tinted colour.
     void FillPlain(const CanvasPicture& pixel, const PictureMap& map, const Color& tint);
     // An upright picture scaled by pixman over `area`, faded by `alpha`.
@@ -95,6 +103,11 @@ private:
     int height_ = 0;
     bool opaque_ = false;
     std::optional<SDL_Rect> clip_;
+    struct WaitingFill {
+        uint32_t argb;
+        SDL_Rect area;
+    };
+    std::optional<WaitingFill> waiting_;
 };
 
 }  // namespace engine

@@ -238,9 +238,10 @@ void RenderSystem::Draw() {
         }
         canvas_.SetClip(std::nullopt);
         if (bars) canvas_.Fill(Canvas::Premultiplied(Camera::BAR_COLOR.WithAlpha(1.0f)));
-        canvas_.Fill(Canvas::Premultiplied(background.WithAlpha(1.0f)), viewport);
+        canvas_.FillBeforeDrawing(Canvas::Premultiplied(background.WithAlpha(1.0f)), viewport);
         RenderContext context(canvas_, view, textures_, halfResolution ? 0.5f : 1.0f);
         DrawScene(context, view);
+        canvas_.Settle();
         canvas_.SetClip(std::nullopt);
         SDL_UnlockSurface(surface);
         if (window_) {

@@ -47,6 +47,22 @@ TEST_F(RenderSystemTest, ARedSpriteIsRedWhereItStandsAndTheBackgroundShowsElsewh
     EXPECT_EQ(Rgb(frame, {10, 10}), BACKGROUND);
 }
 
+TEST_F(RenderSystemTest, AScreenFilledByAnOpaqueSpriteIsClearedAgainOnceTheSpriteNoLongerFillsIt) {
+    // Twenty units across covers the whole 16:9 view of ten units' height: the clear is not needed.
+    SpriteRenderer* cover = RedSquareAt({0.0f, 0.0f, 0.0f}, 20.0f);
+    driver.Step();
+    EXPECT_EQ(Rgb(render->ReadFrame(), {10, 10}), RED);
+    cover->transform()->localScale = glm::vec3(0.5f);  // ten units: bare sides
+    driver.Step();
+    EXPECT_EQ(Rgb(render->ReadFrame(), {10, 10}), BACKGROUND);
+    cover->color.a = 0.5f;  // see-through: the background shows through, not the last frame
+    cover->transform()->localScale = glm::vec3(1.0f);
+    driver.Step();
+    const uint32_t seen = Rgb(render->ReadFrame(), {10, 10});
+    EXPECT_NEAR(static_cast<int>(seen >> 16), (0xff + 0x10) / 2, 2);
+    EXPECT_NEAR(static_cast<int>(seen & 0xff), 0x30 / 2, 2);
+}
+
 TEST_F(RenderSystemTest, TintAlphaAndInactiveObjectsChangeWhatIsDrawn) {
     SpriteRenderer* renderer = RedSquareAt({0.0f, 0.0f, 0.0f});
     renderer->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
