@@ -376,4 +376,102 @@ void BlendLoops::Copied(const BlendTarget& target, const BlendSource& source, in
     }
 }
 
+void BlendLoops::Tripled(const BlendTarget& target, const BlendSource& source, int x, int y) {
+#if defined(__SSE2__)
+    if (!target.pixels || !source.pixels || source.width < 1 || source.height < 1 || target.area.w <= 0 ||
+        target.area.h <= 0)
+        return;
+    const int w = source.width, h = source.height;
+    // Weights of a sample a third and two thirds of the way between two picture pixels, as
+    // Sampled finds them from its fixed-point positions.
+    const uint32_t third = Weight(Fixed(1.0 / 3.0)), twoThirds = Weight(Fixed(2.0 / 3.0));
+    auto split = [](int local, int& index) {  // local = 3 * index + phase, phase 0..2
+        const int phase = ((local % 3) + 3) % 3;
+        index = (local - phase) / 3;
+        return phase;
+    };
+    // Phase 1 lands on a picture pixel; phase 2 is a third past it; phase 0 two thirds past the one before.
+    auto pairFor = [&](int phase, int index, int& first, uint32_t& weight) {
+        first = phase == 0 ? index - 1 : index;
+        weight = phase == 0 ? twoThirds : phase == 2 ? third : 0;
+    };
+    const int xFrom = target.area.x, xTo = target.area.x + target.area.w;
+    int i0 = 0, i1 = 0;
+    split(xFrom - x, i0);
+    split(xTo - 1 - x, i1);
+    // The picture columns the canvas columns read, one each side beyond.
+    const int cLo = i0 - 1, cHi = i1 + 1;
+    std::vector<uint32_t>& blended = RowBuffer();
+    blended.resize(static_cast<size_t>(cHi - cLo + 2) * 2);
+    auto* lanes = reinterpret_cast<uint16_t*>(blended.data());
+    for (int row = target.area.y; row < target.area.y + target.area.h; ++row) {
+        int j = 0, r0 = 0;
+        uint32_t fy = 0;
+        const int rowPhase = split(row - y, j);
+        pairFor(rowPhase, j, r0, fy);
+        const uint32_t* top = source.pixels + static_cast<ptrdiff_t>(std::clamp(r0, 0, h - 1)) * source.stride;
+        const uint32_t* bottom = source.pixels + static_cast<ptrdiff_t>(std::clamp(r0 + 1, 0, h - 1)) * source.stride;
+        // The two rows mixed once for every column this canvas row reads; two columns at a time
+        // inside the picture, one at a time at its stretched edges.
+        int c = cLo;
+        for (; c <= cHi && c < 0; ++c) {
+            const __m128i mixed = MixRows(Spread(_mm_cvtsi32_si128(static_cast<int>(top[0]))),
+                                          Spread(_mm_cvtsi32_si128(static_cast<int>(bottom[0]))), fy);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(lanes + 4 * (c - cLo)), mixed);
+        }
+        for (; c + 1 <= cHi && c + 1 < w; c += 2) {
+            const __m128i mixed = MixRows(Spread(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + c))),
+                                          Spread(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + c))), fy);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4 * (c - cLo)), mixed);
+        }
+        for (; c <= cHi; ++c) {
+            const int column = std::min(c, w - 1);
+            const __m128i mixed = MixRows(Spread(_mm_cvtsi32_si128(static_cast<int>(top[column]))),
+                                          Spread(_mm_cvtsi32_si128(static_cast<int>(bottom[column]))), fy);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(lanes + 4 * (c - cLo)), mixed);
+        }
+        auto clear = [&](int column) { return (lanes[4 * (column - cLo) + 3] | lanes[4 * (column - cLo) + 7]) == 0; };
+        auto pairAt = [&](int column) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4 * (column - cLo)));
+        };
+        uint32_t* out = target.pixels + static_cast<ptrdiff_t>(row) * target.stride;
+        auto single = [&](int at) {
+            int index = 0, first = 0;
+            uint32_t weight = 0;
+            const int phase = split(at - x, index);
+            pairFor(phase, index, first, weight);
+            if (!clear(first)) OverOne(out[at], MixColumns(pairAt(first), weight), _mm_setzero_si128(), true);
+        };
+        int at = xFrom;
+        for (; at < xTo && split(at - x, i0) != 1; ++at) single(at);
+        // Groups of three from a picture column on: on it, a third past it, two thirds past it.
+        const __m128i weightThird = ColumnWeights(third), weightTwoThirds = ColumnWeights(twoThirds);
+        for (; at + 3 <= xTo; at += 3) {
+            int index = 0;
+            split(at - x, index);
+            if (clear(index)) continue;
+            const __m128i pair = pairAt(index);
+            const __m128i a = _mm_mullo_epi16(pair, weightThird);
+            const __m128i b = _mm_mullo_epi16(pair, weightTwoThirds);
+            const __m128i nearer = _mm_srli_epi16(_mm_add_epi16(a, _mm_srli_si128(a, 8)), 7);
+            const __m128i farther = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 7);
+            const __m128i firstTwo = _mm_unpacklo_epi64(pair, nearer);
+            const __m128i canvasTwo = Spread(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at)));
+            const __m128i canvasThird = Spread(_mm_cvtsi32_si128(static_cast<int>(out[at + 2])));
+            const __m128i packed =
+                _mm_packus_epi16(Over16(canvasTwo, firstTwo), Over16(canvasThird, farther));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), packed);
+            out[at + 2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+        }
+        for (; at < xTo; ++at) single(at);
+    }
+#else
+    SampleMap map;
+    map.u0 = -x / 3.0;
+    map.v0 = -y / 3.0;
+    map.dudx = map.dvdy = 1.0 / 3.0;
+    Sampled(target, source, map, 0xffffffffu, Edge::Stretch);
+#endif
+}
+
 }  // namespace engine

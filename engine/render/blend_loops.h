@@ -50,6 +50,11 @@ public:
                         Edge edge);
     // Lays `source` tinted over the canvas pixel for pixel, its corner at (x, y).
     static void Copied(const BlendTarget& target, const BlendSource& source, int x, int y, uint32_t tint);
+    // Lays `source` over the canvas enlarged three times, its corner at (x, y), sampled as
+    // Sampled does with its edge stretched. Every third canvas pixel falls on a picture pixel
+    // and the two between mix the same two with fixed weights, so a picture pair is read once
+    // for three canvas pixels (a soft layer drawn at a third of the resolution).
+    static void Tripled(const BlendTarget& target, const BlendSource& source, int x, int y);
 
 private:
     static void SampledUpright(const BlendTarget& target, const BlendSource& source, const SampleMap& map,

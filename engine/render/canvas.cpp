@@ -310,6 +310,11 @@ void Canvas::DrawScaled(const CanvasPicture& picture, glm::vec2 origin, float sc
     SDL_Rect area;
     if (!image_ || !picture.image || scale <= 0.0f || !Intersect(Limits(), onto, area)) return;
     Settle();
+    if (Near(scale, 3.0f) && Near(origin.x, std::round(origin.x)) && Near(origin.y, std::round(origin.y))) {
+        BlendLoops::Tripled(Target(area), Source(picture), static_cast<int>(std::lround(origin.x)),
+                            static_cast<int>(std::lround(origin.y)));
+        return;
+    }
     PictureMap map;
     map.origin = origin;
     map.axisU = {scale, 0.0f};
