@@ -78,7 +78,7 @@ BENCHMARK(BM_TurnedTinted)->Unit(benchmark::kMicrosecond);
 
 void BM_OwnSizeTinted(benchmark::State& state) {
     Frame frame;
-    Picture band(2057, 302, false);
+    Picture band(2057, 302, true);
     for (auto _ : state) {
         frame.canvas.Draw(band.picture(), PictureMap{{-68.0f, 700.0f}}, Color{0.8f, 0.6f, 1.0f, 1.0f});
         benchmark::ClobberMemory();
