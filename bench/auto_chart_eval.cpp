@@ -1,11 +1,13 @@
-// The automatic charter measured on songs with a known drum part: six songs written here in styles
-// unlike the game's own (swing, shuffle, half-time, funk with ghost notes, rock with fills and a
-// tempo change, and one with no drums), rendered with a soundfont the content generator never uses.
+// The automatic charter measured on songs with a known drum part, written here in styles unlike the
+// game's own (swing, shuffle, half-time, funk with ghost notes, rock with fills and a tempo change,
+// a march, a bossa nova, a reggae one-drop, and one with no drums), rendered with a soundfont the
+// content generator never uses.
 // Prints onset precision, recall and F within 50 ms, the median timing error, F for kick, snare and
 // hi-hat, the tempo against the true one and the grid's drift, song by song; the benchmark's own
-// time is that of charting all six. Beside the hi-hat's F stands the number of hats charted, which
+// time is that of charting them all. Beside the hi-hat's F stands the number of hats charted, which
 // tells a song with a few stray hats from one with many where it has none. DRUMFALL_EVAL_SOUNDFONT names another soundfont to render with,
-// a check that the figures do not hold for one set of drum samples only.
+// a check that the figures do not hold for one set of drum samples only; "instruments.sf2,kit.sf2"
+// plays the drums on a drum-kit soundfont of its own (a multi-sampled acoustic kit, say).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,13 +31,14 @@ const std::vector<drumsongs::RenderedSong>& Songs() {
 }
 
 // The song's own drum part put through the density rules, loudest first: about the most of it a
-// chart can keep (a chart that puts some hits on other pads may keep a little more).
-drumsongs::Match Ceiling(const drumsongs::RenderedSong& song) {
+// chart can keep (a chart that puts some hits on other pads may keep a little more), in all and
+// drum by drum.
+SongChart Ceiling(const drumsongs::RenderedSong& song) {
     SongChart played;
     for (const drumsongs::PlayedHit& hit : song.hits)
         if (hit.drum != drumsongs::NONE) played.hits.push_back({static_cast<int>(hit.drum), hit.time, hit.velocity, false});
     played.Enforce(LevelsDifficulty::HARD);
-    return drumsongs::MatchOnsets(played, song);
+    return played;
 }
 
 void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& result, benchmark::State& state) {
@@ -44,12 +47,14 @@ void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& resu
     SongChart heard;
     heard.hits = result.heard;
     const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
+    const SongChart ceiling = Ceiling(song);
     std::fprintf(stderr, "%-18s notes %4zu/%4zu  P %.3f R %.3f F %.3f  median %+5.1f ms  kick %.2f snare %.2f hihat %.2f (%3zu) tom %.2f crash %.2f  tempo x%.4f (found %.2f)  drift %4.1f ms  bars on bars %.2f\n"
-                 "%-18s the played part keeps recall %.2f; before the density rules: kick %.2f snare %.2f hihat %.2f  (P/R kick %.2f/%.2f snare %.2f/%.2f hihat %.2f/%.2f)\n",
+                 "%-18s the played part keeps recall %.2f (kick %.2f snare %.2f hihat %.2f); before the density rules: kick %.2f snare %.2f hihat %.2f  (P/R kick %.2f/%.2f snare %.2f/%.2f hihat %.2f/%.2f)\n",
                  song.name.c_str(), onsets.found, onsets.truth, onsets.Precision(), onsets.Recall(), onsets.F(),
                  onsets.MedianError() * 1000, MatchDrum(result.chart, song, KICK).F(), MatchDrum(result.chart, song, SNARE).F(),
                  MatchDrum(result.chart, song, HIHAT).F(), MatchDrum(result.chart, song, HIHAT).found, MatchDrum(result.chart, song, TOM).F(),
-                 MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, grid.barsOnBars, "", Ceiling(song).Recall(),
+                 MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, grid.barsOnBars, "", MatchOnsets(ceiling, song).Recall(),
+                 MatchDrum(ceiling, song, KICK).F(), MatchDrum(ceiling, song, SNARE).F(), MatchDrum(ceiling, song, HIHAT).F(),
                  MatchDrum(heard, song, KICK).F(), MatchDrum(heard, song, SNARE).F(), MatchDrum(heard, song, HIHAT).F(),
                  MatchDrum(heard, song, KICK).Precision(), MatchDrum(heard, song, KICK).Recall(),
                  MatchDrum(heard, song, SNARE).Precision(), MatchDrum(heard, song, SNARE).Recall(),

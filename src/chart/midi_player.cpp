@@ -23,10 +23,8 @@
 #include "src/core/events_log.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
-#include "src/input/drums_gui_manager.h"
+#include "src/chart/note_kit.h"
 #include "src/persistence/player_game_state.h"
-#include "src/input/ui_drum_button.h"
-#include "src/stages/levels_controller.h"
 
 using engine::Log;
 
@@ -51,18 +49,21 @@ void MidiPlayer::InitLevels() {
     Init(strings[0], strings[1], strings[2]);
 }
 
+void MidiPlayer::InitLevels(std::shared_ptr<engine::AudioClip> levelSong) {
+    if (!ownSong && !IsChartLoaded() && _source) {
+        _source->clip = std::move(levelSong);
+        _source->mute = false;
+        _source->volume = AudioVolume();
+        RouteToMusicGroup();
+    }
+    InitLevels();
+}
+
 void MidiPlayer::Init(std::string_view midiFileName, std::string_view sourceFileName,
                       std::string_view supportSourceFileName) {
     if (IsChartLoaded()) return;
     FindSceneObjects();
     Log::Debug(Log::Cat("Init: ", sourceFileName, " support: ", supportSourceFileName));
-    // The song clip comes from the level scene's controller.
-    if (auto* level = engine::FindObjectOfType<LevelsController>(); level && _source) {
-        _source->clip = level->levelAudio;
-        _source->mute = false;
-        _source->volume = AudioVolume();
-        RouteToMusicGroup();
-    }
     const std::string path = Log::Cat("Audio/", midiFileName);
     if (auto bytes = engine::Resources::LoadBytes(path)) LoadChart(*bytes, path);
     initNotesQueue();
@@ -98,7 +99,7 @@ void MidiPlayer::InitOwnSong() {
 void MidiPlayer::FindSceneObjects() {
     // The player outlives the scenes: the pads and the notes controller are looked up again once
     // the scene that held them is gone.
-    if (!drumsGui) drumsGui = engine::FindObjectOfType<DrumsGUIManager>();
+    if (!drumsGui) drumsGui = engine::FindObjectOfType<NoteKit>();
     if (!notesController) notesController = engine::FindObjectOfType<NotesController>();
 }
 

@@ -31,7 +31,7 @@
 namespace engine {
 class AudioSource;
 }
-class DrumsGUIManager;
+class NoteKit;
 class NotesController;
 
 class MidiPlayer : public engine::Component {
@@ -63,7 +63,7 @@ public:
     std::vector<int> stageMarkers;
     std::array<bool, PAD_COUNT> activeDrumsList{};
     int counter = 0;
-    engine::Ref<DrumsGUIManager> drumsGui;
+    engine::Ref<NoteKit> drumsGui;
     engine::Ref<NotesController> notesController;
     // A song of the player's own, played in place of the level's (see OwnSong); forgotten with
     // the chart by ResetPlayer.
@@ -85,6 +85,10 @@ public:
 
     // --- chart half ---
     void InitLevels();
+    // The same in a level scene: its song (the level controller's scene value) becomes the
+    // clip of the song's source, unless a chart is loaded already or a song of the player's own
+    // is chosen.
+    void InitLevels(std::shared_ptr<engine::AudioClip> levelSong);
     void Init(std::string_view midiFileName, std::string_view sourceFileName, std::string_view supportSourceFileName);
     void ResetPlayer();
     // Plays `song` from now on in place of the level's song: the loaded chart is forgotten, so the

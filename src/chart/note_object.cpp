@@ -6,12 +6,8 @@
 #include "engine/resources/templates.h"
 #include "src/chart/drum.h"
 #include "src/chart/object_pooler.h"
-#include "src/core/constants.h"
-#include "src/core/events_log.h"
-#include "src/core/game_controller.h"
-#include "src/input/ui_drum_button.h"
-#include "src/scoring/hit_controller.h"
-#include "src/scoring/score_controller.h"
+#include "src/chart/note_lane.h"
+#include "src/core/application_state_view.h"
 
 void NoteObject::RegisterTemplate() {
     engine::Templates::Register(TEMPLATE, [](engine::GameObject& root) {
@@ -40,7 +36,7 @@ void NoteObject::OnDisable() {
 
 void NoteObject::StopAnimations() { StopAllRoutines(); }
 
-void NoteObject::Init(std::shared_ptr<Drum> newDrum, UIDrumButton* drumPad) {
+void NoteObject::Init(std::shared_ptr<Drum> newDrum, NoteLane* drumPad) {
     drum = std::move(newDrum);
     pad = drumPad;
     playSound = false;
@@ -72,33 +68,21 @@ void NoteObject::AfterClick() {
 }
 
 bool NoteObject::ResetNote() {
-    UIDrumButton* pad = this->pad.Get();
-    GameController* controller = GameController::Instance();
+    NoteLane* pad = this->pad.Get();
     // Demo notes play themselves and score nothing.
-    if (controller->GameMode() == GameModes::Demo) {
+    if (ApplicationStateView::CurrentPlay()->GameMode() == GameModes::Demo) {
         if (pad) pad->ButtonPressBehavior();
         return false;
     }
-    if (pad && pad->AutoPlayer) {
+    if (!pad) return false;
+    if (pad->PlaysItself()) {
         pointsRecorded = true;
         playSound = true;
-        ScoreController::Hit(HitKind::Perfect);
-        if (pad->hitController) pad->hitController->ShowHit(HitKind::Perfect);
-        LogJudgement(pad, HitKind::Perfect);
+        pad->ScoreLeavingNote(*this);
     }
-    if (pad) pad->ResetColor();
+    pad->ResetColor();
     if (pointsRecorded) return false;
-    const bool lostStage = ScoreController::CountMiss();
-    if (pad && pad->hitController) pad->hitController->ShowHit(HitKind::Miss);
-    LogJudgement(pad, HitKind::Miss);
-    controller->PlayBooSound();
-    return lostStage;
-}
-
-void NoteObject::LogJudgement(const UIDrumButton* pad, HitKind kind) const {
-    // The note rests on its target when it leaves play: no tap distance to tell.
-    EventsLog::Judge(pad ? pad->id : (drum ? drum->DrumNumber : -1), drum ? drum->QueueNumber : -1, HitKindName(kind),
-                     -1.0, ScoreController::score, ScoreController::combo, ScoreController::misses);
+    return pad->MissLeavingNote(*this);
 }
 
 engine::Routine NoteObject::AlphaChange(float destinationAlpha, float time) {

@@ -12,7 +12,6 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/render/color.h"
-#include "src/scoring/hit_kind.h"
 
 namespace engine {
 class AudioSource;
@@ -20,7 +19,7 @@ class GameObject;
 class SpriteRenderer;
 }  // namespace engine
 class Drum;
-class UIDrumButton;
+class NoteLane;
 
 class NoteObject : public engine::Component {
 public:
@@ -36,7 +35,7 @@ public:
     static inline engine::Event<>& OnLastNote = engine::Context<State>().OnLastNote;
 
     std::shared_ptr<Drum> drum;
-    engine::Ref<UIDrumButton> pad;  // the pad of the drum's index in the scene's kit; none without one
+    engine::Ref<NoteLane> pad;  // the pad of the drum's index in the scene's kit; none without one
     engine::SpriteRenderer* purpleBall = nullptr;  // the unhit look, child "Purple"
     engine::SpriteRenderer* yellowBall = nullptr;  // the hit look, child "Yellow"
     engine::SpriteRenderer* currentSprite = nullptr;
@@ -56,11 +55,12 @@ public:
     bool PlaySound() const { return playSound; }
     void SetPlaySound(bool value) { playSound = value; }
 
-    void Init(std::shared_ptr<Drum> newDrum, UIDrumButton* drumPad);
+    void Init(std::shared_ptr<Drum> newDrum, NoteLane* drumPad);
     void Move(float time);
     void AfterClick();
-    // Scores the note as it leaves play (auto-player) or counts its miss; true when that miss
-    // reached the misses limit. Ending the stage is the caller's decision.
+    // Has its pad score the note as it leaves play (auto-player) or count its miss; true when that
+    // miss reached the misses limit. Ending the stage is the caller's decision. A note without a
+    // pad scores nothing.
     bool ResetNote();
     engine::Routine HideAnimation(float time);
     engine::Routine AlphaChange(float destinationAlpha, float time);
@@ -73,8 +73,4 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override;
-
-private:
-    // The events log's judgement of a note that leaves play.
-    void LogJudgement(const UIDrumButton* pad, HitKind kind) const;
 };

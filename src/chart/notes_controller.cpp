@@ -10,26 +10,25 @@
 #include "engine/core/world.h"
 #include "src/audio/audio_source_pool.h"
 #include "src/chart/drum.h"
+#include "src/chart/note_kit.h"
+#include "src/chart/note_lane.h"
 #include "src/chart/note_object.h"
 #include "src/chart/object_pooler.h"
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
-#include "src/core/game_controller.h"
-#include "src/core/game_manager.h"
-#include "src/input/drums_gui_manager.h"
-#include "src/input/ui_drum_button.h"
+#include "src/core/application_state_view.h"
 
 void NotesController::Start() { TakeSceneObjects(); }
 
 void NotesController::TakeSceneObjects() {
-    if (!audioSourcePool) audioSourcePool = GameManager::Instance()->audioSourcePool;
+    if (!audioSourcePool) audioSourcePool = ApplicationStateView::Instance()->NoteSourcePool();
     if (!notePool) notePool = ObjectPooler::Pooler.Get();
-    if (!kit) kit = engine::FindObjectOfType<DrumsGUIManager>();
+    if (!kit) kit = engine::FindObjectOfType<NoteKit>();
 }
 
-UIDrumButton* NotesController::PadOf(const Drum& drum) const {
-    DrumsGUIManager* pads = kit.Get();
-    return pads ? pads->Pad(drum.DrumNumber) : nullptr;
+NoteLane* NotesController::PadOf(const Drum& drum) const {
+    NoteKit* pads = kit.Get();
+    return pads ? pads->Lane(drum.DrumNumber) : nullptr;
 }
 
 void NotesController::OnEnable() {
@@ -57,7 +56,7 @@ void NotesController::AddElementToList(std::shared_ptr<Drum> newDrum) {
 void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double currentTime) {
     drum.isSheduled = true;
     TakeSceneObjects();
-    UIDrumButton* pad = PadOf(drum);
+    NoteLane* pad = PadOf(drum);
     if (!audioSourcePool || !pad) return;
     engine::AudioSource* source = audioSourcePool->PoolAudioSource();
     note.source = source;
@@ -66,9 +65,9 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
     // through. A note that plays itself sounds from the start (its sound renders before the note
     // is seen to land), and one already hit precisely keeps its sound when scheduled again after
     // a pause.
-    const bool playsItself = GameController::Instance()->GameMode() == GameModes::Demo || pad->AutoPlayer;
+    const bool playsItself = ApplicationStateView::CurrentPlay()->GameMode() == GameModes::Demo || pad->PlaysItself();
     source->mute = !(note.playSound || playsItself);
-    source->clip = pad->clip;
+    source->clip = pad->DrumClip();
     const double dspTime = engine::AudioSettings::dspTime() + (drum.EndTime - currentTime);
     source->PlayScheduled(dspTime);
     note.soundFrame = EventsLog::FrameOf(dspTime);
@@ -78,7 +77,7 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
 std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float visualTime) {
     this->currentTime = currentTime;
     leftPlay.clear();
-    const bool demo = GameController::Instance()->GameMode() == GameModes::Demo;
+    const bool demo = ApplicationStateView::CurrentPlay()->GameMode() == GameModes::Demo;
     const double drawnAt = timing.Heard(visualTime) - timing.visualOffset;
     size_t k = 0;
     while (k < drumList.size()) {
@@ -88,18 +87,18 @@ std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float
 
         if (!drum.isSheduled && currentTime >= drum.EndTime - SCHEDULE_AHEAD) ScheduleSound(drum, note, currentTime);
 
-        UIDrumButton* pad = note.pad.Get();
+        NoteLane* pad = note.pad.Get();
         if (!note.isHide && currentTime >= timing.Landing(drum)) {
             note.isHide = true;
             note.StartRoutine(note.HideAnimation(0.5f));
-            if (demo || (pad && pad->AutoPlayer)) {
+            if (demo || (pad && pad->PlaysItself())) {
                 if (note.source) note.source->mute = false;
                 if (pad) pad->ButtonPressBehavior();
             }
         }
 
         if (currentTime >= timing.Leaving(drum)) {
-            const bool hit = note.pointsRecorded || (pad && pad->AutoPlayer);
+            const bool hit = note.pointsRecorded || (pad && pad->PlaysItself());
             EventsLog::Leave(drum, !demo && hit);
             const bool lostStage = note.ResetNote();
             leftPlay.push_back({drumList[k], !demo && !hit, lostStage});
@@ -123,14 +122,14 @@ void NotesController::Reset() {
     leftPlay.clear();
 }
 
-NoteObject* NotesController::FrontNote(const UIDrumButton* pad) const {
+NoteObject* NotesController::FrontNote(const NoteLane* pad) const {
     for (size_t k = 0; k < drumList.size(); ++k) {
         if (noteList[k]->pad.Get() == pad && !noteList[k]->pointsRecorded) return noteList[k];
     }
     return nullptr;
 }
 
-std::vector<NoteObject*> NotesController::QueuedNotes(const UIDrumButton* pad) const {
+std::vector<NoteObject*> NotesController::QueuedNotes(const NoteLane* pad) const {
     std::vector<NoteObject*> queued;
     for (size_t k = 0; k < drumList.size(); ++k) {
         if (noteList[k]->pad.Get() == pad && !noteList[k]->pointsRecorded) queued.push_back(noteList[k]);
@@ -142,4 +141,4 @@ void NotesController::SetToSheduledAgain() {
     for (auto& drum : drumList) drum->isSheduled = false;
 }
 
-void NotesController::LastNoteRecycled() { GameController::Instance()->FinishTrack(); }
+void NotesController::LastNoteRecycled() { ApplicationStateView::CurrentPlay()->FinishTrack(); }

@@ -2,8 +2,8 @@
 // its note object, in release order, and whether it is still to be judged (the note's own
 // pointsRecorded). Pads ask it for their oldest note to judge instead of keeping a queue of their
 // own. Each frame it moves the notes, schedules their drum sounds on the DSP clock, starts their
-// fades and takes them out of play when their time is up, scoring the auto-played ones and counting
-// a miss for the unhit ones; what left play is handed back, and the game controller decides from
+// fades and takes them out of play when their time is up, their pads scoring the auto-played ones
+// and counting a miss for the unhit ones; what left play is handed back, and the game controller decides from
 // it whether the stage is lost, once the walk over the notes is over.
 #pragma once
 
@@ -20,10 +20,10 @@
 
 class AudioSourcePool;
 class Drum;
-class DrumsGUIManager;
+class NoteKit;
+class NoteLane;
 class NoteObject;
 class ObjectPooler;
-class UIDrumButton;
 
 // A note that left play in an update.
 struct LeftPlay {
@@ -43,7 +43,7 @@ public:
     std::vector<NoteObject*> noteList;            // noteList[k] shows drumList[k]
     ObjectPooler* notePool = nullptr;
     AudioSourcePool* audioSourcePool = nullptr;
-    engine::Ref<DrumsGUIManager> kit;  // the scene's pads, found again once its scene has gone
+    engine::Ref<NoteKit> kit;  // the scene's pads, found again once its scene has gone
 
     void AddElementToList(std::shared_ptr<Drum> newDrum);
     // Moves, schedules, fades and retires the notes in flight. The span lists the notes that left
@@ -53,9 +53,9 @@ public:
     // The chart clock of the latest update: what taps on the pads are timed with.
     double CurrentTime() const { return currentTime; }
     // The oldest note in flight on `pad` that is still to be judged, or null.
-    NoteObject* FrontNote(const UIDrumButton* pad) const;
+    NoteObject* FrontNote(const NoteLane* pad) const;
     // The notes in flight on `pad` still to be judged, oldest first.
-    std::vector<NoteObject*> QueuedNotes(const UIDrumButton* pad) const;
+    std::vector<NoteObject*> QueuedNotes(const NoteLane* pad) const;
     void SetToSheduledAgain();
     void LastNoteRecycled();
 
@@ -67,7 +67,7 @@ protected:
 private:
     void TakeSceneObjects();
     // The pad of the drum's index in the scene's kit; null without a kit or for a marker.
-    UIDrumButton* PadOf(const Drum& drum) const;
+    NoteLane* PadOf(const Drum& drum) const;
     void ScheduleSound(Drum& drum, NoteObject& note, double currentTime);
 
     engine::Subscription onLastNote;

@@ -1,8 +1,8 @@
 // The rules and tables. The difficulty-dependent values are worked out from the difficulty they are
-// given; the forms without one read it from the game controller at the moment of the call.
+// given; the forms without one read the difficulty of the play under way at the moment of the call.
 #include "src/core/constants.h"
 
-#include "src/core/game_controller.h"
+#include "src/core/application_state_view.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ int Constants::Scores::LevelBonus(LevelsDifficulty difficulty, int level, int st
     return table[level - 1][stage - 1];
 }
 
-// The forms at the difficulty being played: the one place the tables read the game controller.
+// The forms at the difficulty being played: the one place the tables read the play under way.
 namespace {
 
-LevelsDifficulty Playing() { return GameController::CurrentDifficulty(); }
+LevelsDifficulty Playing() { return ApplicationStateView::LiveDifficulty(); }
 
 }  // namespace
 

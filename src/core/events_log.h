@@ -11,7 +11,7 @@
 
 #include "engine/core/engine_context.h"
 #include "engine/core/event.h"
-#include "src/input/tap.h"
+#include "src/core/tap.h"
 
 class Drum;
 

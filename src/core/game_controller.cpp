@@ -59,11 +59,7 @@ GameController* GameController::Instance() {
     return manager ? manager->gameController : nullptr;
 }
 
-LevelsDifficulty GameController::CurrentDifficulty() {
-    GameManager* manager = GameManager::LiveInstance();
-    if (!manager || !manager->gameController) return LevelsDifficulty::NORMAL;
-    return manager->gameController->LevelDifficulty();
-}
+LevelsDifficulty GameController::CurrentDifficulty() { return ApplicationStateView::LiveDifficulty(); }
 
 MidiPlayer* GameController::midiPlayer() const { return GameManager::Instance()->midiPlayer; }
 
@@ -99,6 +95,12 @@ EndGameStates GameController::EndGameState() const {
 bool GameController::IsGameFinish() const {
     return currentLvl == Constants::GameModel::LEVEL_COUNT && currentStage == Constants::GameModel::STAGE_COUNT &&
            EndGameState() == EndGameStates::WIN;
+}
+
+std::vector<Achievement>* GameController::AchievementGroup(int index) {
+    AchievementsTable& table = Achievements();
+    if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
+    return &table[static_cast<size_t>(index)];
 }
 
 GameController::AchievementsTable& GameController::Achievements() {

@@ -19,7 +19,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "src/chart/own_song.h"
+#include "src/core/game_modes.h"
 #include "src/core/levels_difficulty.h"
+#include "src/core/stage_play_view.h"
 #include "src/persistence/achievement.h"
 
 namespace engine {
@@ -32,10 +34,9 @@ class SaveGame;
 class StageChooserView;
 class StageSummaryView;
 
-enum class GameModes { Career = 0, FreePlay = 1, Demo = 2 };
 enum class EndGameStates { WIN = 0, LOOSE = 1 };
 
-class GameController : public engine::Component {
+class GameController : public engine::Component, public StagePlayView {
 public:
     using ControllerEvent = engine::Event<>;
     // One group per achievement kind: Hours, Points, Levels, FailedStages, MissCombo.
@@ -72,13 +73,13 @@ public:
     // The difficulty of the live controller; NORMAL while there is none yet.
     static LevelsDifficulty CurrentDifficulty();
 
-    GameModes GameMode() const { return gameMode; }
+    GameModes GameMode() const override { return gameMode; }
     void SetGameMode(GameModes mode) { gameMode = mode; }
-    LevelsDifficulty LevelDifficulty() const { return levelDifficulty; }
+    LevelsDifficulty LevelDifficulty() const override { return levelDifficulty; }
     void SetLevelDifficulty(LevelsDifficulty difficulty);
-    int CurrentLvl() const { return currentLvl; }
+    int CurrentLvl() const override { return currentLvl; }
     void SetCurrentLvl(int level);
-    int CurrentStage() const { return currentStage; }
+    int CurrentStage() const override { return currentStage; }
     void SetCurrentStage(int stage);
     bool IsGamePaused() const { return isGamePaused; }
     // From the last note's recycling until the next start or reset: the stage's outcome is being
@@ -98,11 +99,11 @@ public:
     void PauseGameSimple();
     void UnPauseGameSimple();
     void ResetGame();
-    void GameOver();
+    void GameOver() override;
     // The notes that left play in one update of the notes controller: a miss among them that
     // reached the misses limit loses the stage, decided here once the update has finished.
     void NotesLeftPlay(std::span<const LeftPlay> left);
-    void FinishTrack();
+    void FinishTrack() override;
     void UnlockNextStage();
     void EndGame();
     void ShowEndGamePopup();
@@ -117,7 +118,9 @@ public:
     // Where the results go while a song of the player's own is played (nothing of it goes into
     // the game's records); null for the game's songs.
     OwnSong::Records* OwnSongRecords() const;
-    bool PlaysOwnSong() const { return OwnSongRecords() != nullptr; }
+    bool PlaysOwnSong() const override { return OwnSongRecords() != nullptr; }
+    void SetActiveAutoPlayer(bool value) override { ActiveAutoPlayer = value; }
+    std::vector<Achievement>* AchievementGroup(int index) override;
 
     // Running stage number, 1 to 25, as the diagnostics print it.
     int RunningStageNumber() const { return currentStage + 5 * currentLvl - 5; }

@@ -42,6 +42,7 @@ constexpr float SILENT_DECIBELS = -80.0f;
 }  // namespace
 
 void GameManager::RegisterTemplate() {
+    InstallViewLookups();
     engine::Templates::Register(TEMPLATE, [](engine::GameObject& root) {
         root.AddComponent<GameManager>();
         auto* controller = root.AddComponent<GameController>();
@@ -57,6 +58,13 @@ void GameManager::RegisterTemplate() {
         root.AddComponent<NativePlayer>();
     });
 }
+
+void GameManager::InstallViewLookups() {
+    ApplicationStateView::InstallLookups([]() -> ApplicationStateView* { return Instance(); },
+                                         []() -> ApplicationStateView* { return LiveInstance(); });
+}
+
+StagePlayView* GameManager::Play() { return gameController; }
 
 GameManager* GameManager::Instance() {
     if (GameManager* live = instance.Get()) return live;
@@ -83,6 +91,7 @@ void GameManager::Initialize() {
     if (initialized) return;
     initialized = true;
     instance = this;
+    InstallViewLookups();
     LoadRecords();
     ChooseTextureQuality();
     gameController = GetComponent<GameController>();

@@ -14,6 +14,7 @@
 #include "engine/core/engine_context.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "src/core/application_state_view.h"
 #include "src/persistence/player_game_state.h"
 #include "src/persistence/save_game.h"
 #include "src/persistence/settings.h"
@@ -27,7 +28,7 @@ class GameController;
 class MidiPlayer;
 class NativePlayer;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public ApplicationStateView {
 public:
     static constexpr const char* TEMPLATE = "Prefabs/GameManager";
     // Build index of the main menu; the five level scenes follow it.
@@ -51,6 +52,8 @@ public:
 
     // The single instance; the first call makes the application-state object from its template.
     static GameManager* Instance();
+    // Lets the parts below find the object through ApplicationStateView.
+    static void InstallViewLookups();
     // The instance if one is alive, without making one.
     static GameManager* LiveInstance() { return instance.Get(); }
     // The Effects setting; effects stay on while no application-state object exists (a scene
@@ -61,7 +64,12 @@ public:
     }
 
     Settings& SettingsInstance() { return settings; }
-    bool LowMemory() const { return lowMemory; }
+    bool LowMemory() const override { return lowMemory; }
+    // The records and the controller as the parts below see them (ApplicationStateView).
+    Settings& SettingsRecord() override { return settings; }
+    PlayerGameState& PlayerGameStateRecord() override { return playerGameState; }
+    StagePlayView* Play() override;
+    AudioSourcePool* NoteSourcePool() override { return audioSourcePool; }
     // Whether the active scene is one of the five level scenes.
     bool InLevelsScenes() const;
 

@@ -26,7 +26,7 @@
 #include "src/devices/kit_strike_player.h"
 #include "src/devices/midi_kit_input.h"
 #include "src/chart/stage_timing.h"
-#include "src/input/tap.h"
+#include "src/core/tap.h"
 
 namespace engine {
 class Options;

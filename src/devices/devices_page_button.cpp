@@ -3,7 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "src/devices/devices_scene.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 
 DevicesPageButton* DevicesPageButton::Make(engine::GameObject* parent, glm::vec3 position) {
     constexpr glm::vec2 SIZE{2.5f, 0.7f};

@@ -7,7 +7,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "src/core/independent_time.h"
 #include "src/devices/devices_page.h"
-#include "src/scenes/ui_builders.h"
+#include "src/devices/devices_page_button.h"
+#include "src/screens/ui_builders.h"
 
 using engine::GameObject;
 using UB = UIBuilders;
@@ -71,4 +72,10 @@ void DevicesScene::Build(engine::Scene&) {
     engine::World::EndBatch();
 }
 
-void DevicesScene::Register() { engine::SceneManager::Register(NAME, -1, Build); }
+void DevicesScene::Register() {
+    engine::SceneManager::Register(NAME, -1, Build);
+    // The settings panels outside the levels lead here.
+    UIBuilders::SetPanelButtonMaker([](engine::GameObject* canvas, glm::vec3 position) {
+        DevicesPageButton::Make(canvas, position);
+    });
+}

@@ -11,5 +11,6 @@ public:
     static constexpr const char* NAME = "DevicesScene";
 
     static void Build(engine::Scene& scene);
+    // The scene, and the way to it from the settings panels outside the levels.
     static void Register();
 };

@@ -4,7 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "src/input/audio_center.h"
 #include "src/input/drums_gui_manager.h"
-#include "src/input/tap.h"
+#include "src/core/tap.h"
 
 bool KitStrikePlayer::Prepare() {
     engine::AudioSystem* system = engine::AudioSystem::Current();

@@ -10,7 +10,7 @@
 
 #include "src/devices/gm_drum_map.h"
 #include "src/devices/hit_filter.h"
-#include "src/input/tap.h"
+#include "src/core/tap.h"
 
 class MidiHitReader {
 public:

@@ -12,7 +12,7 @@
 #include "src/core/game_manager.h"
 #include "src/devices/device_input.h"
 #include "src/input/drums_gui_manager.h"
-#include "src/input/tap.h"
+#include "src/core/tap.h"
 
 double ScriptedPlayer::LeadOf(Mode m) {
     switch (m) {

@@ -11,10 +11,10 @@
 #include "src/core/constants.h"
 #include "src/core/game_controller.h"
 #include "src/core/game_manager.h"
+#include "src/core/stage_summary_view.h"
 #include "src/input/ui_drum_button.h"
 #include "src/persistence/settings.h"
 #include "src/scoring/hit_controller.h"
-#include "src/screens/end_game_popup.h"
 
 void DrumsGUIManager::Awake() {
     frameAnimation = GetComponent<engine::Animation>();
@@ -30,7 +30,7 @@ void DrumsGUIManager::Start() {
 
 void DrumsGUIManager::OnEnable() {
     onVibrationsChange = Settings::OnVibrationsChange.Subscribe([this] { Settings_OnVibrationsChange(); });
-    onGameEnd = EndGamePopup::OnGameEnd.Subscribe([this] { DeactiveAutoPlayer(); });
+    onGameEnd = StageSummaryView::OnShown.Subscribe([this] { DeactiveAutoPlayer(); });
 }
 
 void DrumsGUIManager::OnDisable() {
@@ -55,6 +55,8 @@ UIDrumButton* DrumsGUIManager::Pad(int index) {
     const std::vector<UIDrumButton*>& pads = DrumsList();
     return index >= 0 && index < static_cast<int>(pads.size()) ? pads[static_cast<size_t>(index)] : nullptr;
 }
+
+NoteLane* DrumsGUIManager::Lane(int index) { return Pad(index); }
 
 void DrumsGUIManager::FitToScreen() {
     const engine::CameraView view = engine::Camera::MainView();  // what is visible, bars left out

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "src/chart/chart_limits.h"
+#include "src/chart/note_kit.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/ui/animation.h"
 
 class UIDrumButton;
 
-class DrumsGUIManager : public engine::Component {
+class DrumsGUIManager : public engine::Component, public NoteKit {
 public:
     // Child names of the pads in pad order: kick, snare drum, hi-hat, tom, crash, computer.
     static constexpr std::array<const char*, PAD_COUNT> PAD_NAMES = {"Drum_Kick", "Drum_SnareDrum", "Drum_HiHat",
@@ -42,6 +43,9 @@ public:
     const std::vector<UIDrumButton*>& DrumsList();
     // The pad at `index` in pad order; null for an index outside the kit (a stage marker's).
     UIDrumButton* Pad(int index);
+    // The kit the notes see (NoteKit).
+    const std::shared_ptr<bool>& Life() const override { return engine::Object::Life(); }
+    NoteLane* Lane(int index) override;
 
     void DeactiveDrums();
     void SetAutoPlayer(bool autoplayer);

@@ -1,15 +1,16 @@
 #include "src/input/native_player.h"
 
-#include "src/core/game_manager.h"
+#include "src/core/application_state_view.h"
 #include "src/input/audio_center.h"
+#include "src/persistence/settings.h"
 
 namespace {
 
 // Full volume while no application-state object exists (a scene built on its own in a test); the
 // player normally sits on that very object.
 float VolumeSetting(SettingsValuesNames name) {
-    GameManager* manager = GameManager::LiveInstance();
-    return manager ? manager->settings.GetFloatValue(name) : 1.0f;
+    ApplicationStateView* app = ApplicationStateView::LiveInstance();
+    return app ? app->SettingsRecord().GetFloatValue(name) : 1.0f;
 }
 
 }  // namespace

@@ -193,6 +193,26 @@ void UIDrumButton::Free(const Tap& tap) {
     EventsLog::Judge(judgement, ScoreController::score, ScoreController::misses);
 }
 
+void UIDrumButton::ScoreLeavingNote(const NoteObject& note) {
+    ScoreController::Hit(HitKind::Perfect);
+    if (hitController) hitController->ShowHit(HitKind::Perfect);
+    LeftPlayJudged(note, HitKind::Perfect);
+}
+
+bool UIDrumButton::MissLeavingNote(const NoteObject& note) {
+    const bool lostStage = ScoreController::CountMiss();
+    if (hitController) hitController->ShowHit(HitKind::Miss);
+    LeftPlayJudged(note, HitKind::Miss);
+    PlayBooSound();
+    return lostStage;
+}
+
+void UIDrumButton::LeftPlayJudged(const NoteObject& note, HitKind kind) const {
+    // The note rests on its target when it leaves play: no tap distance to tell.
+    EventsLog::Judge(id, note.drum ? note.drum->QueueNumber : -1, HitKindName(kind), -1.0, ScoreController::score,
+                     ScoreController::combo, ScoreController::misses);
+}
+
 void UIDrumButton::ButtonPressBehavior() {
     if (animation) {
         if (animation->IsPlaying()) animation->Stop();

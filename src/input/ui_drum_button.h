@@ -26,7 +26,9 @@
 #include "engine/render/color.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/animation.h"
-#include "src/input/tap.h"
+#include "src/chart/note_lane.h"
+#include "src/scoring/hit_kind.h"
+#include "src/core/tap.h"
 #include "src/input/ui_button_click.h"
 
 namespace engine {
@@ -38,7 +40,7 @@ class NativePlayer;
 class NoteObject;
 class NotesController;
 
-class UIDrumButton : public UIButtonClick {
+class UIDrumButton : public UIButtonClick, public NoteLane {
 public:
     static constexpr engine::Color DEACTIVE_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr engine::Color AUTOPLAYER_COLOR{0.4f, 0.4f, 0.4f, 1.0f};
@@ -59,7 +61,7 @@ public:
     static inline int vibrations = 0;
 
     // The child "TargetObject": the ring where the notes must be hit.
-    engine::GameObject* TargetObject();
+    engine::GameObject* TargetObject() override;
     // The first sprite renderer in the pad's hierarchy.
     virtual engine::SpriteRenderer* Sprite();
     bool VibtareOn() const { return vibrateOn; }
@@ -79,7 +81,7 @@ public:
     // The end of the tap; nothing happens.
     void ReleaseButton() {}
     // What a pad does when it sounds: its hit animation, the kit's frame animation, a buzz.
-    virtual void ButtonPressBehavior();
+    void ButtonPressBehavior() override;
     // The pad's sample through the native player, a fixed delay after the tap's moment and at the
     // tap's level.
     void PlaySound(const Tap& tap);
@@ -90,7 +92,14 @@ public:
     // them and answers for every pad.
     std::vector<NoteObject*> QueuedNotes();
     void SetActiveColor();
-    void ResetColor();
+    void ResetColor() override;
+
+    // The lane the notes see (NoteLane).
+    const std::shared_ptr<bool>& Life() const override { return engine::Object::Life(); }
+    std::shared_ptr<engine::AudioClip> DrumClip() const override { return clip; }
+    bool PlaysItself() const override { return AutoPlayer; }
+    void ScoreLeavingNote(const NoteObject& note) override;
+    bool MissLeavingNote(const NoteObject& note) override;
     void DeactivTarget();
     void DeactiveButton();
     void ChangeSpritesColor(const engine::Color& color);
@@ -111,6 +120,8 @@ protected:
 private:
     void Judged(const Tap& tap, int index, float distance, double errorMs);
     void Free(const Tap& tap);
+    // The events log's judgement of a note that leaves play on this pad.
+    void LeftPlayJudged(const NoteObject& note, HitKind kind) const;
     // The song position the player heard at the tap's moment.
     double HeardAt(const Tap& tap);
     // The height of a note at the song position `heard`, as the notes controller moves it; it

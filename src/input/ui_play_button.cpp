@@ -4,11 +4,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/box_collider_2d.h"
-#include "src/screens/settings_panel.h"
+#include "src/input/settings_panel_events.h"
 
 void UIPlayButton::OnEnable() {
     UIButtonClick::OnEnable();
-    panelShown = SettingsPanel::OnShow.Subscribe([this](bool isSmall) { UpdateColliderSize(isSmall); });
+    panelShown = SettingsPanelEvents::OnShow.Subscribe([this](bool isSmall) { UpdateColliderSize(isSmall); });
 }
 
 void UIPlayButton::OnDisable() {

@@ -7,14 +7,18 @@
 
 #include "src/input/ui_state_button.h"
 #include "src/persistence/settings_values_names.h"
+#include "src/persistence/toggled_setting.h"
 
-class UISettingsButton : public UIStateButton {
+class UISettingsButton : public UIStateButton, public ToggledSetting {
 public:
     // Set in the scene set-up.
     SettingsValuesNames settingsValueName = SettingsValuesNames::Vibrations;
 
     // Stores IsActive into the setting instead of raising ButtonClicked.
     void ButtonClick() override;
+
+    SettingsValuesNames ToggledName() const override { return settingsValueName; }
+    bool ToggledOn() const override { return IsActive(); }
 
 protected:
     void OnEnable() override;

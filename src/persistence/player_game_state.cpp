@@ -5,8 +5,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
-#include "src/core/game_controller.h"
-#include "src/core/game_manager.h"
+#include "src/core/application_state_view.h"
 #include "src/persistence/game_platform.h"
 #include "src/persistence/game_services_constants.h"
 #include "src/persistence/serialization_extensions.h"
@@ -15,15 +14,11 @@ using C = GameServicesConstants;
 
 namespace {
 
-// GameManager holds the player record and GameController the achievement table.
-PlayerGameState* RecordOf(GameManager* manager) { return manager ? &manager->playerGameState : nullptr; }
+// The application state holds the player record and its play (the game controller) the
+// achievement table.
+PlayerGameState* RecordOf(ApplicationStateView* app) { return app ? &app->PlayerGameStateRecord() : nullptr; }
 
-std::vector<Achievement>* GroupOf(GameController* controller, int index) {
-    if (!controller) return nullptr;
-    auto& table = controller->Achievements();
-    if (index < 0 || index >= static_cast<int>(std::size(table))) return nullptr;
-    return &table[static_cast<size_t>(index)];
-}
+std::vector<Achievement>* GroupOf(StagePlayView* play, int index) { return play ? play->AchievementGroup(index) : nullptr; }
 
 }  // namespace
 
@@ -38,7 +33,7 @@ PlayerGameState::PlayerGameState()
                          C::achievement_master_of_noise},
       missComboConsts{C::achievement_clown, C::achievement_senior_clown, C::achievement_veteran_clown} {}
 
-PlayerGameState* PlayerGameState::Instance() { return RecordOf(GameManager::Instance()); }
+PlayerGameState* PlayerGameState::Instance() { return RecordOf(ApplicationStateView::Instance()); }
 
 bool PlayerGameState::FindGroup(Achievement::Kind kind, Group& group) {
     switch (kind) {
@@ -68,8 +63,8 @@ void PlayerGameState::AddAchievementsProgress(int value, Achievement::Kind kind)
 
 void PlayerGameState::CheckGroup(const Group& group, Achievement::Kind kind) {
     // The live controller only: a check must not make the application state.
-    GameManager* manager = GameManager::LiveInstance();
-    std::vector<Achievement>* achivs = GroupOf(manager ? manager->gameController : nullptr, group.index);
+    ApplicationStateView* app = ApplicationStateView::LiveInstance();
+    std::vector<Achievement>* achivs = GroupOf(app ? app->Play() : nullptr, group.index);
     if (achivs) CheckAchievements(*group.total, *achivs, kind, *group.consts);
 }
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "engine/core/log.h"
-#include "src/core/game_controller.h"
+#include "src/core/application_state_view.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::vector<LevelObject> FreshLevels(int levelCount) {
     return levels;
 }
 
-bool PlayingHard() { return IsHard(GameController::CurrentDifficulty()); }
+bool PlayingHard() { return IsHard(ApplicationStateView::LiveDifficulty()); }
 
 bool HasFiveByFive(const std::optional<std::vector<LevelObject>>& list, int levelCount) {
     if (!list || static_cast<int>(list->size()) != levelCount) return false;

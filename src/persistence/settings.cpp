@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/resources/preferences.h"
-#include "src/core/game_manager.h"
-#include "src/input/ui_settings_button.h"
+#include "src/core/application_state_view.h"
+#include "src/persistence/toggled_setting.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ std::string Trimmed(const std::string& text) {
 // The reset asks the live manager only: a reset while the application state is being made must
 // not make a second one.
 bool LowMemoryDevice() {
-    const GameManager* manager = GameManager::LiveInstance();
-    return manager && manager->LowMemory();
+    const ApplicationStateView* app = ApplicationStateView::LiveInstance();
+    return app && app->LowMemory();
 }
 
 }  // namespace
 
 Settings* Settings::Instance() {
-    GameManager* manager = GameManager::Instance();
-    return manager ? &manager->settings : nullptr;
+    ApplicationStateView* app = ApplicationStateView::Instance();
+    return app ? &app->SettingsRecord() : nullptr;
 }
 
 std::string Settings::FloatText(float value) {
@@ -176,10 +177,10 @@ void Settings::ResetSettings() {
     if (outer) resetting = false;
 }
 
-void Settings::UIButtonSettingsTickHandler(UIBaseButton* sender) {
-    const auto* toggle = dynamic_cast<const UISettingsButton*>(sender);
+void Settings::UIButtonSettingsTickHandler(engine::Component* sender) {
+    const auto* toggle = dynamic_cast<const ToggledSetting*>(sender);
     if (!toggle) return;
-    SetValue(toggle->settingsValueName, toggle->IsActive());
+    SetValue(toggle->ToggledName(), toggle->ToggledOn());
 }
 
 float Settings::OrthographicHeihgt() { return 2.0f * engine::Camera::MainView().orthographicSize; }

@@ -16,7 +16,9 @@
 #include "engine/core/event.h"
 #include "src/persistence/settings_values_names.h"
 
-class UIBaseButton;
+namespace engine {
+class Component;
+}
 
 class Settings {
 public:
@@ -78,8 +80,8 @@ public:
     void ResetSettings();
 
     // A settings toggle was clicked: stores its state under its value name. Any sender that is
-    // not a settings toggle is ignored.
-    void UIButtonSettingsTickHandler(UIBaseButton* sender);
+    // not a settings toggle (a ToggledSetting) is ignored.
+    void UIButtonSettingsTickHandler(engine::Component* sender);
 
     // The height and width of the visible world (main camera), for the level scenes' layout.
     static float OrthographicHeihgt();

@@ -10,7 +10,7 @@
 #include "src/input/ui_base_button.h"
 #include "src/input/ui_button_click.h"
 #include "src/practice/practice_words.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/choose_stage_pause_popup.h"
 
 using engine::GameObject;

@@ -156,7 +156,10 @@ void PracticeSession::Begin() {
     auto* level = engine::FindObjectOfType<LevelsController>();
     GameController* controller = GameController::Instance();
     // Free play builds no chart; practice needs the level's.
-    if (player && !player->IsChartLoaded() && controller) player->InitLevels();
+    if (player && !player->IsChartLoaded() && controller) {
+        if (level) player->InitLevels(level->levelAudio);
+        else player->InitLevels();
+    }
     if (!player || !player->IsChartLoaded() || !level || !level->levelAudio || !controller) {
         Log::Warning("practice: the level has no chart or song to practise");
         return;

@@ -9,12 +9,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "src/core/constants.h"
 #include "src/practice/practice_panel.h"
 #include "src/practice/replay_player.h"
 #include "src/practice/replay_recorder.h"
 #include "src/practice/timing_recorder.h"
 #include "src/practice/timing_scores_row.h"
-#include "src/scenes/scores_scene.h"
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/screens/scores_scene_controller.h"
 
@@ -64,7 +64,7 @@ void PracticeStart::OnEnable() {
 void PracticeStart::OnDisable() { sceneLoaded.Reset(); }
 
 void PracticeStart::OnSceneLoaded(engine::Scene& scene) {
-    if (scene.name == ScoresScene::NAME) {
+    if (scene.name == Constants::ScenesNames::SCORES) {
         if (auto* scores = engine::FindObjectOfType<ScoresSceneController>()) TimingScoresRow::AddTo(*scores);
         return;
     }

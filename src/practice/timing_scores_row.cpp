@@ -6,7 +6,7 @@
 #include "src/core/game_controller.h"
 #include "src/localization/localized_string.h"
 #include "src/practice/practice_words.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/scores_scene_controller.h"
 
 using engine::GameObject;

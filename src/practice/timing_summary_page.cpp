@@ -13,7 +13,7 @@
 #include "src/input/ui_button_click.h"
 #include "src/practice/practice_words.h"
 #include "src/scoring/hit_controller.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/end_game_popup.h"
 
 using engine::Color;

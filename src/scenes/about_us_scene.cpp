@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/about_us_controller.h"
 
 using engine::Color;

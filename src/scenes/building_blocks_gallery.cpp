@@ -28,7 +28,7 @@
 #include "src/input/ui_bonuses_button.h"
 #include "src/input/ui_play_button.h"
 #include "src/input/ui_rewarded_ads_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/scoring/bonuses_controller.h"
 #include "src/screens/counter_down_controller.h"
 #include "src/screens/info_popup.h"

@@ -10,7 +10,7 @@
 #include "src/input/ui_button_click.h"
 #include "src/input/ui_state_button.h"
 #include "src/scenes/level_kit.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/stages/level1_controller.h"
 
 using engine::AnimationClip;

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/animation.h"
 #include "src/input/ui_button_click.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/stages/level4_controller.h"
 #include "src/stages/level4_crowd_animation.h"
 #include "src/stages/techno_laser_controller.h"

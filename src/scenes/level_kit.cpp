@@ -44,7 +44,7 @@
 #include "src/input/ui_drum_button.h"
 #include "src/input/ui_kick_button.h"
 #include "src/scenes/headless_demo.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/scoring/combo_controller.h"
 #include "src/scoring/effect_manager.h"
 #include "src/scoring/hit_controller.h"

@@ -28,7 +28,7 @@
 #include "src/input/ui_external_ad_buton.h"
 #include "src/input/ui_level_button.h"
 #include "src/input/ui_play_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/backdrop_fitter.h"
 #include "src/screens/exit_popup.h"
 #include "src/screens/main_menu_controller.h"

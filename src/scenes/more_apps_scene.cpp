@@ -20,7 +20,7 @@
 #include "src/moreapps/more_apps_button.h"
 #include "src/moreapps/more_apps_gui.h"
 #include "src/moreapps/more_apps_item.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 
 using engine::Color;
 using engine::GameObject;

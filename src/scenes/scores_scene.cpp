@@ -15,7 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "src/input/ui_button_click.h"
 #include "src/localization/localized_text.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/scores_scene_controller.h"
 #include "src/screens/ui_scores_scene_button.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/animation.h"
 #include "engine/ui/particle_system.h"
 #include "src/persistence/game_platform.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/backdrop_fitter.h"
 #include "src/screens/splash_controller.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/random.h"
 #include "src/core/constants.h"
-#include "src/core/game_controller.h"
+#include "src/core/application_state_view.h"
 #include "src/scoring/score_controller.h"
 
 void BonusesController::GetRandomBonus() {
@@ -15,7 +15,7 @@ BonusesKind BonusesController::ChooseRandomBonus() {
     switch (engine::Random::Range(1, 5)) {
         case 1: {
             // Level 1 never offers the auto player: the booster takes its draw.
-            GameController* controller = GameController::Instance();
+            StagePlayView* controller = ApplicationStateView::CurrentPlay();
             const bool firstLevel = controller && controller->CurrentLvl() == 1;
             return firstLevel ? BonusesKind::ComboBooster : BonusesKind::AutoPlayer;
         }
@@ -30,7 +30,7 @@ void BonusesController::ChooseBonus() { choosenBonus = currentBonus; }
 void BonusesController::SetBonus() {
     switch (choosenBonus) {
         case BonusesKind::AutoPlayer:
-            if (GameController* controller = GameController::Instance()) controller->ActiveAutoPlayer = true;
+            if (StagePlayView* controller = ApplicationStateView::CurrentPlay()) controller->SetActiveAutoPlayer(true);
             break;
         case BonusesKind::ComboBooster: ScoreController::comBu = true; break;
         case BonusesKind::MoreMisses: ScoreController::bonusMisses = Constants::GameModel::SMALL_BONUS_MISSES; break;
@@ -41,7 +41,7 @@ void BonusesController::SetBonus() {
 }
 
 void BonusesController::ResetBonuses() {
-    if (GameController* controller = GameController::Instance()) controller->ActiveAutoPlayer = false;
+    if (StagePlayView* controller = ApplicationStateView::CurrentPlay()) controller->SetActiveAutoPlayer(false);
     ScoreController::comBu = false;
     ScoreController::bonusMisses = 0;
     currentBonus = BonusesKind::None;

@@ -2,17 +2,17 @@
 
 #include "engine/core/game_object.h"
 #include "src/core/constants.h"
-#include "src/core/game_controller.h"
+#include "src/core/application_state_view.h"
 #include "src/persistence/achievement.h"
 #include "src/persistence/player_game_state.h"
 
 void ScoreController::Awake() {
-    GameController* controller = GameController::Instance();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     if (controller && controller->GameMode() == GameModes::FreePlay) gameObject()->SetActive(false);
 }
 
 StageScore& ScoreController::Stage() {
-    current.difficulty = GameController::CurrentDifficulty();
+    current.difficulty = ApplicationStateView::LiveDifficulty();
     return current;
 }
 
@@ -30,7 +30,7 @@ void ScoreController::Misses(int v) {
         return;
     }
     if (!CountMiss()) return;
-    if (GameController* controller = GameController::Instance()) controller->GameOver();
+    if (StagePlayView* controller = ApplicationStateView::CurrentPlay()) controller->GameOver();
 }
 
 bool ScoreController::CountMiss() {
@@ -75,7 +75,7 @@ void ScoreController::ResetAll() {
 }
 
 int ScoreController::GetLvlBonus() {
-    GameController* controller = GameController::Instance();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     const int bonus =
         controller ? Constants::Scores::LevelBonus(controller->LevelDifficulty(), controller->CurrentLvl(), controller->CurrentStage()) : 0;
     currentStageObject.LevelBonus = bonus;
@@ -85,7 +85,7 @@ int ScoreController::GetLvlBonus() {
 void ScoreController::SetBonuses() { Announce(Stage().AddStageBonuses(GetLvlBonus())); }
 
 void ScoreController::IncreaseMissCombo() {
-    GameController* controller = GameController::Instance();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     const bool ownSong = controller && controller->PlaysOwnSong();
     PlayerGameState* player = ownSong ? nullptr : PlayerGameState::Instance();
     if (player) player->AddAchievementsProgress(1, Achievement::Kind::MissCombo);

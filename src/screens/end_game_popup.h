@@ -45,11 +45,8 @@ public:
     static constexpr float CHARACTERS_DELAY = 0.5f;
     static constexpr const char* CHARACTERS_STATE = "Enter";
 
-    // This part's fields in the engine context (engine/core/engine_context.h).
-    struct State {
-        EndGameEvent OnGameEnd;
-    };
-    static inline EndGameEvent& OnGameEnd = engine::Context<State>().OnGameEnd;
+    // The summary view's event (src/core/stage_summary_view.h).
+    static inline EndGameEvent& OnGameEnd = engine::Context<StageSummaryView::State>().OnShown;
 
     engine::Ref<engine::Text> scorePoints;
     engine::Ref<engine::Text> highScorePoints;

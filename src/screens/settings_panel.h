@@ -23,6 +23,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/slider.h"
+#include "src/input/settings_panel_events.h"
 #include "src/persistence/settings_values_names.h"
 #include "src/screens/main_menu_shows_manager.h"
 #include "src/screens/screen_relative_position.h"
@@ -41,12 +42,9 @@ public:
     static constexpr float animationTime = 0.2f;
     static constexpr float DEPTH = -80.0f;
 
-    // This part's fields in the engine context (engine/core/engine_context.h).
-    struct State {
-        engine::Event<bool> OnShow;
-    };
-    // Raised with true when the panel opens in the main menu, with false on every Hide.
-    static inline engine::Event<bool>& OnShow = engine::Context<State>().OnShow;
+    // Raised with true when the panel opens in the main menu, with false on every Hide (kept in
+    // src/input/settings_panel_events.h).
+    static inline engine::Event<bool>& OnShow = engine::Context<SettingsPanelEvents::State>().OnShow;
 
     engine::Ref<engine::Slider> audioSlider;
     engine::Ref<engine::Slider> drumsSlider;

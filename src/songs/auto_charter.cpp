@@ -41,13 +41,16 @@ std::vector<double> AttackTimes(const std::vector<Onset>& onsets) {
     return times;
 }
 
-// Kick and snare hits on the beats, by their loudness.
+// Kick and snare hits on the beats, by their loudness. The snare counts twice: its backbeat keeps
+// to the beat in nearly every style, where a funk or a bossa kick often plays off it.
 double WeightOnBeats(const std::vector<double>& beats, const std::vector<ChartHit>& hits) {
+    constexpr double SNARE_WEIGHT = 2.0;
     double weight = 0;
     for (const ChartHit& hit : hits) {
         if (hit.pad != KICK && hit.pad != SNARE) continue;
         const auto it = std::lower_bound(beats.begin(), beats.end(), hit.time - ON_BEAT);
-        if (it != beats.end() && std::abs(*it - hit.time) <= ON_BEAT) weight += hit.velocity;
+        if (it != beats.end() && std::abs(*it - hit.time) <= ON_BEAT)
+            weight += hit.velocity * (hit.pad == SNARE ? SNARE_WEIGHT : 1.0);
     }
     return weight;
 }
@@ -148,12 +151,14 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     std::size_t cymbals = 0;
     for (const auto& h : heard) cymbals += h.level[DrumTranscriber::CYMBAL] > 0;
     const double bars = std::max(1.0, static_cast<double>(result.beats.size()) / 4);
-    const int cymbalPad = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR ? HIHAT : CRASH;
-    const int padOf[DrumTranscriber::DRUMS] = {KICK, SNARE, HIHAT, TOM, cymbalPad};
+    const bool ride = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR;
+    const int padOf[DrumTranscriber::DRUMS] = {KICK, SNARE, HIHAT, TOM, ride ? HIHAT : CRASH};
     for (std::size_t j = 0; j < onsets.size(); ++j) {
         for (int k = 0; k < DrumTranscriber::DRUMS; ++k) {
             const double level = heard[j].level[static_cast<std::size_t>(k)];
             if (level <= 0) continue;
+            // A crash that does not ring was something short and bright: a click, a chord.
+            if (k == DrumTranscriber::CYMBAL && !ride && !heard[j].rings) continue;
             const int velocity = std::clamp(static_cast<int>(std::lround(127 * level)), 1, 127);
             result.chart.hits.push_back({padOf[k], onsets[j].time, velocity, false});
         }

@@ -19,6 +19,10 @@ constexpr double MIN_NOISY_SHARE = 0.2;
 // Or when plainly noisy onsets come this often: a march whose many chord and roll onsets make its
 // noisy share small still has several noisy hits a second, where a band without drums has few.
 constexpr double MIN_NOISY_A_SECOND = 0.8;
+// A kick's shell rings at a pitch, so its onset can look tonal above the thump; when the kick shape
+// carries most of such an onset, at a good part of the song's usual kick, it is a kick all the same.
+constexpr double TONAL_KICK_SHARE = 0.6;
+constexpr double TONAL_KICK_LEVEL = 0.5;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
 // a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
 // sits in bands where the other drums put little, so even a small share of it is a real hat.
@@ -36,6 +40,21 @@ constexpr double SOFT_SNARE_LEVEL = 0.08;
 // and hardly ever without one, those hats are the wires and the few others leaks from the toms:
 // a real hat part keeps time between the snares too.
 constexpr double MIN_HATS_WITHOUT_SNARE = 0.5;
+// The snare's wires reach far up: a mid drum whose rise puts well under the song's usual share for
+// its mid drums above AIR_HZ is a tom, whose ring has no wires.
+constexpr double AIR_HZ = 5000;
+constexpr double TOM_AIR_SHARE = 0.4;
+// The mid drums' loud hits, against the loudest, that say which shape the song's snare takes.
+constexpr double LOUD_MID = 0.5;
+// A crash rings: AIR_RING_SECONDS after the hit its air still holds at least this share of its
+// power, where a hat, a stick click, wires or a struck chord have died away.
+constexpr double AIR_RING_SECONDS = 0.08;
+constexpr double MIN_AIR_RING = 0.25;
+constexpr double CLICK_FROM_HZ = 1000;
+constexpr double MIN_CLICK_SHARE = 0.3;
+constexpr double MAX_CLICK_BODY = 0.55;
+constexpr double MIN_CLICK_AIR = 0.03;
+constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
 
@@ -88,6 +107,90 @@ double Percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(at)];
 }
 
+using Activations = std::vector<std::array<float, K>>;
+
+// The share of a rise at or above AIR_HZ.
+double AirShare(const Row& rise, const BandPowers& s) {
+    double total = 1e-12, air = 0;
+    for (int b = 0; b < B; ++b) {
+        total += rise[static_cast<std::size_t>(b)];
+        if (s.CentreHz(b) >= AIR_HZ) air += rise[static_cast<std::size_t>(b)];
+    }
+    return air / total;
+}
+
+// The snare and tom shapes both describe a mid drum, and which of the two a kit's snare settles
+// on depends on the kit: a bright snare keeps to the snare's seed, a darker one drifts to the tom's.
+// Both are read as one mid drum (in the snare's place), and toms are told apart afterwards by the
+// wires. Returns, for each onset, the part of its mid drum that the song's snare shape carries:
+// the shape that carries most of the loud mid hits.
+std::vector<double> MergeMidDrums(Activations& h) {
+    std::vector<double> mids;
+    for (const auto& a : h) mids.push_back(a[DrumTranscriber::SNARE] + a[DrumTranscriber::TOM]);
+    const double loud = LOUD_MID * Percentile(mids, 0.95);
+    double snareShape = 0, tomShape = 0;
+    for (const auto& a : h) {
+        if (a[DrumTranscriber::SNARE] + a[DrumTranscriber::TOM] < loud) continue;
+        snareShape += a[DrumTranscriber::SNARE];
+        tomShape += a[DrumTranscriber::TOM];
+    }
+    const int snare = snareShape >= tomShape ? DrumTranscriber::SNARE : DrumTranscriber::TOM;
+    std::vector<double> snarePart(h.size());
+    for (std::size_t j = 0; j < h.size(); ++j) {
+        auto& a = h[j];
+        const float mid = a[DrumTranscriber::SNARE] + a[DrumTranscriber::TOM];
+        snarePart[j] = a[static_cast<std::size_t>(snare)] / std::max(1e-12f, mid);
+        a[DrumTranscriber::SNARE] = mid;
+        a[DrumTranscriber::TOM] = 0;
+    }
+    return snarePart;
+}
+
+// Mid drums with little air against the song's other mid drums are toms. Against the song, not a
+// fixed share: how bright a snare is depends on the kit and the microphones.
+void SplitToms(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Row>& rises, const BandPowers& s) {
+    std::vector<double> air(heard.size()), airs;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (heard[j].level[DrumTranscriber::SNARE] <= 0) continue;
+        air[j] = AirShare(rises[j], s);
+        airs.push_back(air[j]);
+    }
+    const double least = TOM_AIR_SHARE * Percentile(airs, 0.5);
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || air[j] >= least) continue;
+        level[DrumTranscriber::TOM] = std::max(level[DrumTranscriber::TOM], level[DrumTranscriber::SNARE]);
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
+// A stick laid across the snare (a cross-stick) or struck on its rim: a short click that puts much
+// of its rise between CLICK_FROM_HZ and AIR_HZ, little in the body below, and some in the air
+// (a struck chord has none there).
+bool IsStickClick(const Row& rise, const BandPowers& s) {
+    double total = 1e-12, click = 0, body = 0, air = 0;
+    for (int b = 0; b < B; ++b) {
+        const double x = rise[static_cast<std::size_t>(b)], hz = s.CentreHz(b);
+        total += x;
+        if (hz < CLICK_FROM_HZ) body += x;
+        else if (hz < AIR_HZ) click += x;
+        else air += x;
+    }
+    return click >= MIN_CLICK_SHARE * total && body <= MAX_CLICK_BODY * total && air >= MIN_CLICK_AIR * total;
+}
+
+// How much of the air (AIR_HZ and up) that an onset brings is still there AIR_RING_SECONDS later.
+double AirRing(const BandPowers& s, double seconds) {
+    auto air = [&](std::size_t frame) {
+        double sum = 0;
+        for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= AIR_HZ) sum += s.Power(frame, b);
+        return sum;
+    };
+    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
+    const double hit = std::max(air(at), air(std::min(s.Frames() - 1, at + 1)));
+    return air(s.FrameStartingAt(seconds + AIR_RING_SECONDS)) / std::max(hit, 1e-20);
+}
+
 }  // namespace
 
 double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
@@ -122,9 +225,11 @@ std::vector<Row> DrumTranscriber::Rises(const BandPowers& s, const std::vector<O
     if (s.Frames() == 0) return rises;
     const double windowSeconds = static_cast<double>(s.Window()) / s.SampleRate();
     for (std::size_t j = 0; j < onsets.size(); ++j) {
-        // After: the loudest of the first frames starting on the attack; before: the frame ending on it.
+        // After: the loudest of the first frames starting on the attack; before: the frame ending a
+        // little ahead of it, since drums struck together land a few milliseconds apart and the
+        // attack may sit on the later one.
         const std::size_t after = s.FrameStartingAt(onsets[j].time - 0.002);
-        const double beforeStart = onsets[j].time - windowSeconds;
+        const double beforeStart = onsets[j].time - windowSeconds - TOGETHER_SECONDS;
         const std::size_t before = beforeStart > 0 ? s.FrameStartingAt(beforeStart) : 0;
         for (int b = 0; b < B; ++b) {
             float now = 0;
@@ -159,7 +264,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
-    std::vector<std::array<float, K>> h(m);
+    Activations h(m);
     for (std::size_t j = 0; j < m; ++j) {
         float total = 0;
         for (float x : v[j]) total += x;
@@ -205,6 +310,8 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
 
+    const std::vector<double> snarePart = MergeMidDrums(h);
+
     // A drum is heard where it carries a good share of the onset and is not far below that drum's
     // own usual loudness in the song; the pitched shapes are never charted.
     std::array<double, DRUMS> typical{};
@@ -214,17 +321,31 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         typical[static_cast<std::size_t>(k)] = Percentile(levels, 0.95);
     }
     for (std::size_t j = 0; j < m; ++j) {
-        if (tonal[j]) continue;
         double total = 1e-12;
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
+        if (tonal[j]) {
+            const double kick = h[j][KICK], level = kick / typical[KICK];
+            if (kick >= TONAL_KICK_SHARE * total && level >= TONAL_KICK_LEVEL) heard[j].level[KICK] = std::min(level, 1.0);
+            continue;
+        }
         for (int k = 0; k < DRUMS; ++k) {
             const double a = h[j][static_cast<std::size_t>(k)];
             const double share = a / total, level = a / typical[static_cast<std::size_t>(k)];
-            const double besideHat = a / std::max(1e-12, total - h[j][HIHAT]);
+            // A soft stroke is the song's snare shape itself: the other mid shape under a hat is
+            // as often a note that came with it.
+            const double besideHat = a * snarePart[j] / std::max(1e-12, total - h[j][HIHAT]);
             const bool soft = k == SNARE && besideHat >= SOFT_SNARE_SHARE && level >= SOFT_SNARE_LEVEL;
             if ((share >= MIN_SHARE[k] && level >= MIN_LEVELS[k]) || soft) {
                 heard[j].level[static_cast<std::size_t>(k)] = std::clamp(level, 0.01, 1.0);
             }
+        }
+    }
+    SplitToms(heard, v, s);
+    for (std::size_t j = 0; j < m; ++j) {
+        if (heard[j].level[CYMBAL] <= 0) continue;
+        heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
+        if (!heard[j].rings && IsStickClick(v[j], s)) {
+            heard[j].level[SNARE] = std::max(heard[j].level[SNARE], heard[j].level[CYMBAL]);
         }
     }
     std::size_t withSnare = 0, without = 0;

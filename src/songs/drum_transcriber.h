@@ -3,9 +3,12 @@
 // non-negative factorisation: shapes for kick, snare, hi-hat, tom and cymbal are seeded from how
 // such drums sound and then learned from the song itself, beside two shapes for pitched notes
 // (bass, chords, melody) that soak up whatever is not a drum. A drum is heard at an onset when its
-// shape carries a fair share of what the onset added and is loud for that drum in this song.
-// Onsets whose rise sits in narrow spectral peaks (the partials of a note) get no drum, and a song
-// with too few plainly noisy onsets gets none at all.
+// shape carries a fair share of what the onset added and is loud for that drum in this song. The
+// snare and tom shapes are read together as one mid drum, since a kit's snare may settle on either;
+// a mid drum with little air above the body, against the song's other mid drums, is a tom.
+// A short bright click that does not ring is a stroke on the snare's rim, not a cymbal. Onsets
+// whose rise sits in narrow spectral peaks (the partials of a note) get no drum but a kick the kick
+// shape plainly carries, and a song with too few plainly noisy onsets gets none at all.
 #pragma once
 
 #include <array>
@@ -24,6 +27,9 @@ public:
     struct Heard {
         // 0 where the drum is not heard, else its loudness 0..1 against its usual loudness in the song.
         std::array<double, DRUMS> level{};
+        // Where a cymbal is heard: whether its air still rings a little after the hit, as a
+        // crash's does and a ride's tick, a click or a chord's does not.
+        bool rings = false;
     };
 
     // One answer per onset, in the same order.

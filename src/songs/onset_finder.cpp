@@ -53,10 +53,13 @@ double OnsetFinder::Attack(const MonoAudio& audio, const BandPowers& s, std::siz
     const long windowStart = static_cast<long>(frame) * s.Hop();
     const long from = std::clamp<long>(windowStart - 2L * s.Hop(), 0, n);
     const long to = std::clamp<long>(windowStart + s.Window() + step, 0, n);
+    // The envelope is taken of the samples' first difference, a plain high-pass: a bass note or
+    // a chord ringing under a hi-hat would otherwise blur where the hat's few milliseconds begin,
+    // while every hit, a kick's too, starts with a sharp edge.
     auto energy = [&](long at) {
         double sum = 0;
-        for (long k = at; k < std::min(n, at + step); ++k) {
-            const double v = audio.samples[static_cast<std::size_t>(k)];
+        for (long k = std::max(1L, at); k < std::min(n, at + step); ++k) {
+            const double v = audio.samples[static_cast<std::size_t>(k)] - audio.samples[static_cast<std::size_t>(k - 1)];
             sum += v * v;
         }
         return sum;

@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "src/core/independent_time.h"
 #include "src/input/ui_button_click.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/songs/songs_page.h"
 
 namespace {

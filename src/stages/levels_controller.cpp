@@ -35,7 +35,7 @@ void LevelsController::Awake() {
     endGamePopup = engine::FindObjectOfType<EndGamePopup>();
     choosePausePopup = engine::FindObjectOfType<ChooseStagePausePopup>();
     // Free play needs no chart; a demo is chosen from a career scene, which built it.
-    if (GameController::Instance()->GameMode() == GameModes::Career) midiPlayer()->InitLevels();
+    if (GameController::Instance()->GameMode() == GameModes::Career) midiPlayer()->InitLevels(levelAudio);
 }
 
 void LevelsController::OnEnable() {

@@ -1,8 +1,9 @@
 // DrumSongMaker: songs with a known drum part, written as MIDI here and rendered with FluidSynth, so
 // the automatic charter can be measured against the notes that were actually played. Each style is
 // unlike the game's own songs (swing, shuffle, half-time, funk with ghost notes, a rock beat with
-// fills and a tempo change, and one song with no drums at all). The soundfont is one the content
-// generator never uses, so nothing is tuned to the game's own drum sounds.
+// fills and a tempo change, a march, a bossa nova, a reggae one-drop, and one song with no drums).
+// The soundfont is one the content generator never uses, so nothing is tuned to the game's own
+// drum sounds.
 #pragma once
 
 #include <algorithm>
@@ -106,9 +107,18 @@ public:
         options.sampleRate = sampleRate;
         options.reverbLevel = 0.3;
         assetgen::FluidRenderer renderer(options);
-        const int font = renderer.LoadSoundfont(soundfont, error);
+        // "instruments.sf2,kit.sf2" plays the drums on the first preset of a drum-kit soundfont.
+        // The kit is loaded first so that the instruments' program changes find the other font.
+        const std::size_t comma = soundfont.find(',');
+        int kit = -1;
+        if (comma != std::string::npos) {
+            kit = renderer.LoadSoundfont(soundfont.substr(comma + 1), error);
+            if (kit < 0) return song;
+        }
+        const int font = renderer.LoadSoundfont(soundfont.substr(0, comma), error);
         if (font < 0) return song;
-        renderer.SelectPreset(9, font, 128, 0);
+        if (kit >= 0) renderer.SelectPreset(9, kit, 0, 0);
+        else renderer.SelectPreset(9, font, 128, 0);
         const assetgen::AudioBuffer stereo = renderer.Render(sequence.Events(), 2.0);
         song.audio.sampleRate = sampleRate;
         song.audio.samples.resize(stereo.Frames());
@@ -311,6 +321,56 @@ inline RenderedSong MarchNoCymbals(int bars, const std::string& font, int rate, 
     return w.Render("march-no-cymbals", bars * 4.0, font, rate, error);
 }
 
+// Bossa nova: a cross-stick pattern over two bars, kick on one and the "and" of two, steady eighth
+// hats, nylon guitar comping off the beat and a bass on one and three.
+inline RenderedSong Bossa(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(9);
+    w.Tempo(0, 132);
+    w.Program(0, 24);
+    w.Program(1, 32);
+    // The clave-like cross-stick, in eighths over two bars.
+    const int stick[] = {0, 3, 6, 10, 13};
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {50, 50, 55, 43});
+        for (int e = 0; e < 8; ++e) w.Drum(b0 + e * 0.5, 42, e % 2 ? 55 : 72);
+        w.Drum(b0, 36, 95);
+        w.Drum(b0 + 1.5, 36, 80);
+        w.Drum(b0 + 2, 36, 95);
+        w.Drum(b0 + 3.5, 36, 80);
+        for (int e : stick) {
+            if (e / 8 == bar % 2) w.Drum(b0 + (e % 8) * 0.5, 37, 90);
+        }
+        for (double at : {0.5, 1.5, 2.0, 3.0}) w.Chord(0, b0 + at, 0.4, {root + 12, root + 16, root + 19, root + 23}, 65);
+        w.Note(1, b0, 1.4, root - 12, 95);
+        w.Note(1, b0 + 2, 1.4, root - 5, 90);
+    }
+    return w.Render("bossa", bars * 4.0, font, rate, error);
+}
+
+// Reggae one-drop: nothing on one, kick and snare together on three, swung hats, an organ skank on
+// the off-beats and a bass that leaves the downbeat empty.
+inline RenderedSong OneDrop(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(10);
+    w.Tempo(0, 76);
+    w.Program(0, 17);
+    w.Program(1, 33);
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const int root = RootOf(bar, {45, 45, 50, 52});
+        for (int beat = 0; beat < 4; ++beat) {
+            w.Drum(b0 + beat, 42, 70);
+            w.Drum(b0 + beat + 2.0 / 3.0, 42, 55);
+            w.Chord(0, b0 + beat + 0.5, 0.25, {root + 12, root + 15, root + 19}, 70);
+        }
+        w.Drum(b0 + 2, 36, 105);
+        w.Drum(b0 + 2, bar % 4 == 3 ? 38 : 37, 100);
+        if (bar % 8 == 7) w.Drum(b0 + 3.5, 38, 85);
+        for (double at : {0.5, 1.0, 1.75, 3.0}) w.Note(1, b0 + at, 0.4, root - 12 + (at > 1.5 ? 7 : 0), 100);
+    }
+    return w.Render("one-drop", bars * 4.0, font, rate, error);
+}
+
 // No drums at all: piano, strings, a strummed guitar and a bass.
 inline RenderedSong NoDrums(int bars, const std::string& font, int rate, std::string& error) {
     SongWriter w(6);
@@ -335,7 +395,7 @@ inline RenderedSong NoDrums(int bars, const std::string& font, int rate, std::st
 // Every style, each `bars` long.
 inline std::vector<RenderedSong> AllSongs(int bars, const std::string& font, int rate, std::string& error) {
     std::vector<RenderedSong> songs;
-    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, NoDrums}) {
+    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, Bossa, OneDrop, NoDrums}) {
         songs.push_back(make(bars, font, rate, error));
         if (!error.empty()) return {};
     }

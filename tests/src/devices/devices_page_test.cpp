@@ -13,7 +13,7 @@
 #include "src/devices/devices_scene.h"
 #include "src/input/ui_base_button.h"
 #include "src/input/ui_drum_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/settings_panel.h"
 #include "tests/src/core/game_test.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "src/input/ui_bonuses_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/scoring/bonuses_controller.h"
 #include "tests/src/screens/screens_test.h"
 

@@ -10,7 +10,7 @@
 #include "src/input/follow_us.h"
 #include "src/input/links_config.h"
 #include "src/input/ui_follow_us_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "tests/src/screens/screens_test.h"
 
 using engine::platform::LinkService;

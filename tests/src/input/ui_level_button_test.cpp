@@ -8,7 +8,7 @@
 #include "src/core/game_controller.h"
 #include "src/input/current_save_game.h"
 #include "src/input/ui_level_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "tests/src/screens/screens_test.h"
 
 using engine::Color;

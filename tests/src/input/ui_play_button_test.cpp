@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "src/core/constants.h"
 #include "src/input/ui_play_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/main_menu_shows_manager.h"
 #include "src/screens/settings_panel.h"
 #include "tests/src/screens/screens_test.h"

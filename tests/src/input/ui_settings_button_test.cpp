@@ -4,7 +4,7 @@
 
 #include "src/input/ui_settings_button.h"
 #include "src/persistence/settings.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "tests/src/screens/screens_test.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "src/input/current_save_game.h"
 #include "src/input/ui_stage_button.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "tests/src/screens/screens_test.h"
 
 using engine::Color;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/info_panel.h"
 #include "src/screens/info_popup.h"
 #include "src/screens/settings_panel.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/info_popup.h"
 #include "tests/src/screens/screens_test.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/screen_fader.h"
 #include "tests/src/screens/screens_test.h"
 

@@ -14,7 +14,7 @@
 #include "engine/platform/platform_services.h"
 #include "src/core/constants.h"
 #include "src/persistence/settings.h"
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 #include "src/screens/main_menu_shows_manager.h"
 #include "src/screens/rate_us_popup.h"
 #include "src/screens/settings_panel.h"

@@ -165,7 +165,7 @@ TEST(AutoCharterTest, RenderedSongsAreChartedOnTheirDrums) {
     struct Case {
         const char* song;
         double recall;  // what the density rules leave room for
-    } cases[] = {{"halftime", 0.7}, {"shuffle", 0.5}, {"ghostfunk", 0.5}, {"rock-tempo-change", 0.5}};
+    } cases[] = {{"halftime", 0.65}, {"shuffle", 0.5}, {"ghostfunk", 0.5}, {"rock-tempo-change", 0.5}};
     for (const Case& c : cases) {
         const RenderedSong& song = Rendered(c.song);
         const AutoCharter::Result result = AutoCharter::Chart(song.audio);

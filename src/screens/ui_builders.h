@@ -10,6 +10,7 @@
 // depth -90 covers whatever lies behind it, its dimmer catching the touches meant for the scene.
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -127,6 +128,11 @@ public:
     // asked, a main-menu button; with the level and stage label ("InfoPanel", laid out hidden) at
     // the top of the screen.
     static SettingsPanel* MakeSettingsPanel(engine::GameObject* parent = nullptr, bool withMainMenuButton = false);
+    // What a settings panel without the main-menu button shows in that place: a way to a page
+    // of a feature built on the screens (the input devices page), which registers it. Nothing
+    // until one is set; a new engine context forgets it.
+    using PanelButtonMaker = std::function<void(engine::GameObject* canvas, glm::vec3 position)>;
+    static void SetPanelButtonMaker(PanelButtonMaker make);
     // The camera, the unscaled clock and the menu's room as a backdrop dimmed by `tint` and kept
     // covering the view: the setting of the screens reached from the menu (scores, more games,
     // about). Returns the backdrop.

@@ -1,4 +1,4 @@
-#include "src/input/tap.h"
+#include "src/core/tap.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
 // UIBuilders: the hierarchies and art of the building blocks.
 //
 // Index: pieces, buttons, popups (frame, info popup), fader, countdown, settings panel, placement.
-#include "src/scenes/ui_builders.h"
+#include "src/screens/ui_builders.h"
 
+#include "engine/core/engine_context.h"
 #include "engine/core/world.h"
 #include "engine/input/box_collider_2d.h"
 #include "engine/input/pan_gesture.h"
@@ -12,7 +13,6 @@
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/slider.h"
-#include "src/devices/devices_page_button.h"
 #include "src/input/ui_audio_background_button.h"
 #include "src/input/ui_bonuses_button.h"
 #include "src/input/ui_external_ad_buton.h"
@@ -336,6 +336,15 @@ GameObject* UIBuilders::MakeMenuRoom(engine::Color tint) {
     return backdrop;
 }
 
+namespace {
+// The panel's extra button maker in the engine context.
+struct PanelButtonState {
+    UIBuilders::PanelButtonMaker make;
+};
+}  // namespace
+
+void UIBuilders::SetPanelButtonMaker(PanelButtonMaker make) { engine::Context<PanelButtonState>().make = std::move(make); }
+
 SettingsPanel* UIBuilders::MakeSettingsPanel(GameObject* parent, bool withMainMenuButton) {
     Batch batch;
     GameObject* root = GameObject::Create("SettingsPanel", parent);
@@ -370,8 +379,8 @@ SettingsPanel* UIBuilders::MakeSettingsPanel(GameObject* parent, bool withMainMe
     if (withMainMenuButton) {
         ActionButton("MenuButton", canvas, {4.0f, buttonsY, 0.0f}, GuiActions::MainMenu, {"MENU", "settings.menu"}, true,
                      {2.5f, 0.7f});
-    } else {
-        DevicesPageButton::Make(canvas, {4.0f, buttonsY, 0.0f});
+    } else if (const PanelButtonMaker& make = engine::Context<PanelButtonState>().make) {
+        make(canvas, {4.0f, buttonsY, 0.0f});
     }
     panel->SetActive(false);
 
