@@ -6,6 +6,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Wider loops for processors that have AVX2, chosen when the program runs.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define BLEND_LOOPS_WIDE 1
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -124,6 +129,52 @@ void OverOne(uint32_t& to, __m128i sample, __m128i tint, bool plain) {
     if (!plain) sample = Scale16(sample, tint);
     const __m128i canvas = Spread(_mm_cvtsi32_si128(static_cast<int>(to)));
     to = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(Over16(canvas, sample), _mm_setzero_si128())));
+}
+#endif
+
+#if defined(BLEND_LOOPS_WIDE)
+bool HasWideLoops() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Copied's row, eight pixels at a time: the same steps as the four-pixel loop on registers twice
+// as wide (each half works on its own four pixels, so the pixels come out in order). Returns how
+// many pixels it drew; the caller draws the rest.
+__attribute__((target("avx2"))) int CopiedRowWide(const uint32_t* from, uint32_t* out, int count, uint32_t tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), zero);
+    const __m256i round = _mm256_set1_epi16(0x80), widen = _mm256_set1_epi16(0x0101), full = _mm256_set1_epi16(0xff);
+    const __m256i colours = _mm256_set1_epi32(0x00ffffff), ones = _mm256_set1_epi32(-1);
+    const bool plain = tint == 0xffffffffu;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(p, zero)) == -1) continue;
+        __m256i low = _mm256_unpacklo_epi8(p, zero), high = _mm256_unpackhi_epi8(p, zero);
+        if (!plain) {
+            low = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(low, tint16), round), widen);
+            high = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(high, tint16), round), widen);
+        }
+        auto* to = reinterpret_cast<__m256i*>(out + i);
+        const __m256i tinted = plain ? p : _mm256_packus_epi16(low, high);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(tinted, colours), ones)) == -1) {
+            _mm256_storeu_si256(to, tinted);
+            continue;
+        }
+        const __m256i canvas = _mm256_loadu_si256(to);
+        const __m256i restLow = _mm256_xor_si256(
+            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(low, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)), full);
+        const __m256i restHigh = _mm256_xor_si256(
+            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(high, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)), full);
+        const __m256i canvasLow = _mm256_unpacklo_epi8(canvas, zero), canvasHigh = _mm256_unpackhi_epi8(canvas, zero);
+        const __m256i keptLow =
+            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(canvasLow, restLow), round), widen);
+        const __m256i keptHigh =
+            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(canvasHigh, restHigh), round), widen);
+        _mm256_storeu_si256(to, _mm256_packus_epi16(_mm256_add_epi16(low, keptLow), _mm256_add_epi16(high, keptHigh)));
+    }
+    return i;
 }
 #endif
 
@@ -343,10 +394,16 @@ void BlendLoops::Copied(const BlendTarget& target, const BlendSource& source, in
     const __m128i tint16 = Tint16(tint);
     const bool plain = tint == 0xffffffffu;
 #endif
+#if defined(BLEND_LOOPS_WIDE)
+    const bool wide = HasWideLoops();
+#endif
     for (int row = area.y; row < area.y + area.h; ++row) {
         const uint32_t* from = source.pixels + static_cast<ptrdiff_t>(row - y) * source.stride + (area.x - x);
         uint32_t* out = target.pixels + static_cast<ptrdiff_t>(row) * target.stride + area.x;
         int i = 0;
+#if defined(BLEND_LOOPS_WIDE)
+        if (wide) i = CopiedRowWide(from, out, area.w, tint);
+#endif
 #if defined(__SSE2__)
         // Four pixels at a time; a run of clear ones is passed over.
         for (; i + 4 <= area.w; i += 4) {
@@ -444,22 +501,36 @@ void BlendLoops::Tripled(const BlendTarget& target, const BlendSource& source, i
         };
         int at = xFrom;
         for (; at < xTo && split(at - x, i0) != 1; ++at) single(at);
-        // Groups of three from a picture column on: on it, a third past it, two thirds past it.
+        // Groups of three from a picture column on: on it, a third past it, two thirds past it;
+        // two groups at a time, whose six pixels fill three registers.
         const __m128i weightThird = ColumnWeights(third), weightTwoThirds = ColumnWeights(twoThirds);
-        for (; at + 3 <= xTo; at += 3) {
-            int index = 0;
-            split(at - x, index);
+        auto between = [&](__m128i pair, __m128i weights) {
+            const __m128i product = _mm_mullo_epi16(pair, weights);
+            return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 7);
+        };
+        int index = 0;
+        split(at - x, index);
+        for (; at + 6 <= xTo; at += 6, index += 2) {
+            if (clear(index) && clear(index + 1)) continue;
+            const __m128i pair = pairAt(index), next = pairAt(index + 1);
+            const __m128i first = _mm_unpacklo_epi64(pair, between(pair, weightThird));
+            const __m128i second = _mm_unpacklo_epi64(between(pair, weightTwoThirds), next);
+            const __m128i third3 = _mm_unpacklo_epi64(between(next, weightThird), between(next, weightTwoThirds));
+            auto* to = reinterpret_cast<__m128i*>(out + at);
+            const __m128i canvas = _mm_loadu_si128(to);
+            const __m128i canvasLast = Spread(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at + 4)));
+            _mm_storeu_si128(to, _mm_packus_epi16(Over16(Spread(canvas), first), Over16(SpreadHigh(canvas), second)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at + 4),
+                             _mm_packus_epi16(Over16(canvasLast, third3), _mm_setzero_si128()));
+        }
+        for (; at + 3 <= xTo; at += 3, ++index) {
             if (clear(index)) continue;
             const __m128i pair = pairAt(index);
-            const __m128i a = _mm_mullo_epi16(pair, weightThird);
-            const __m128i b = _mm_mullo_epi16(pair, weightTwoThirds);
-            const __m128i nearer = _mm_srli_epi16(_mm_add_epi16(a, _mm_srli_si128(a, 8)), 7);
-            const __m128i farther = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 7);
-            const __m128i firstTwo = _mm_unpacklo_epi64(pair, nearer);
+            const __m128i firstTwo = _mm_unpacklo_epi64(pair, between(pair, weightThird));
             const __m128i canvasTwo = Spread(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at)));
             const __m128i canvasThird = Spread(_mm_cvtsi32_si128(static_cast<int>(out[at + 2])));
-            const __m128i packed =
-                _mm_packus_epi16(Over16(canvasTwo, firstTwo), Over16(canvasThird, farther));
+            const __m128i packed = _mm_packus_epi16(Over16(canvasTwo, firstTwo),
+                                                    Over16(canvasThird, between(pair, weightTwoThirds)));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), packed);
             out[at + 2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
         }
