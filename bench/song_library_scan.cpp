@@ -2,9 +2,9 @@
 // half notes.chart, each with song.ini and a short OGG), kept in pack folders as players keep
 // them. Measured: the first scan (every folder read and both charts built), a start with the
 // cache in the data folder (the time until every song is listed), the bytes a listed song takes,
-// and, while a first scan runs on the worker, the longest frame of the library screen's own work
-// on the game thread (taking the worker's songs and rebuilding the sorted list, as SongsPage
-// does). Run it pinned to one core (taskset -c N) for the one-core figures. The folder is made
+// and, while a first scan or a cached start runs on the worker, the longest frame of the library
+// screen's own work on the game thread (taking the worker's songs and rebuilding the sorted list,
+// as SongsPage does). Run it pinned to one core (taskset -c N) for the one-core figures. The folder is made
 // once and removed when the program ends.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -21,6 +21,8 @@
 
 #include "engine/midi/midi_file.h"
 #include "engine/midi/midi_file_writer.h"
+#include "engine/core/time.h"
+#include "src/songs/library_scan.h"
 #include "src/songs/song_cache.h"
 #include "src/songs/song_library.h"
 #include "src/songs/song_list.h"
@@ -180,36 +182,43 @@ void BM_BytesOfAListedSong(benchmark::State& state) {
     state.counters["bytes_a_song"] = bytes;
 }
 
-// The library screen's game-thread work while the worker makes the first scan: each 16 ms frame
-// takes what the worker found, and four times a second the sorted list is rebuilt.
-void BM_LibraryScreenFrameWhileScanning(benchmark::State& state) {
+// The library screen's game-thread work while the shared worker scan runs, as SongsPage does it:
+// each 16 ms frame polls the scan (which takes in what the worker found a few times a second)
+// and, in a frame where the list changed, rebuilds the sorted list. `cached`: a start with the
+// cache, whose first frame takes in every song at once; else a first scan.
+void LibraryScreenFrames(benchmark::State& state, bool cached) {
     const Library& lib = TheLibrary();
+    if (cached && !fs::exists(lib.Cache())) SongLibrary::Scan(lib.songs, lib.Cache());
     double longest = 0;
     long frames = 0;
     for (auto _ : state) {
-        fs::remove(lib.Cache());
-        SongLibrary library;
-        SongScanner scanner(lib.songs, lib.Cache());
-        scanner.Start();
-        auto lastList = std::chrono::steady_clock::now();
-        bool pending = false;
-        while (!scanner.Done()) {
+        if (!cached) fs::remove(lib.Cache());
+        LibraryScan::Stop();
+        const auto begin = std::chrono::steady_clock::now();
+        LibraryScan::Start({{lib.songs, lib.Cache(), false, false}});
+        std::uint64_t seen = 0;
+        do {
             const auto start = std::chrono::steady_clock::now();
-            pending = scanner.Poll(library) || pending;
-            if (pending && start - lastList >= std::chrono::milliseconds(250)) {
-                benchmark::DoNotOptimize(SongList::Matching(library, "", SongOrder::Title, {}));
-                lastList = start;
-                pending = false;
+            ++engine::Time::frameCount;
+            engine::Time::realtimeSinceStartup = std::chrono::duration<double>(start - begin).count();
+            if (const std::uint64_t changes = LibraryScan::Poll(); changes != seen) {
+                seen = changes;
+                benchmark::DoNotOptimize(SongList::Matching(LibraryScan::Library(), "", SongOrder::Title, {}));
             }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             longest = std::max(longest, ms);
             ++frames;
             std::this_thread::sleep_until(start + std::chrono::milliseconds(16));
-        }
+        } while (LibraryScan::Scanning());
+        if (LibraryScan::Library().songs.size() != SONGS) state.SkipWithError("not every song was listed");
     }
+    LibraryScan::Stop();
     state.counters["longest_frame_ms"] = longest;
     state.counters["frames"] = static_cast<double>(frames);
 }
+
+void BM_LibraryScreenFrameWhileScanning(benchmark::State& state) { LibraryScreenFrames(state, false); }
+void BM_LibraryScreenFrameOfACachedStart(benchmark::State& state) { LibraryScreenFrames(state, true); }
 
 }  // namespace
 
@@ -217,4 +226,5 @@ BENCHMARK(BM_FirstScanTenThousandSongs)->Unit(benchmark::kSecond)->Iterations(1)
 BENCHMARK(BM_CachedStartListsEverySong)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BytesOfAListedSong)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LibraryScreenFrameWhileScanning)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LibraryScreenFrameOfACachedStart)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK_MAIN();

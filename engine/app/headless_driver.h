@@ -28,6 +28,7 @@ public:
     void At(int64_t frame, const InputEvent& event);
     void KeyDown(Key key) { At(framesRun_, {InputEvent::Type::KeyDown, key}); }
     void KeyUp(Key key) { At(framesRun_, {InputEvent::Type::KeyUp, key}); }
+    void Type(std::string_view text) { At(framesRun_, InputEvent::Typed(text)); }
     void PointerDown(int id, float x, float y) { At(framesRun_, MakePointer(InputEvent::Type::PointerDown, id, x, y)); }
     void PointerMove(int id, float x, float y) { At(framesRun_, MakePointer(InputEvent::Type::PointerMove, id, x, y)); }
     void PointerUp(int id, float x, float y) { At(framesRun_, MakePointer(InputEvent::Type::PointerUp, id, x, y)); }

@@ -127,6 +127,9 @@ void Window::HandleEvent(const SDL_Event& event) {
             if (event.key.keysym.sym == SDLK_AC_BACK) e.key = Key::Escape;  // Android's back button
             Input::Queue(e, waited);
             return;
+        case SDL_TEXTINPUT:
+            Input::Queue(InputEvent::Typed(event.text.text), waited);
+            return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
@@ -174,6 +177,10 @@ Key Window::MapKey(SDL_Keycode code) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_F2: return Key::F2;
         default: return Key::Unknown;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/frame_loop.h"
 
@@ -18,6 +19,17 @@ bool Input::TakeKeyDown(Key key) {
     return true;
 }
 
+InputEvent InputEvent::Typed(std::string_view characters) {
+    InputEvent e;
+    e.type = Type::Text;
+    // Cut on a character's first byte, so a cut never leaves half a UTF-8 sequence.
+    size_t length = std::min(characters.size(), TEXT_BYTES - 1);
+    while (length > 0 && length < characters.size() && (static_cast<unsigned char>(characters[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(e.text, characters.data(), length);
+    return e;
+}
+
 void Input::Queue(const InputEvent& event, int64_t waitedFrames) {
     FrameLoop::SetInputStep({&Input::Dispatch, &Input::Reset});
     InputEvent e = event;
@@ -29,6 +41,7 @@ void Input::Dispatch() {
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
     std::fill(std::begin(taken), std::end(taken), false);
+    typed.clear();
     auto events = std::move(queue);
     queue.clear();
     for (const InputEvent& e : events) {
@@ -47,6 +60,9 @@ void Input::Dispatch() {
                 up[Index(e.key)] = true;
                 for (auto& observer : keyObservers) observer(e);
                 break;
+            case InputEvent::Type::Text:
+                typed.append(e.text, ::strnlen(e.text, InputEvent::TEXT_BYTES));
+                break;
             default:
                 if (e.type == InputEvent::Type::PointerDown && e.pointerId > 0) touchInUse = true;
                 if (e.type == InputEvent::Type::PointerDown && e.pointerId >= 0) ++pointerPresses;
@@ -63,6 +79,7 @@ void Input::Reset() {
     std::fill(std::begin(down), std::end(down), false);
     std::fill(std::begin(up), std::end(up), false);
     queue.clear();
+    typed.clear();
     touchInUse = false;
 }
 
@@ -84,6 +101,10 @@ const char* Input::KeyName(Key key) {
         case Key::Right: return "Right";
         case Key::Up: return "Up";
         case Key::Down: return "Down";
+        case Key::Delete: return "Delete";
+        case Key::Home: return "Home";
+        case Key::End: return "End";
+        case Key::F2: return "F2";
         default: return "";
     }
 }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/audio_clock.h"
@@ -60,17 +63,27 @@ enum class Key {
     Num7,
     Num8,
     Num9,
+    Delete,
+    Home,
+    End,
+    F2,
     Count
 };
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+    // Text: characters typed (UTF-8, what the keyboard layout and shift make of the keys), apart
+    // from the key presses that made them.
+    enum class Type { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Text };
+    static constexpr size_t TEXT_BYTES = 32;
     Type type = Type::KeyDown;
     Key key = Key::Unknown;
     int pointerId = 0;  // the mouse is pointer 0; each touch finger its own id
     float x = 0.0f;     // pointer position in pixels of the drawn frame, origin top left
     float y = 0.0f;
     int64_t arrivalFrame = 0;  // DSP frame at which the event arrived: the moment a tap was made
+    char text[TEXT_BYTES] = {};  // Text: the characters, ending in a zero byte
+
+    static InputEvent Typed(std::string_view characters);
 };
 
 class Input {
@@ -81,6 +94,8 @@ public:
     // GetKeyDown, once: the first caller in a frame uses the press up, later callers see none (the
     // back key closes one layer, not the one that comes up under it as well).
     static bool TakeKeyDown(Key key);
+    // The text typed during this frame, in order (empty when nothing was).
+    static const std::string& TypedText() { return typed; }
 
     // The key's name as a player reads it on the keyboard: "Space", "F", "7", "Esc".
     static const char* KeyName(Key key);
@@ -128,12 +143,14 @@ private:
         uint64_t pointerPresses = 0;
         bool dispatching = false;
         int64_t dispatchFrame = 0;
+        std::string typed;
     };
     static inline std::vector<InputEvent>& queue = Context<State>().queue;
     static inline bool& touchInUse = Context<State>().touchInUse;
     static inline uint64_t& pointerPresses = Context<State>().pointerPresses;
     static inline bool& dispatching = Context<State>().dispatching;
     static inline int64_t& dispatchFrame = Context<State>().dispatchFrame;
+    static inline std::string& typed = Context<State>().typed;
 };
 
 }  // namespace engine

@@ -16,7 +16,6 @@
 #include "src/chart/chart_limits.h"
 #include "engine/midi/midi_sequence.h"
 #include "src/chart/drum.h"
-#include "src/core/game_controller.h"
 
 class ChartBuilder {
 public:

@@ -7,7 +7,7 @@
 #include "src/chart/drum.h"
 #include "src/chart/object_pooler.h"
 #include "src/chart/note_lane.h"
-#include "src/core/game_controller.h"
+#include "src/core/application_state_view.h"
 
 void NoteObject::RegisterTemplate() {
     engine::Templates::Register(TEMPLATE, [](engine::GameObject& root) {
@@ -70,7 +70,7 @@ void NoteObject::AfterClick() {
 bool NoteObject::ResetNote() {
     NoteLane* pad = this->pad.Get();
     // Demo notes play themselves and score nothing.
-    if (GameController::Instance()->GameMode() == GameModes::Demo) {
+    if (ApplicationStateView::CurrentPlay()->GameMode() == GameModes::Demo) {
         if (pad) pad->ButtonPressBehavior();
         return false;
     }

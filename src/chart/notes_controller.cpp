@@ -16,13 +16,12 @@
 #include "src/chart/object_pooler.h"
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
-#include "src/core/game_controller.h"
-#include "src/core/game_manager.h"
+#include "src/core/application_state_view.h"
 
 void NotesController::Start() { TakeSceneObjects(); }
 
 void NotesController::TakeSceneObjects() {
-    if (!audioSourcePool) audioSourcePool = GameManager::Instance()->audioSourcePool;
+    if (!audioSourcePool) audioSourcePool = ApplicationStateView::Instance()->NoteSourcePool();
     if (!notePool) notePool = ObjectPooler::Pooler.Get();
     if (!kit) kit = engine::FindObjectOfType<NoteKit>();
 }
@@ -66,7 +65,7 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
     // through. A note that plays itself sounds from the start (its sound renders before the note
     // is seen to land), and one already hit precisely keeps its sound when scheduled again after
     // a pause.
-    const bool playsItself = GameController::Instance()->GameMode() == GameModes::Demo || pad->PlaysItself();
+    const bool playsItself = ApplicationStateView::CurrentPlay()->GameMode() == GameModes::Demo || pad->PlaysItself();
     source->mute = !(note.playSound || playsItself);
     source->clip = pad->DrumClip();
     const double dspTime = engine::AudioSettings::dspTime() + (drum.EndTime - currentTime);
@@ -78,7 +77,7 @@ void NotesController::ScheduleSound(Drum& drum, NoteObject& note, double current
 std::span<const LeftPlay> NotesController::UpdateNotes(double currentTime, float visualTime) {
     this->currentTime = currentTime;
     leftPlay.clear();
-    const bool demo = GameController::Instance()->GameMode() == GameModes::Demo;
+    const bool demo = ApplicationStateView::CurrentPlay()->GameMode() == GameModes::Demo;
     const double drawnAt = timing.Heard(visualTime) - timing.visualOffset;
     size_t k = 0;
     while (k < drumList.size()) {
@@ -142,4 +141,4 @@ void NotesController::SetToSheduledAgain() {
     for (auto& drum : drumList) drum->isSheduled = false;
 }
 
-void NotesController::LastNoteRecycled() { GameController::Instance()->FinishTrack(); }
+void NotesController::LastNoteRecycled() { ApplicationStateView::CurrentPlay()->FinishTrack(); }

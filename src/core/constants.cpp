@@ -1,5 +1,5 @@
 // The rules and tables. The difficulty-dependent values are worked out from the difficulty they are
-// given; the forms without one read it from the game controller at the moment of the call.
+// given; the forms without one read the difficulty of the play under way at the moment of the call.
 #include "src/core/constants.h"
 
 #include "src/core/application_state_view.h"

@@ -103,7 +103,7 @@ public:
     // The notes that left play in one update of the notes controller: a miss among them that
     // reached the misses limit loses the stage, decided here once the update has finished.
     void NotesLeftPlay(std::span<const LeftPlay> left);
-    void FinishTrack();
+    void FinishTrack() override;
     void UnlockNextStage();
     void EndGame();
     void ShowEndGamePopup();

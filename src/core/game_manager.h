@@ -69,6 +69,7 @@ public:
     Settings& SettingsRecord() override { return settings; }
     PlayerGameState& PlayerGameStateRecord() override { return playerGameState; }
     StagePlayView* Play() override;
+    AudioSourcePool* NoteSourcePool() override { return audioSourcePool; }
     // Whether the active scene is one of the five level scenes.
     bool InLevelsScenes() const;
 

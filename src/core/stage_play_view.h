@@ -1,6 +1,6 @@
 // StagePlayView: the play under way as the judging, the records and the pads see it: mode,
 // difficulty, level and stage, whether a song of the player's own is played, the auto-player flag,
-// the loss of a stage and the achievement table. The game controller implements it; the parts it
+// the loss and the end of a stage, and the achievement table. The game controller implements it; the parts it
 // builds on reach it through ApplicationStateView, so that they never name the controller.
 #pragma once
 
@@ -23,6 +23,8 @@ public:
     virtual void SetActiveAutoPlayer(bool value) = 0;
     // The stage is lost.
     virtual void GameOver() = 0;
+    // The last note of the stage has gone.
+    virtual void FinishTrack() = 0;
     // One group of the achievement table (0 Hours, 1 Points, 2 Levels, 3 FailedStages,
     // 4 MissCombo); null for an index outside it.
     virtual std::vector<Achievement>* AchievementGroup(int index) = 0;

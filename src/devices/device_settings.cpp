@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> KEY_NAME
     "Unknown", "Escape", "Space", "Return", "Backspace", "Tab", "F11", "Left", "Right", "Up", "Down", "A",
     "B",       "C",      "D",     "E",      "F",         "G",   "H",   "I",    "J",     "K",  "L",    "M",
     "N",       "O",      "P",     "Q",      "R",         "S",   "T",   "U",    "V",     "W",  "X",    "Y",
-    "Z",       "0",      "1",     "2",      "3",         "4",   "5",   "6",    "7",     "8",  "9"};
+    "Z",       "0",      "1",     "2",      "3",         "4",   "5",   "6",    "7",     "8",  "9",    "Delete", "Home", "End", "F2"};
 
 // SDL_CONTROLLER_BUTTON_MAX: buttons are numbered below it.
 constexpr int BUTTON_LIMIT = 21;

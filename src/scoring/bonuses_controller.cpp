@@ -5,16 +5,6 @@
 #include "src/core/application_state_view.h"
 #include "src/scoring/score_controller.h"
 
-namespace {
-
-// The play under way (the game controller), made with the application state on first use.
-StagePlayView* Play() {
-    ApplicationStateView* app = ApplicationStateView::Instance();
-    return app ? app->Play() : nullptr;
-}
-
-}  // namespace
-
 void BonusesController::GetRandomBonus() {
     ResetBonuses();
     currentBonus = ChooseRandomBonus();
@@ -25,7 +15,7 @@ BonusesKind BonusesController::ChooseRandomBonus() {
     switch (engine::Random::Range(1, 5)) {
         case 1: {
             // Level 1 never offers the auto player: the booster takes its draw.
-            StagePlayView* controller = Play();
+            StagePlayView* controller = ApplicationStateView::CurrentPlay();
             const bool firstLevel = controller && controller->CurrentLvl() == 1;
             return firstLevel ? BonusesKind::ComboBooster : BonusesKind::AutoPlayer;
         }
@@ -40,7 +30,7 @@ void BonusesController::ChooseBonus() { choosenBonus = currentBonus; }
 void BonusesController::SetBonus() {
     switch (choosenBonus) {
         case BonusesKind::AutoPlayer:
-            if (StagePlayView* controller = Play()) controller->SetActiveAutoPlayer(true);
+            if (StagePlayView* controller = ApplicationStateView::CurrentPlay()) controller->SetActiveAutoPlayer(true);
             break;
         case BonusesKind::ComboBooster: ScoreController::comBu = true; break;
         case BonusesKind::MoreMisses: ScoreController::bonusMisses = Constants::GameModel::SMALL_BONUS_MISSES; break;
@@ -51,7 +41,7 @@ void BonusesController::SetBonus() {
 }
 
 void BonusesController::ResetBonuses() {
-    if (StagePlayView* controller = Play()) controller->SetActiveAutoPlayer(false);
+    if (StagePlayView* controller = ApplicationStateView::CurrentPlay()) controller->SetActiveAutoPlayer(false);
     ScoreController::comBu = false;
     ScoreController::bonusMisses = 0;
     currentBonus = BonusesKind::None;

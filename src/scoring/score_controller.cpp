@@ -6,18 +6,8 @@
 #include "src/persistence/achievement.h"
 #include "src/persistence/player_game_state.h"
 
-namespace {
-
-// The play under way (the game controller), made with the application state on first use.
-StagePlayView* Play() {
-    ApplicationStateView* app = ApplicationStateView::Instance();
-    return app ? app->Play() : nullptr;
-}
-
-}  // namespace
-
 void ScoreController::Awake() {
-    StagePlayView* controller = Play();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     if (controller && controller->GameMode() == GameModes::FreePlay) gameObject()->SetActive(false);
 }
 
@@ -40,7 +30,7 @@ void ScoreController::Misses(int v) {
         return;
     }
     if (!CountMiss()) return;
-    if (StagePlayView* controller = Play()) controller->GameOver();
+    if (StagePlayView* controller = ApplicationStateView::CurrentPlay()) controller->GameOver();
 }
 
 bool ScoreController::CountMiss() {
@@ -85,7 +75,7 @@ void ScoreController::ResetAll() {
 }
 
 int ScoreController::GetLvlBonus() {
-    StagePlayView* controller = Play();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     const int bonus =
         controller ? Constants::Scores::LevelBonus(controller->LevelDifficulty(), controller->CurrentLvl(), controller->CurrentStage()) : 0;
     currentStageObject.LevelBonus = bonus;
@@ -95,7 +85,7 @@ int ScoreController::GetLvlBonus() {
 void ScoreController::SetBonuses() { Announce(Stage().AddStageBonuses(GetLvlBonus())); }
 
 void ScoreController::IncreaseMissCombo() {
-    StagePlayView* controller = Play();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     const bool ownSong = controller && controller->PlaysOwnSong();
     PlayerGameState* player = ownSong ? nullptr : PlayerGameState::Instance();
     if (player) player->AddAchievementsProgress(1, Achievement::Kind::MissCombo);

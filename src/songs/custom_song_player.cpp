@@ -6,24 +6,31 @@
 #include "src/core/game_manager.h"
 #include "src/songs/custom_song_scores.h"
 #include "src/songs/drum_stem_player.h"
-#include "src/songs/song_cache.h"
+#include "src/songs/library_scan.h"
 #include "src/songs/own_songs_chooser.h"
+#include "src/songs/song_scanner.h"
 #include "src/songs/songs_command.h"
 
 using engine::Log;
 
 void CustomSongPlayer::Begin(const engine::Options& options) {
-    songsFolder = SongsCommand::SongsFolder(options);
+    SetSongsFolder(SongsCommand::SongsFolder(options), options.Has("songs"));
     SetDataFolder(SongsCommand::DataFolder(options));
     OwnSongsChooser::AttachToLevelScenes();
 }
 
-void CustomSongPlayer::SetDataFolder(const std::filesystem::path& dataFolder) {
-    cacheFile = dataFolder.empty() ? std::filesystem::path() : SongCache::FileFor(dataFolder, songsFolder);
-    SongLibrary::SetGeneratedChartsFolder(dataFolder.empty() ? std::filesystem::path() : dataFolder / "charts");
+void CustomSongPlayer::SetDataFolder(const std::filesystem::path& folder) {
+    dataFolder = folder;
+    SongLibrary::SetGeneratedChartsFolder(folder.empty() ? std::filesystem::path() : folder / "charts");
 }
 
-SongLibrary CustomSongPlayer::ScanSongs() { return SongLibrary::Scan(songsFolder, cacheFile); }
+std::vector<LibraryRoot> CustomSongPlayer::Roots() {
+    return LibraryFolders::Roots(songsFolder, songsFolderNamed, LibraryFolders::Remembered(), dataFolder);
+}
+
+SongLibrary CustomSongPlayer::ScanSongs() { return SongScanner::ScanAll(Roots()); }
+
+void CustomSongPlayer::StartLibraryScan(bool again) { LibraryScan::Start(Roots(), again); }
 
 StemMix CustomSongPlayer::Clip(const PlayableSong& song) {
     if (auto kept = Kept(song.song.folder)) return *kept;
@@ -75,6 +82,7 @@ std::optional<PlayableSong> CustomSongPlayer::LoadByName(const std::string& name
     const CustomSong* found = PlayableSong::Find(library, name);
     if (!found) {
         error = Log::Cat("no song '", name, "' in ", songsFolder.string());
+        if (Roots().size() > 1) error += " or the folders added in the game";
         for (const SkippedSong& skipped : library.skipped) {
             if (skipped.folder.filename() == name) error += Log::Cat(" (skipped: ", skipped.reason, ")");
         }

@@ -11,6 +11,7 @@
 
 #include "engine/core/options.h"
 #include "src/chart/own_song.h"
+#include "src/songs/library_folders.h"
 #include "src/songs/playable_song.h"
 #include "src/songs/stem_mix.h"
 
@@ -21,15 +22,21 @@ class AudioClip;
 class CustomSongPlayer {
 public:
     // Remembers the songs folder (--songs, or the one in the data folder) and where derived files
-    // go (the library cache, automatic charts), and lets the level scenes' choosers list its songs.
+    // go (the library caches, automatic charts), and lets the level scenes' choosers list its songs.
     static void Begin(const engine::Options& options);
+    // The main songs folder; `named`: the player named it (--songs), so its absence is worth saying.
     static const std::filesystem::path& SongsFolder() { return songsFolder; }
-    static void SetSongsFolder(std::filesystem::path folder) { songsFolder = std::move(folder); }
-    // The library cache of the songs folder (empty: no cache).
-    static const std::filesystem::path& CacheFile() { return cacheFile; }
+    static void SetSongsFolder(std::filesystem::path folder, bool named = false) {
+        songsFolder = std::move(folder);
+        songsFolderNamed = named;
+    }
     static void SetDataFolder(const std::filesystem::path& dataFolder);
-    // The songs folder scanned the way the game does (through the cache).
+    // Every folder the library reads: the main one, then those the player added in the game.
+    static std::vector<LibraryRoot> Roots();
+    // Those folders scanned the way the game does (through the caches), on the calling thread.
     static SongLibrary ScanSongs();
+    // Starts the shared worker scan of those folders unless it runs or ran already (LibraryScan).
+    static void StartLibraryScan(bool again = false);
 
     // The song's audio (backing and drum stem); a null backing (and a logged error) when it
     // cannot be decoded.
@@ -52,7 +59,8 @@ public:
 
 private:
     static inline std::filesystem::path songsFolder;
-    static inline std::filesystem::path cacheFile;
+    static inline bool songsFolderNamed = false;
+    static inline std::filesystem::path dataFolder;
     static inline std::filesystem::path clipFolder;
     static inline StemMix clip;
 };

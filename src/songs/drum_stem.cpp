@@ -21,7 +21,7 @@ std::string Lower(std::string text) {
 
 bool DrumStem::IsStem(const fs::path& file) {
     const std::string ext = Lower(file.extension().string());
-    if (ext != ".ogg" && ext != ".mp3" && ext != ".flac" && ext != ".wav") return false;
+    if (ext != ".ogg" && ext != ".opus" && ext != ".mp3" && ext != ".flac" && ext != ".wav") return false;
     const std::string stem = Lower(file.stem().string());
     return stem == "drums" || stem.rfind("drums_", 0) == 0;
 }

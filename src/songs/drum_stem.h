@@ -1,6 +1,6 @@
 // DrumStem: a song folder may hold its drums on their own beside the mix, as drums.ogg or as
-// several drums_*.ogg parts. Charting those instead of the mix leaves out every other instrument;
-// the mix stays what is played.
+// several drums_*.ogg parts (or .opus, .mp3, .flac, .wav). Charting those instead of the mix
+// leaves out every other instrument; the mix stays what is played.
 #pragma once
 
 #include <filesystem>

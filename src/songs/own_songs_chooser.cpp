@@ -23,6 +23,7 @@
 #include "src/screens/choose_stage_pause_popup.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/drum_stem_player.h"
+#include "src/songs/library_scan.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -94,13 +95,42 @@ void OwnSongsChooser::Start() {
     }
     GameObject* part = gameObject()->Find("FullScreenPopup/FreePlayPart");
     if (!part) return;
-    library = CustomSongPlayer::ScanSongs();
-    for (const SkippedSong& skipped : library.skipped) {
-        Log::Warning(Log::Cat("song folder ", skipped.folder.string(), " skipped: ", skipped.reason));
+    freePlayPart = part;
+    // The library's own worker scan: a level opens at once, and the songs come in as it finds
+    // them (at once too, when the library has been read before in this run or has its cache).
+    CustomSongPlayer::StartLibraryScan();
+    TakeLibrary();
+}
+
+void OwnSongsChooser::TakeLibrary() {
+    seenChanges = LibraryScan::Poll();
+    const std::filesystem::path chosenFolder =
+        chosen >= 0 && chosen < static_cast<int>(library.songs.size()) ? library.songs[static_cast<size_t>(chosen)].folder
+                                                                       : std::filesystem::path();
+    library = LibraryScan::Library();
+    // A song that could not be played after all stays listed with why, however often the list comes in.
+    for (const auto& refusal : refused) {
+        const auto song = std::find_if(library.songs.begin(), library.songs.end(),
+                                       [&](const CustomSong& s) { return s.folder == refusal.first; });
+        if (song == library.songs.end()) continue;
+        library.songs.erase(song);
+        library.skipped.push_back({refusal.first, refusal.second});
+    }
+    library.Sort();
+    chosen = -1;
+    for (size_t k = 0; k < library.songs.size(); ++k) {
+        if (!chosenFolder.empty() && library.songs[k].folder == chosenFolder) chosen = static_cast<int>(k);
+    }
+    if (!LibraryScan::Scanning() && !skippedLogged) {
+        skippedLogged = true;
+        for (const SkippedSong& skipped : library.skipped) {
+            Log::Warning(Log::Cat("song folder ", skipped.folder.string(), " skipped: ", skipped.reason));
+        }
     }
     // With nothing to show the chooser stays exactly as the level built it.
-    if (library.songs.empty() && library.skipped.empty()) return;
-    Build(part);
+    if (library.songs.empty() && library.skipped.empty() && !freePlay) return;
+    if (!freePlay) Build(freePlayPart.Get());
+    page = std::min(page, PageCount() - 1);
     Paint();
 }
 
@@ -252,6 +282,7 @@ void OwnSongsChooser::Choose(int song) {
 void OwnSongsChooser::Refuse(int song, const std::string& why) {
     const std::filesystem::path folder = library.songs[static_cast<size_t>(song)].folder;
     Log::Warning(Log::Cat("song ", folder.string(), ": ", why));
+    refused[folder] = why;
     // From now on its row says why, as a folder skipped by the scan does, instead of doing nothing.
     library.songs.erase(library.songs.begin() + song);
     library.skipped.push_back({folder, why});
@@ -280,6 +311,7 @@ void OwnSongsChooser::FinishLoading() {
 }
 
 void OwnSongsChooser::Update() {
+    if (freePlayPart && LibraryScan::Poll() != seenChanges) TakeLibrary();
     if (loading.valid() && loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishLoading();
 }
 

@@ -1,11 +1,12 @@
 // OwnSongsChooser: the player's songs in a level scene's stage chooser and pause popup.
 //
-// In free play it adds to the song chooser ("FreePlayPart") the songs of the songs folder, after
+// In free play it adds to the song chooser ("FreePlayPart") the songs of the library, after
 // the game's five: a "MORE SONGS" button turns the song column's page, five songs a page, each
 // with its title and artist; a NORMAL / HARD toggle; and a line naming the folders that were
 // skipped and why. Choosing a song plays its preview; PLAY then opens the level scene again in
 // career mode with the song handed to the chart player, so its five stages are chosen and played
-// as the level's are. With no songs and nothing skipped it adds nothing at all.
+// as the level's are. With no songs and nothing skipped it adds nothing at all. The songs come from
+// the library's shared worker scan, so opening a level reads no song folder on the game thread.
 //
 // While a song of the player's is played, the stage chooser's level caption names it.
 //
@@ -14,7 +15,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +71,8 @@ protected:
 
 private:
     void Build(engine::GameObject* freePlayPart);
+    // The shared library's songs, with the ones refused here kept refused.
+    void TakeLibrary();
     void NameSongInStageChooser();
     void Paint();
     // A song that cannot be loaded or played after all: listed as skipped, with `why`.
@@ -80,7 +85,11 @@ private:
 
     static void OnSceneLoaded(engine::Scene& scene);
 
-    engine::Ref<engine::GameObject> freePlay;
+    engine::Ref<engine::GameObject> freePlayPart;  // the song chooser, once it is known
+    engine::Ref<engine::GameObject> freePlay;      // the same, once the player's songs are built into it
+    std::uint64_t seenChanges = 0;
+    bool skippedLogged = false;
+    std::map<std::filesystem::path, std::string> refused;
     std::vector<engine::Ref<UIStateButton>> rows;
     engine::Ref<UIButtonClick> moreButton;
     engine::Ref<UIButtonClick> difficultyButton;

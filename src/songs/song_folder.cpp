@@ -78,7 +78,8 @@ void SongFolder::Walk(const fs::path& root, int maxDepth, const std::function<bo
         const SongFolder listing = List(folder);
         // A folder with nothing of a song in it and no folders below is still shown, so the player
         // learns why it is not played.
-        if (depth > 0 && (listing.HoldsSong() || listing.subfolders.empty())) return found(listing);
+        // The songs folder itself may be one song's folder (a player may add just that one).
+        if (depth == 0 ? listing.HoldsSong() : listing.HoldsSong() || listing.subfolders.empty()) return found(listing);
         if (depth >= maxDepth) return true;
         for (const std::string& sub : listing.subfolders) {
             if (!sub.empty() && sub.front() == '.') continue;  // hidden folders are not the player's songs

@@ -34,7 +34,8 @@ public:
 
     // Calls `found` for every song folder below `root` (not below a song folder), in name order,
     // down to `maxDepth` levels; stops early when `found` returns false. A folder with no folders
-    // inside counts as a song folder even when it holds nothing of one.
+    // inside counts as a song folder even when it holds nothing of one. A `root` that holds a
+    // song is that one song folder.
     static void Walk(const std::filesystem::path& root, int maxDepth, const std::function<bool(const SongFolder&)>& found);
 };
 

@@ -1,12 +1,14 @@
 #include "src/songs/songs_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/resources/preferences.h"
-#include "src/songs/song_cache.h"
+#include "src/songs/library_folders.h"
 #include "src/songs/song_importer.h"
 #include "src/songs/song_info.h"
+#include "src/songs/song_scanner.h"
 
 void SongsCommand::DefineOptions(engine::Options& options) {
     options.Define("songs", true, "DIR", "the folder of your own songs (default: songs in the data folder)");
@@ -32,13 +34,17 @@ std::filesystem::path SongsCommand::SongsFolder(const engine::Options& options) 
 }
 
 int SongsCommand::ListSongs(const engine::Options& options) {
-    const std::filesystem::path folder = SongsFolder(options);
+    const std::filesystem::path data = DataFolder(options);
+    const std::vector<LibraryRoot> roots =
+        LibraryFolders::Roots(SongsFolder(options), options.Has("songs"), LibraryFolders::RememberedIn(data), data);
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        std::fprintf(stderr, "list-songs: there is no songs folder at %s\n", folder.c_str());
+    const bool any = std::any_of(roots.begin(), roots.end(),
+                                 [&](const LibraryRoot& root) { return std::filesystem::is_directory(root.path, ec); });
+    if (!any) {
+        std::fprintf(stderr, "list-songs: there is no songs folder at %s\n", roots.front().path.c_str());
         return 1;
     }
-    const SongLibrary library = SongLibrary::Scan(folder, SongCache::FileFor(DataFolder(options), folder));
+    const SongLibrary library = SongScanner::ScanAll(roots);
     for (const std::string& line : ListLines(library)) std::printf("%s\n", line.c_str());
     for (const SkippedSong& skipped : library.skipped) {
         std::fprintf(stderr, "skipped %s: %s\n", skipped.folder.c_str(), skipped.reason.c_str());

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
@@ -20,9 +17,12 @@
 #include "src/core/game_manager.h"
 #include "src/input/ui_button_click.h"
 #include "src/screens/ui_builders.h"
+#include "src/songs/album_art.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/custom_song_scores.h"
-#include "src/songs/song_scanner.h"
+#include "src/songs/library_scan.h"
+#include "src/songs/path_label.h"
+#include "src/songs/song_folders_panel.h"
 #include "src/songs/stem_mix.h"
 
 using engine::GameObject;
@@ -33,7 +33,6 @@ using UB = UIBuilders;
 namespace {
 
 constexpr engine::Color GREY{0.55f, 0.55f, 0.6f, 1.0f};
-constexpr std::uintmax_t MAX_ART_BYTES = 8u * 1024u * 1024u;
 constexpr float ART_SIZE = 4.2f;
 constexpr float ROW_LEFT = -8.0f;
 constexpr glm::vec2 ROW_SIZE{10.6f, 0.85f};
@@ -67,12 +66,14 @@ std::map<std::string, long long> ReadPlayed() {
 
 }  // namespace
 
-SongsPage::SongsPage() = default;
+SongsPage::SongsPage() : library(LibraryScan::Library()) {}
 SongsPage::~SongsPage() = default;
 
 void SongsPage::Start() {
-    GameObject* page = gameObject();
-    UB::Label("Title", page, {0.0f, 4.4f, 0.0f}, {"YOUR SONGS", "songs.your_songs"}, 0.5f, UB::YELLOW);
+    GameObject* screen = gameObject();
+    UB::Label("Title", screen, {0.0f, 4.4f, 0.0f}, {"YOUR SONGS", "songs.your_songs"}, 0.5f, UB::YELLOW);
+    // The song list, covered by the folders panel while that is open.
+    GameObject* page = GameObject::Create("List", screen);
     searchLabel = UB::Label("Search", page, {-8.0f, 3.65f, 0.0f}, "", 0.3f, UB::CYAN, engine::TextAnchor::MiddleLeft);
     statusLabel = UB::Label("Status", page, {-8.0f, -4.45f, 0.0f}, "", 0.24f, GREY, engine::TextAnchor::MiddleLeft);
     // Each row is a button too: a tap chooses its song, a tap on the chosen one plays it.
@@ -89,28 +90,30 @@ void SongsPage::Start() {
     }
     backButton = UB::ActionButton("SongsBackButton", page, {6.6f, -4.4f, 0.0f}, GUIModel::GuiActions::None,
                                   {"BACK", "common.back"}, true, {2.2f, 0.7f});
+    foldersButton = UB::ActionButton("SongsFoldersButton", page, {3.9f, -4.4f, 0.0f}, GUIModel::GuiActions::None,
+                                     "FOLDERS", false, {2.6f, 0.7f});
     engine::World::EndBatch();
+    folders = GameObject::Create("Folders", screen)->AddComponent<SongFoldersPanel>();
+    folders->Build(page);
     GameObject* picture = GameObject::Create("AlbumArt", page);
     picture->transform.localPosition = {5.6f, 0.6f, 0.0f};
     art = picture->AddComponent<engine::SpriteRenderer>();
     // The page is a screen of its own; its keys are its own too (typing, Tab, the arrows), so
     // the menus' keyboard focus leaves it alone.
-    layer.Open(page, engine::LayerKind::Screen);
+    layer.Open(screen, engine::LayerKind::Screen);
     layer.navigable = false;
     played = ReadPlayed();
     for (const CustomSongScores::Entry& entry : CustomSongScores::Load()) {
         int& score = best[entry.song];
         score = std::max(score, entry.score);
     }
-    scanner = std::make_unique<SongScanner>(CustomSongPlayer::SongsFolder(), CustomSongPlayer::CacheFile());
-    scanner->Start();
+    // Looked at again on every visit, for songs copied in meanwhile; the scan goes on when the
+    // screen is left, for the levels' chooser.
+    CustomSongPlayer::StartLibraryScan(true);
     Refresh();
 }
 
-void SongsPage::OnDestroy() {
-    layer.Close();
-    scanner.reset();
-}
+void SongsPage::OnDestroy() { layer.Close(); }
 
 void SongsPage::OnEnable() {
     clicks = UIBaseButton::ButtonClicked.Subscribe(
@@ -123,6 +126,10 @@ void SongsPage::OnButtonClicked(UIBaseButton* sender) {
     if (!sender) return;
     if (sender == backButton) {
         if (GameManager* manager = GameManager::Instance()) manager->LoadMainMenu();
+        return;
+    }
+    if (sender == foldersButton) {
+        folders->Open();
         return;
     }
     for (size_t k = 0; k < rowButtons.size(); ++k) {
@@ -141,11 +148,10 @@ void SongsPage::OnButtonClicked(UIBaseButton* sender) {
 }
 
 void SongsPage::Update() {
-    // While a long scan hands songs over every frame, the list is redrawn a few times a second.
-    if (scanner && scanner->Poll(library)) pendingRefresh = true;
-    const double now = engine::Time::realtimeSinceStartup;
-    if (pendingRefresh && (now - lastRefresh >= REFRESH_SECONDS || (scanner && scanner->Done()))) Refresh();
-    HandleKeys();
+    // The shared list changes a few times a second while a scan hands songs over; the rows are
+    // rebuilt in the frame it changes, so they never point at songs that moved.
+    if (LibraryScan::Poll() != seenChanges) Refresh();
+    if (!folders->IsOpen()) HandleKeys();
     TakeArt();
     FinishPlaying();
     if (statusLabel && loading.valid()) {
@@ -153,10 +159,10 @@ void SongsPage::Update() {
     } else if (statusLabel && !failure.empty()) {
         statusLabel->text = failure;
     } else if (statusLabel) {
-        const bool scanning = scanner && !scanner->Done();
+        const bool scanning = LibraryScan::Scanning();
         statusLabel->text = Log::Cat(library.songs.size(), library.songs.size() == 1 ? " song" : " songs", library.skipped.empty() ? "" : Log::Cat(", ", library.skipped.size(), library.skipped.size() == 1 ? " folder" : " folders", " skipped"),
-                                     scanning ? Log::Cat("  -  scanning (", scanner->Visited(), " folders)") : "",
-                                     "   TAB order: ", SongList::OrderName(order), "   ENTER play   ESC back");
+                                     scanning ? Log::Cat("  -  scanning (", LibraryScan::Visited(), " folders)") : "",
+                                     "   TAB order: ", SongList::OrderName(order), "   ENTER play   F2 folders");
     }
 }
 
@@ -174,6 +180,7 @@ void SongsPage::HandleKeys() {
     if (Input::GetKeyDown(Key::Up)) Move(-1);
     if (Input::GetKeyDown(Key::Down)) Move(1);
     if (Input::GetKeyDown(Key::Return)) PlaySelected();
+    if (Input::GetKeyDown(Key::F2)) folders->Open();
     if (layer.BackPressed()) {
         if (!search.empty()) {
             search.clear();
@@ -188,6 +195,7 @@ void SongsPage::Type(char c) {
     if (search.size() >= 40) return;
     search.push_back(c);
     selected = 0;
+    chosenFolder.clear();  // the best match comes first
     Refresh();
 }
 
@@ -211,16 +219,13 @@ void SongsPage::NextOrder() {
 }
 
 void SongsPage::Refresh() {
-    pendingRefresh = false;
-    lastRefresh = engine::Time::realtimeSinceStartup;
-    // The chosen song stays chosen when the list around it changes.
-    const std::string chosen = selected < static_cast<int>(shown.size()) && shown[static_cast<size_t>(selected)] < library.songs.size()
-                                   ? library.songs[shown[static_cast<size_t>(selected)]].folder.string()
-                                   : std::string();
+    seenChanges = LibraryScan::Poll();
+    // The chosen song stays chosen when the list around it changes (by its folder: the shared list
+    // may have moved it to another place).
     shown = SongList::Matching(library, search, order, played);
     selected = 0;
     for (size_t k = 0; k < shown.size(); ++k) {
-        if (library.songs[shown[k]].folder.string() == chosen) selected = static_cast<int>(k);
+        if (library.songs[shown[k]].folder == chosenFolder) selected = static_cast<int>(k);
     }
     Paint();
 }
@@ -241,6 +246,11 @@ std::string SongsPage::Details(const CustomSong& song) const {
 }
 
 void SongsPage::Paint() {
+    // Rows are drawn only from a list made since the library last changed.
+    if (LibraryScan::Poll() != seenChanges) {
+        Refresh();
+        return;
+    }
     if (searchLabel) searchLabel->text = Log::Cat("SEARCH: ", search, "_");
     // Playable songs first, the skipped folders after them.
     const int total = static_cast<int>(shown.size() + library.skipped.size());
@@ -261,12 +271,20 @@ void SongsPage::Paint() {
             title->color = entry == selected ? UB::YELLOW : UB::TEXT;
             line->SetFitted("  " + Details(song), ROW_SIZE.x);
             line->color = UB::CYAN;
-            if (entry == selected) ShowArt(&song);
+            if (entry == selected) {
+                ShowArt(&song);
+                chosenFolder = song.folder;
+            }
         } else {
             const SkippedSong& skipped = library.skipped[static_cast<size_t>(entry) - shown.size()];
-            title->SetFitted("  " + skipped.folder.filename().string(), ROW_SIZE.x);
+            // A whole library folder that cannot be read is named by its path, not as a song.
+            const auto& roots = LibraryScan::Roots();
+            const bool root = std::any_of(roots.begin(), roots.end(),
+                                          [&](const LibraryRoot& r) { return r.path == skipped.folder; });
+            if (root) PathLabel::Fit(title, "  ", skipped.folder, ROW_SIZE.x);
+            else title->SetFitted("  " + skipped.folder.filename().string(), ROW_SIZE.x);
             title->color = GREY;
-            line->SetFitted("  cannot be played: " + skipped.reason, ROW_SIZE.x);
+            line->SetFitted((root ? "  library folder: " : "  cannot be played: ") + skipped.reason, ROW_SIZE.x);
             line->color = GREY;
         }
     }
@@ -278,13 +296,7 @@ void SongsPage::ShowArt(const CustomSong* song) {
     artFile = file;
     if (art) art->sprite = nullptr;
     if (file.empty()) return;
-    artLoading = std::async(std::launch::async, [file]() -> std::optional<engine::Image> {
-        std::error_code ec;
-        if (std::filesystem::file_size(file, ec) > MAX_ART_BYTES || ec) return std::nullopt;
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return engine::Image::DecodePng(bytes, file.c_str());
-    });
+    artLoading = std::async(std::launch::async, [file] { return AlbumArt::Read(file); });
 }
 
 void SongsPage::TakeArt() {
@@ -297,6 +309,7 @@ void SongsPage::TakeArt() {
 }
 
 void SongsPage::PlaySelected() {
+    if (LibraryScan::Poll() != seenChanges) Refresh();
     if (loading.valid() || selected >= static_cast<int>(shown.size())) return;
     const CustomSong song = library.songs[shown[static_cast<size_t>(selected)]];
     loadingTitle = song.info.title;

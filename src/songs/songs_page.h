@@ -3,13 +3,16 @@
 // charter's rating and the best result), folders that cannot be played in grey with their reason,
 // shows the chosen song's album picture, and plays its stages. Keys only, handled here: letters, digits and space type the
 // search; Backspace takes a letter back; Tab changes the order (title, artist, length, recently
-// played); Up and Down choose; Enter plays; Escape clears the search, then goes back to the menu.
+// played); Up and Down choose; Enter plays; Escape clears the search, then goes back to the menu;
+// F2 (or FOLDERS) opens the list of song folders, where folders are added and removed.
 // A tap on a row chooses its song and a second tap plays it; BACK goes back to the menu.
+// The songs come from the library's shared worker scan (LibraryScan), looked at again each time
+// the screen opens.
 #pragma once
 
+#include <cstdint>
 #include <future>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@ namespace engine {
 class SpriteRenderer;
 class Text;
 }
-class SongScanner;
+class SongFoldersPanel;
 class UIBaseButton;
 class UIButtonClick;
 struct EventArgs;
@@ -37,12 +40,11 @@ class SongsPage : public engine::Component {
 public:
     static constexpr int ROWS = 8;
     static constexpr const char* PLAYED_KEY = "SongsLastPlayed";
-    static constexpr double REFRESH_SECONDS = 0.25;
 
     SongsPage();
     ~SongsPage() override;
 
-    SongLibrary library;
+    const SongLibrary& library;
     std::string search;
     SongOrder order = SongOrder::Title;
     int selected = 0;             // index into shown
@@ -57,6 +59,7 @@ public:
     // cannot be played says why in the status line.
     void PlaySelected();
     bool Loading() const { return loading.valid(); }
+    SongFoldersPanel* Folders() const { return folders; }
 
 protected:
     void Start() override;
@@ -77,9 +80,10 @@ private:
     void FinishPlaying();
     void Played(const std::string& id);
 
-    std::unique_ptr<SongScanner> scanner;
-    bool pendingRefresh = false;
-    double lastRefresh = -1.0;
+    std::uint64_t seenChanges = 0;
+    std::filesystem::path chosenFolder;  // the chosen song's, to keep it chosen as the list changes
+    SongFoldersPanel* folders = nullptr;
+    UIButtonClick* foldersButton = nullptr;
     std::map<std::string, long long> played;
     std::map<std::string, int> best;  // best stage score by song folder name
     std::vector<engine::Text*> titles, lines;

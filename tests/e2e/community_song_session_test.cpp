@@ -14,6 +14,7 @@
 #include "src/scoring/score_controller.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/drum_stem_player.h"
+#include "src/songs/library_scan.h"
 #include "src/songs/songs_page.h"
 #include "src/songs/songs_scene.h"
 #include "tests/src/stages/garage_fixture.h"
@@ -51,6 +52,7 @@ protected:
     }
     void TearDown() override {
         CustomSongPlayer::Forget();
+        LibraryScan::Stop();
         CustomSongPlayer::SetDataFolder({});
         GarageTest::TearDown();
     }
@@ -105,7 +107,7 @@ TEST_F(CommunitySongSessionTest, TheLibraryScreenFindsASongAsItIsTypedAndEnterPl
     }
     for (const SkippedSong& skipped : page->library.skipped) ADD_FAILURE() << skipped.folder << ": " << skipped.reason;
     EXPECT_EQ(page->shown.size(), 2u);
-    Tap("SongsPage/Row1");
+    Tap("SongsPage/List/Row1");
     EXPECT_EQ(page->selected, 1) << "a tap on a row chooses its song";
 
     for (engine::Key key : {engine::Key::S, engine::Key::T, engine::Key::E, engine::Key::M}) Press(key);

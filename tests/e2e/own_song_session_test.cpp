@@ -27,6 +27,7 @@
 #include "src/scoring/score_controller.h"
 #include "src/songs/custom_song_player.h"
 #include "src/songs/custom_song_scores.h"
+#include "src/songs/library_scan.h"
 #include "src/songs/own_songs_chooser.h"
 #include "src/songs/song_importer.h"
 #include "tests/src/stages/garage_fixture.h"
@@ -79,6 +80,7 @@ protected:
     }
     void TearDown() override {
         CustomSongPlayer::Forget();
+        LibraryScan::Stop();
         GarageTest::TearDown();
     }
 
@@ -193,6 +195,17 @@ protected:
     }
     void Screenshot(const std::string& name) { screenshots.Take(driver, name); }
     OwnSongsChooser* songs() { return Find<OwnSongsChooser>(); }
+    // The level opens at once and the library's worker scan hands the songs over in real time.
+    void OpenWithSongs() {
+        OpenGarage(GameModes::FreePlay);
+        ASSERT_TRUE(driver.RunUntil(
+            [] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return LibraryScan::Started() && !LibraryScan::Scanning();
+            },
+            60 * 20));
+        driver.Step();
+    }
 
     SessionScreenshots screenshots;
 };
@@ -200,7 +213,7 @@ protected:
 }  // namespace
 
 TEST_F(OwnSongChooserTest, TheSongsFollowTheGamesFiveWithTheSkippedFoldersAndTheirReasons) {
-    OpenGarage(GameModes::FreePlay);
+    OpenWithSongs();
     ASSERT_NE(songs(), nullptr);
     EXPECT_TRUE(Shown(std::string(SONGS) + "/Lvl1Song"));
     EXPECT_FALSE(Shown(std::string(SONGS) + "/OwnSongs/OwnSong1"));
@@ -222,7 +235,7 @@ TEST_F(OwnSongChooserTest, TheSongsFollowTheGamesFiveWithTheSkippedFoldersAndThe
 }
 
 TEST_F(OwnSongChooserTest, ChoosingASongPlaysItsPreviewAndPlayOpensItsStagesAtTheChosenDifficulty) {
-    OpenGarage(GameModes::FreePlay);
+    OpenWithSongs();
     Tap(std::string(SONGS) + "/UIMoreSongsButton");
     Tap(std::string(SONGS) + "/OwnSongs/OwnSong2");
     EXPECT_EQ(songs()->chosen, -1) << "a skipped folder cannot be chosen";

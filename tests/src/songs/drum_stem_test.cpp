@@ -9,6 +9,8 @@
 #include "src/songs/song_importer.h"
 #include "src/songs/song_info.h"
 #include "src/songs/song_library.h"
+#include "src/songs/stem_mix.h"
+#include "engine/audio/audio_clip.h"
 #include "tests/support/drum_song_maker.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ TEST(DrumStemTest, StemNames) {
     struct Case {
         const char* name;
         bool stem;
-    } cases[] = {{"drums.ogg", true}, {"Drums_1.OGG", true}, {"drums_kick.flac", true}, {"drums.mid", false},
+    } cases[] = {{"drums.ogg", true}, {"Drums_1.OGG", true}, {"drums.opus", true}, {"drums_2.Opus", true}, {"drums_kick.flac", true}, {"drums.mid", false},
                  {"mydrums.ogg", false}, {"drumsolo.ogg", false}, {"song.ogg", false}};
     for (const Case& c : cases) EXPECT_EQ(DrumStem::IsStem(c.name), c.stem) << c.name;
 }
@@ -72,4 +74,41 @@ TEST(DrumStemTest, TheDrumStemIsChartedAndTheMixIsTheSong) {
     EXPECT_EQ(SongInfo::Read(result.folder, warning).title, "Night Drive");
     EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("drum stem") != std::string::npos; }), lines.end());
     fs::remove_all(root);
+}
+
+// Opus drum stems beside an OGG mix: recognised as the drums by the library, decoded for the
+// charter and given to the stem player, as OGG ones are.
+TEST(DrumStemTest, OpusDrumStemsAreChartedAndPlayedAsTheDrums) {
+    const fs::path folder = fs::temp_directory_path() / ("drumfall-opus-stem-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::vector<float> tone(48000 * 3);
+    for (std::size_t k = 0; k < tone.size(); ++k) tone[k] = 0.2f * static_cast<float>(std::sin(k * 0.05));
+    WriteMonoOgg(folder / "song.ogg", tone, 48000);
+    for (const char* name : {"drums.opus", "Drums_2.OPUS"}) {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_OPUS;
+        SNDFILE* out = sf_open((folder / name).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+        for (std::size_t at = 0; at < tone.size(); at += 4800) sf_write_float(out, tone.data() + at, 4800);
+        sf_close(out);
+    }
+    const SongLibrary::Examined examined = SongLibrary::Examine(folder);
+    ASSERT_TRUE(examined.song) << examined.reason;
+    EXPECT_EQ(examined.song->audioFile, "song.ogg");
+    EXPECT_EQ(examined.song->DrumStems(), (std::vector<std::string>{"Drums_2.OPUS", "drums.opus"}));
+    EXPECT_EQ(examined.song->BackingStems(), std::vector<std::string>{"song.ogg"});
+    std::string warning;
+    const std::optional<MonoAudio> charted = DrumStem::Mix(DrumStem::Find(folder), 64u << 20, warning);
+    ASSERT_TRUE(charted) << warning;
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(charted->sampleRate, 48000);
+    EXPECT_NEAR(static_cast<double>(charted->samples.size()), 48000.0 * 3, 48000 * 0.1);
+    const StemMix mix = StemMix::Load(*examined.song);
+    ASSERT_NE(mix.backing, nullptr);
+    ASSERT_NE(mix.drums, nullptr) << "the stem player has the drums to dip on a miss";
+    EXPECT_NEAR(mix.drums->length(), 3.0, 0.1);
+    fs::remove_all(folder);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "src/songs/library_folders.h"
 #include "src/songs/song_list.h"
 #include "tests/support/community_song.h"
 #include "tests/support/ogg_file.h"
@@ -91,6 +92,53 @@ TEST_F(SongScannerTest, UnchangedFoldersComeFromTheCacheChangesReplaceAndRemoval
     EXPECT_EQ(fresh.skipped[0].folder.filename(), "Alpha");
     std::ofstream(cache) << "garbage\n\t\t\n";
     EXPECT_EQ(Titles(ScanToTheEnd()), (std::vector<std::string>{"Beta Two", "Delta"}));
+}
+
+// Library folders: the main one, one inside it, one that is a song's own folder, and one that is
+// not there: each song is listed once; the missing folder is one skipped entry with its reason
+// and its cache is kept for when it comes back.
+TEST_F(SongScannerTest, SeveralFoldersListEachSongOnceAndAMissingOneSaysWhy) {
+    const fs::path other = root / "other";
+    fs::create_directories(other);
+    fs::rename(root / "songs" / "Gamma", other / "Gamma");
+    const fs::path gone = root / "unplugged";
+    const fs::path goneCache = SongCache::FileFor(root / "data", gone);
+    fs::create_directories(goneCache.parent_path());
+    std::ofstream(goneCache) << "kept for later\n";
+    auto scan = [&] {
+        return SongScanner::ScanAll(
+            LibraryFolders::Roots(root / "songs", false, {other / "Gamma", root / "songs" / "Beta", gone}, root / "data"));
+    };
+    const SongLibrary library = scan();
+    EXPECT_EQ(Titles(library), (std::vector<std::string>{"Alpha", "Beta", "Gamma"})) << "Beta once";
+    ASSERT_EQ(library.skipped.size(), 1u);
+    EXPECT_EQ(library.skipped[0].folder, gone);
+    EXPECT_NE(library.skipped[0].reason.find("not there"), std::string::npos);
+    std::ifstream kept(goneCache);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept for later\n");
+    EXPECT_EQ(Titles(scan()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"})) << "and again from the caches";
+    // The main folder given by default is simply absent until something is imported.
+    const SongLibrary none = SongScanner::ScanAll(LibraryFolders::Roots(root / "nowhere", false, {}, {}));
+    EXPECT_TRUE(none.songs.empty() && none.skipped.empty());
+}
+
+// A scan of the same folders over the list already shown keeps its songs listed throughout, and
+// at its end takes out what it no longer found.
+TEST_F(SongScannerTest, ALookAgainUpdatesTheListInPlace) {
+    SongLibrary library = ScanToTheEnd();
+    ASSERT_EQ(library.songs.size(), 3u);
+    fs::remove_all(root / "songs" / "Beta");
+    fs::remove(cache);  // nothing tells it Beta was there but the list itself
+    SongScanner scanner(root / "songs", cache);
+    scanner.Adopt(library);
+    scanner.Start();
+    while (!scanner.Done()) {
+        scanner.Poll(library);
+        EXPECT_GE(library.songs.size(), 2u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    scanner.Poll(library);
+    EXPECT_EQ(Titles(library), (std::vector<std::string>{"Alpha", "Gamma"}));
 }
 
 TEST(SongListTest, SearchMatchesEveryWordAndTheOrdersSort) {
