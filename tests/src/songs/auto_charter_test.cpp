@@ -208,6 +208,15 @@ TEST(AutoCharterTest, ATempoChangeKeepsTheBarsOnTheSong) {
     }
 }
 
+// The shuffle's kick is as loud on three as on one and it has no crash: the bars start where its
+// chords and bass change, on one.
+TEST(AutoCharterTest, AKickOnOneAndThreeStillStartsTheBarsOnOne) {
+    using namespace drumsongs;
+    const RenderedSong& song = Rendered("shuffle");
+    const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+    EXPECT_GE(ScoreGrid(result.beats, result.chart.bars, song).barsOnBars, 0.9);
+}
+
 // Snare wires sound a little like a hi-hat: a march with snares and no cymbals keeps its snares
 // and gets no hats.
 TEST(AutoCharterTest, SnareWiresAreNotChartedAsHats) {
