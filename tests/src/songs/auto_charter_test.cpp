@@ -227,6 +227,18 @@ TEST(AutoCharterTest, SnareWiresAreNotChartedAsHats) {
     EXPECT_GE(MatchDrum(result.chart, song, SNARE).F(), 0.6);
 }
 
+// The one-drop's soft swung hats, with a low note under them, look much like a snare in the bands,
+// but they have no wires to buzz on after the stroke: they are not charted as snares.
+TEST(AutoCharterTest, SoftHatsWithoutWiresAreNoSnares) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = OneDrop(12, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    SongChart heard;
+    heard.hits = AutoCharter::Chart(song.audio).heard;
+    EXPECT_GE(MatchDrum(heard, song, SNARE).Precision(), 0.8);
+}
+
 // Rendered with the other soundfont, the march's chords and rolls give so many tonal onsets that
 // its plainly noisy hits are a small share of them; it still has a drum part.
 TEST(AutoCharterTest, AMarchAmongManyChordOnsetsIsStillCharted) {
