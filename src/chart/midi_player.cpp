@@ -21,8 +21,8 @@
 #include "src/chart/object_pooler.h"
 #include "src/core/constants.h"
 #include "src/core/events_log.h"
-#include "src/core/game_controller.h"
-#include "src/core/game_manager.h"
+#include "src/core/application_state_view.h"
+#include "src/persistence/settings.h"
 #include "src/chart/note_kit.h"
 #include "src/persistence/player_game_state.h"
 
@@ -43,7 +43,7 @@ void MidiPlayer::InitLevels() {
         InitOwnSong();
         return;
     }
-    GameController* controller = GameController::Instance();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     const int level = controller->CurrentLvl();
     strings = GetInitStrings(Constants::SongNames::OfLevel(level), level);
     Init(strings[0], strings[1], strings[2]);
@@ -91,7 +91,7 @@ void MidiPlayer::InitOwnSong() {
         _source->volume = AudioVolume();
         RouteToMusicGroup();
     }
-    const bool hard = IsHard(GameController::CurrentDifficulty());
+    const bool hard = IsHard(ApplicationStateView::LiveDifficulty());
     LoadChart(ownSong->charts[hard ? 1 : 0], ownSong->name);
     initNotesQueue();
 }
@@ -109,7 +109,7 @@ bool MidiPlayer::LoadChart(std::span<const uint8_t> bytes, std::string_view name
 }
 
 std::array<std::string, 3> MidiPlayer::GetInitStrings(std::string_view lvlname, int lvl) const {
-    return ChartBuilder::ResourceNames(lvlname, lvl, GameController::CurrentDifficulty());
+    return ChartBuilder::ResourceNames(lvlname, lvl, ApplicationStateView::LiveDifficulty());
 }
 
 std::string MidiPlayer::GetInitString(std::string_view lvlname, int lvl) {
@@ -164,7 +164,7 @@ bool MidiPlayer::HasNotesForStage(int stage) const {
 bool MidiPlayer::IsPlaying() const { return _source && _source->isPlaying(); }
 
 float MidiPlayer::AudioVolume() const {
-    return GameManager::Instance()->settings.GetFloatValue(SettingsValuesNames::AudioVolume);
+    return ApplicationStateView::Instance()->SettingsRecord().GetFloatValue(SettingsValuesNames::AudioVolume);
 }
 
 NotesController* MidiPlayer::Notes() {
@@ -197,7 +197,7 @@ void MidiPlayer::StartStage() {
 }
 
 float MidiPlayer::GetSourceTime() const {
-    GameController* controller = GameController::Instance();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     const auto* markers =
         ownSong ? &ownSong->markers : Constants::LevelsParameters::MarkersOfLevel(controller->CurrentLvl());
     const int entry = controller->CurrentStage() - 2;
@@ -206,7 +206,7 @@ float MidiPlayer::GetSourceTime() const {
 }
 
 engine::Routine MidiPlayer::PlayRoutine(bool fromLoad, int loadIndex) {
-    GameController* controller = GameController::Instance();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     const int stage = controller->CurrentStage();
     const int entryCount = static_cast<int>(drumList.size());
     if (stageMarkers.size() < 2 || entryCount == 0) {
@@ -269,7 +269,7 @@ void MidiPlayer::PlayRoutineFrame(int drumMaxIndex) {
     if (!notes) return;
     const std::span<const LeftPlay> left = notes->UpdateNotes(tmpTime, tmpVisualTime);
     // May end the stage, which stops this routine: nothing of this frame may follow it.
-    if (!left.empty()) GameController::Instance()->NotesLeftPlay(left);
+    if (!left.empty()) ApplicationStateView::CurrentPlay()->NotesLeftPlay(left);
 }
 
 void MidiPlayer::Pause() {
@@ -320,7 +320,7 @@ void MidiPlayer::GameOver() {
 void MidiPlayer::FinishTrack() { StartRoutine(FinishTrackRoutine()); }
 
 engine::Routine MidiPlayer::FinishTrackRoutine() {
-    GameController* controller = GameController::Instance();
+    StagePlayView* controller = ApplicationStateView::CurrentPlay();
     controller->UnlockNextStage();
     AddPlayedSecondsToHours();
     StartRoutine(FadeOut());

@@ -102,12 +102,12 @@ public:
     void GameOver() override;
     // The notes that left play in one update of the notes controller: a miss among them that
     // reached the misses limit loses the stage, decided here once the update has finished.
-    void NotesLeftPlay(std::span<const LeftPlay> left);
+    void NotesLeftPlay(std::span<const LeftPlay> left) override;
     void FinishTrack() override;
-    void UnlockNextStage();
-    void EndGame();
+    void UnlockNextStage() override;
+    void EndGame() override;
     void ShowEndGamePopup();
-    void DisableGUI(bool disabled);
+    void DisableGUI(bool disabled) override;
     void PlayBooSound();
     void PlayButtonSound();
     // What the player reads when a stage has no notes to play.
