@@ -346,8 +346,12 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
     SplitToms(heard, v, s);
+    // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
+    // likely the stroke's own air as a hat of its own.
+    std::vector<bool> struck(m);
     for (std::size_t j = 0; j < m; ++j) {
-        if (heard[j].level[SNARE] > 0 && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
+        struck[j] = heard[j].level[SNARE] > 0;
+        if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0) continue;
@@ -357,9 +361,9 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
     std::size_t withSnare = 0, without = 0;
-    for (const Heard& at : heard) {
-        if (at.level[HIHAT] <= 0) continue;
-        ++(at.level[SNARE] > 0 ? withSnare : without);
+    for (std::size_t j = 0; j < m; ++j) {
+        if (heard[j].level[HIHAT] <= 0) continue;
+        ++(struck[j] || heard[j].level[SNARE] > 0 ? withSnare : without);
     }
     if (static_cast<double>(without) < MIN_HATS_WITHOUT_SNARE * static_cast<double>(withSnare)) {
         for (Heard& at : heard) at.level[HIHAT] = 0;
