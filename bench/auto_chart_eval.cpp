@@ -4,8 +4,8 @@
 // content generator never uses.
 // Prints onset precision, recall and F within 50 ms, the median timing error, F for kick, snare and
 // hi-hat, the tempo against the true one and the grid's drift, song by song; the benchmark's own
-// time is that of charting them all. Beside the hi-hat's F stands the number of hats charted, which
-// tells a song with a few stray hats from one with many where it has none. DRUMFALL_EVAL_SOUNDFONT names another soundfont to render with,
+// time is that of charting them all. Beside the hi-hat's and the tom's F stands the number of them
+// charted, which tells a song with a few stray hats or toms from one with many where it has none. DRUMFALL_EVAL_SOUNDFONT names another soundfont to render with,
 // a check that the figures do not hold for one set of drum samples only; "instruments.sf2,kit.sf2"
 // plays the drums on a drum-kit soundfont of its own (a multi-sampled acoustic kit, say).
 #include <benchmark/benchmark.h>
@@ -48,11 +48,11 @@ void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& resu
     heard.hits = result.heard;
     const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
     const SongChart ceiling = Ceiling(song);
-    std::fprintf(stderr, "%-18s notes %4zu/%4zu  P %.3f R %.3f F %.3f  median %+5.1f ms  kick %.2f snare %.2f hihat %.2f (%3zu) tom %.2f crash %.2f  tempo x%.4f (found %.2f)  drift %4.1f ms  bars on bars %.2f\n"
+    std::fprintf(stderr, "%-18s notes %4zu/%4zu  P %.3f R %.3f F %.3f  median %+5.1f ms  kick %.2f snare %.2f hihat %.2f (%3zu) tom %.2f (%3zu) crash %.2f  tempo x%.4f (found %.2f)  drift %4.1f ms  bars on bars %.2f\n"
                  "%-18s the played part keeps recall %.2f (kick %.2f snare %.2f hihat %.2f); before the density rules: kick %.2f snare %.2f hihat %.2f  (P/R kick %.2f/%.2f snare %.2f/%.2f hihat %.2f/%.2f)\n",
                  song.name.c_str(), onsets.found, onsets.truth, onsets.Precision(), onsets.Recall(), onsets.F(),
                  onsets.MedianError() * 1000, MatchDrum(result.chart, song, KICK).F(), MatchDrum(result.chart, song, SNARE).F(),
-                 MatchDrum(result.chart, song, HIHAT).F(), MatchDrum(result.chart, song, HIHAT).found, MatchDrum(result.chart, song, TOM).F(),
+                 MatchDrum(result.chart, song, HIHAT).F(), MatchDrum(result.chart, song, HIHAT).found, MatchDrum(result.chart, song, TOM).F(), MatchDrum(result.chart, song, TOM).found,
                  MatchDrum(result.chart, song, CRASH).F(), grid.tempoRatio, result.bpm, grid.drift * 1000, grid.barsOnBars, "", MatchOnsets(ceiling, song).Recall(),
                  MatchDrum(ceiling, song, KICK).F(), MatchDrum(ceiling, song, SNARE).F(), MatchDrum(ceiling, song, HIHAT).F(),
                  MatchDrum(heard, song, KICK).F(), MatchDrum(heard, song, SNARE).F(), MatchDrum(heard, song, HIHAT).F(),

@@ -79,9 +79,50 @@ void PutBeatsOnTheBeat(std::vector<double>& beats, const std::vector<ChartHit>& 
     if (drums ? off > 1.5 * on : LowRiseOnBeats(between, s) > 1.5 * LowRiseOnBeats(beats, s)) beats = std::move(between);
 }
 
+// How far the song's held sound moves at each beat, one value a beat: one minus the likeness of
+// the spectra below CHANGE_TOP_HZ (the bass and the chords) held over the two beats before it and
+// the two after. What a band holds is a low percentile of its power, which leaves out the drums'
+// short bursts. Chords and bass notes mostly change on a bar line.
+std::vector<double> HarmonyChanges(const std::vector<double>& beats, const BandPowers& s) {
+    constexpr double CHANGE_TOP_HZ = 300;
+    constexpr double HELD_PERCENTILE = 0.2;
+    constexpr std::size_t SPAN = 2;
+    int bands = 0;
+    while (bands < BandPowers::BANDS && s.CentreHz(bands) < CHANGE_TOP_HZ) ++bands;
+    std::vector<float> powers;
+    auto held = [&](double from, double to) {
+        std::vector<double> level(static_cast<std::size_t>(bands));
+        const std::size_t first = s.FrameStartingAt(from), last = std::min(s.Frames(), s.FrameStartingAt(to));
+        if (last <= first) return level;
+        for (int b = 0; b < bands; ++b) {
+            powers.clear();
+            for (std::size_t f = first; f < last; ++f) powers.push_back(s.Power(f, b));
+            const auto at = powers.begin() + static_cast<long>(HELD_PERCENTILE * static_cast<double>(powers.size() - 1));
+            std::nth_element(powers.begin(), at, powers.end());
+            level[static_cast<std::size_t>(b)] = std::sqrt(*at);
+        }
+        return level;
+    };
+    std::vector<double> change(beats.size());
+    for (std::size_t i = SPAN; i + SPAN < beats.size(); ++i) {
+        const std::vector<double> before = held(beats[i - SPAN], beats[i]), after = held(beats[i], beats[i + SPAN]);
+        double dot = 0, a = 1e-20, b = 1e-20;
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            dot += before[k] * after[k];
+            a += before[k] * before[k];
+            b += after[k] * after[k];
+        }
+        change[i] = 1 - dot / std::sqrt(a * b);
+    }
+    return change;
+}
+
 // The beat (0 to 3) that starts the bars: the one that the kicks and crashes lean on most and the
-// snares least.
-std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<ChartHit>& hits) {
+// snares least. Where the beat two away leans nearly as much (a kick on one and on three), the bar
+// starts on the one of the two where the harmony changes more.
+std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& s) {
+    // How much more the one beat must lean than the other to decide alone.
+    constexpr double CLEAR_LEAN = 0.2;
     std::array<double, 4> weight{};
     for (const ChartHit& hit : hits) {
         const auto it = std::lower_bound(beats.begin(), beats.end(), hit.time - ON_BEAT);
@@ -92,7 +133,13 @@ std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<Ch
         else if (hit.pad == CRASH) weight[beat] += 2 * v;
         else if (hit.pad == SNARE) weight[beat] -= v;
     }
-    return static_cast<std::size_t>(std::max_element(weight.begin(), weight.end()) - weight.begin());
+    const auto best = static_cast<std::size_t>(std::max_element(weight.begin(), weight.end()) - weight.begin());
+    const std::size_t other = (best + 2) % 4;
+    if (weight[best] - weight[other] > CLEAR_LEAN * (std::abs(weight[best]) + std::abs(weight[other]))) return best;
+    std::array<double, 4> change{};
+    const std::vector<double> changes = HarmonyChanges(beats, s);
+    for (std::size_t i = 0; i < changes.size(); ++i) change[i % 4] += changes[i];
+    return change[best] >= change[other] ? best : other;
 }
 
 }  // namespace
@@ -166,7 +213,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
 
     PutBeatsOnTheBeat(result.beats, result.chart.hits, powers);
     if (result.beats.size() >= 4) {
-        const std::size_t phase = DownbeatPhase(result.beats, result.chart.hits);
+        const std::size_t phase = DownbeatPhase(result.beats, result.chart.hits, powers);
         for (std::size_t b = phase; b < result.beats.size(); b += 4) result.chart.bars.push_back(result.beats[b]);
     }
     for (ChartHit& hit : result.chart.hits) {

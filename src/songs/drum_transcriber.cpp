@@ -50,6 +50,11 @@ constexpr double LOUD_MID = 0.5;
 // power, where a hat, a stick click, wires or a struck chord have died away.
 constexpr double AIR_RING_SECONDS = 0.08;
 constexpr double MIN_AIR_RING = 0.25;
+// A snare's wires buzz on a little after the stick: WIRE_RING_SECONDS after the hit its air keeps at
+// least this share of its power. The short chick of a hi-hat pedal or a soft closed hat, which with a
+// bass note under it can look like a snare, has died away by then.
+constexpr double WIRE_RING_SECONDS = 0.03;
+constexpr double MIN_WIRE_RING = 0.3;
 constexpr double CLICK_FROM_HZ = 1000;
 constexpr double MIN_CLICK_SHARE = 0.3;
 constexpr double MAX_CLICK_BODY = 0.55;
@@ -179,8 +184,8 @@ bool IsStickClick(const Row& rise, const BandPowers& s) {
     return click >= MIN_CLICK_SHARE * total && body <= MAX_CLICK_BODY * total && air >= MIN_CLICK_AIR * total;
 }
 
-// How much of the air (AIR_HZ and up) that an onset brings is still there AIR_RING_SECONDS later.
-double AirRing(const BandPowers& s, double seconds) {
+// How much of the air (AIR_HZ and up) that an onset brings is still there `later` seconds on.
+double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECONDS) {
     auto air = [&](std::size_t frame) {
         double sum = 0;
         for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= AIR_HZ) sum += s.Power(frame, b);
@@ -188,7 +193,7 @@ double AirRing(const BandPowers& s, double seconds) {
     };
     const std::size_t at = s.FrameStartingAt(seconds - 0.002);
     const double hit = std::max(air(at), air(std::min(s.Frames() - 1, at + 1)));
-    return air(s.FrameStartingAt(seconds + AIR_RING_SECONDS)) / std::max(hit, 1e-20);
+    return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
 }
 
 }  // namespace
@@ -341,6 +346,13 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
     SplitToms(heard, v, s);
+    // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
+    // likely the stroke's own air as a hat of its own.
+    std::vector<bool> struck(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        struck[j] = heard[j].level[SNARE] > 0;
+        if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
+    }
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0) continue;
         heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
@@ -349,9 +361,9 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
     std::size_t withSnare = 0, without = 0;
-    for (const Heard& at : heard) {
-        if (at.level[HIHAT] <= 0) continue;
-        ++(at.level[SNARE] > 0 ? withSnare : without);
+    for (std::size_t j = 0; j < m; ++j) {
+        if (heard[j].level[HIHAT] <= 0) continue;
+        ++(struck[j] || heard[j].level[SNARE] > 0 ? withSnare : without);
     }
     if (static_cast<double>(without) < MIN_HATS_WITHOUT_SNARE * static_cast<double>(withSnare)) {
         for (Heard& at : heard) at.level[HIHAT] = 0;

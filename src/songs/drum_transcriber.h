@@ -5,7 +5,8 @@
 // (bass, chords, melody) that soak up whatever is not a drum. A drum is heard at an onset when its
 // shape carries a fair share of what the onset added and is loud for that drum in this song. The
 // snare and tom shapes are read together as one mid drum, since a kit's snare may settle on either;
-// a mid drum with little air above the body, against the song's other mid drums, is a tom.
+// a mid drum with little air above the body, against the song's other mid drums, is a tom, and one
+// whose air has died away within a few tens of milliseconds had no wires and is no snare.
 // A short bright click that does not ring is a stroke on the snare's rim, not a cymbal. Onsets
 // whose rise sits in narrow spectral peaks (the partials of a note) get no drum but a kick the kick
 // shape plainly carries, and a song with too few plainly noisy onsets gets none at all.

@@ -208,6 +208,15 @@ TEST(AutoCharterTest, ATempoChangeKeepsTheBarsOnTheSong) {
     }
 }
 
+// The shuffle's kick is as loud on three as on one and it has no crash: the bars start where its
+// chords and bass change, on one.
+TEST(AutoCharterTest, AKickOnOneAndThreeStillStartsTheBarsOnOne) {
+    using namespace drumsongs;
+    const RenderedSong& song = Rendered("shuffle");
+    const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+    EXPECT_GE(ScoreGrid(result.beats, result.chart.bars, song).barsOnBars, 0.9);
+}
+
 // Snare wires sound a little like a hi-hat: a march with snares and no cymbals keeps its snares
 // and gets no hats.
 TEST(AutoCharterTest, SnareWiresAreNotChartedAsHats) {
@@ -216,6 +225,18 @@ TEST(AutoCharterTest, SnareWiresAreNotChartedAsHats) {
     const AutoCharter::Result result = AutoCharter::Chart(song.audio);
     EXPECT_EQ(MatchDrum(result.chart, song, HIHAT).found, 0u);
     EXPECT_GE(MatchDrum(result.chart, song, SNARE).F(), 0.6);
+}
+
+// The one-drop's soft swung hats, with a low note under them, look much like a snare in the bands,
+// but they have no wires to buzz on after the stroke: they are not charted as snares.
+TEST(AutoCharterTest, SoftHatsWithoutWiresAreNoSnares) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = OneDrop(12, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    SongChart heard;
+    heard.hits = AutoCharter::Chart(song.audio).heard;
+    EXPECT_GE(MatchDrum(heard, song, SNARE).Precision(), 0.8);
 }
 
 // Rendered with the other soundfont, the march's chords and rolls give so many tonal onsets that
