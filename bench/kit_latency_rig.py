@@ -7,13 +7,17 @@ a recorder whose input ports receive the game's audio (the game plays through AL
 straight into the recorder). Both count in the server's own frames, so a strike's latency is the
 first loud frame the recorder hears after it, minus the frame the kit struck on.
 
-  bench/kit_latency_rig.py [--game build/drumfall] [--blocks 256,128] [--strikes 100] [--aligned] [--keys]
+  bench/kit_latency_rig.py [--game build/drumfall] [--blocks 256,128] [--strikes 100] [--aligned] [--keys] [--keep]
 
 For each game block size it prints the mean, p1, p99 and p99 - p1 of strike-to-sound in ms and
 how many strikes sounded; then it unplugs the kit and plugs it in again (the game must notice both
 within its 2 s poll and play the kit again), and checks that a headless run opens no kit at all.
 --keys also plays the snare drum's key into the game's window (XTEST on the rig's own X server,
 the game in free play with its song at volume 0) and measures key-to-sound the same way.
+A strike that never sounds is described: where it was planned and written, the server's xruns
+near it, the cycles the rig's clients missed or overran, and what the game's log says it read. One
+the rig's own kit or recorder let down (JACK then never carries it) is printed as not judged and
+fails nothing; any other silent strike fails the run.
 Exit status 0 when every check held (the figures are printed, never judged), 77 when the rig
 cannot run here. --aligned strikes on the first frame of a JACK period only;
 by default strikes fall anywhere in a period.
