@@ -342,9 +342,13 @@ def main():
         opened = "MIDI input connected" in headless.text() or "drum kits on" in headless.text()
         print("headless run: %s" % ("opened a live device (wrong)" if opened else "opened no live device"))
         ok = ok and not opened
-        # The clients are left open: they end with this process (see close_client).
+        # Closed before the server stops: a server stopped with clients still on it leaves its
+        # entry in JACK's shared registry, which holds only a few servers at a time.
+        for client in (kit, recorder):
+            if not client.close():
+                print("kit_latency_rig: closing a JACK client of the rig's own hung in the JACK library")
     finally:
-        # The clients still open would complain of the server going away.
+        # A client still open (its close hung, or the rig broke off) would complain of the server going away.
         jack.set_error_function(lambda message: None)
         jack.set_info_function(lambda message: None)
         os.killpg(jackd.pid, 15)
@@ -469,6 +473,6 @@ def _server_up(server):
 if __name__ == "__main__":
     status = main()
     sys.stdout.flush()
-    # Straight out, without the interpreter's cleanup: that would close the JACK clients still
-    # open, which can hang (see close_client).
+    # Straight out, without the interpreter's cleanup: a client whose close hung (see
+    # close_client) would hang it again.
     os._exit(status)
