@@ -102,8 +102,10 @@ void MeasureFrames(benchmark::State& state, const std::vector<std::string>& args
 }
 
 // The menu draws its random "rate us" popup after the intro about one time in five; the seeds
-// fix which: seed 2 shows the menu alone, seed 1 the menu under the popup.
-void BM_MainMenuFrame(benchmark::State& state) { MeasureFrames(state, {"--scene", "MainMenuScene", "--seed", "2"}); }
+// fix which: seed 3 shows the menu alone, seed 1 the menu under the popup. The draw follows the
+// game's random sequence, so a change in what consumes it can swap them: a window's
+// `--screenshot` at frame LAST shows which.
+void BM_MainMenuFrame(benchmark::State& state) { MeasureFrames(state, {"--scene", "MainMenuScene", "--seed", "3"}); }
 BENCHMARK(BM_MainMenuFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuUnderPopupFrame(benchmark::State& state) {

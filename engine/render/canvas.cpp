@@ -10,8 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr int MIN_BAND_ROWS = 16;    // a shorter opaque band is not worth a copy of its own
-constexpr int TURNED_BAND_ROWS = 8;  // rows of a turned picture drawn together
+constexpr int MIN_BAND_ROWS = 16;  // a shorter opaque band is not worth a copy of its own
 
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
     return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
@@ -31,53 +30,46 @@ pixman_image_t* AlphaMask(uint8_t alpha) {
 
 bool Near(float a, float b) { return std::abs(a - b) < 1e-4f; }
 
-// Sampling the picture through `map` from canvas pixels: the inverse map in pixman's fixed point.
-bool InverseTransform(const PictureMap& map, pixman_transform_t& out) {
-    const double ux = map.axisU.x, uy = map.axisU.y, vx = map.axisV.x, vy = map.axisV.y;
+// Where each canvas point samples the picture drawn through `map`: its inverse. An upright map
+// keeps its axes exactly apart, so the sampler can take its upright path.
+std::optional<SampleMap> Inverse(const PictureMap& map, bool upright) {
+    const double ux = map.axisU.x, uy = upright ? 0.0 : map.axisU.y;
+    const double vx = upright ? 0.0 : map.axisV.x, vy = map.axisV.y;
     const double det = ux * vy - vx * uy;
-    if (std::abs(det) < 1e-9) return false;
+    if (std::abs(det) < 1e-9) return std::nullopt;
     const double a = vy / det, b = -vx / det, c = -uy / det, d = ux / det;
     const double ox = map.origin.x, oy = map.origin.y;
+    SampleMap out;
+    out.dudx = a;
+    out.dudy = b;
+    out.u0 = -(a * ox + b * oy);
+    out.dvdx = c;
+    out.dvdy = d;
+    out.v0 = -(c * ox + d * oy);
+    return out;
+}
+
+// The same inverse in pixman's fixed point, for pixman's own sampling.
+std::optional<pixman_transform_t> PixmanInverse(const PictureMap& map) {
+    const std::optional<SampleMap> inverse = Inverse(map, false);
+    if (!inverse) return std::nullopt;
+    pixman_transform_t out;
     pixman_transform_init_identity(&out);
-    out.matrix[0][0] = pixman_double_to_fixed(a);
-    out.matrix[0][1] = pixman_double_to_fixed(b);
-    out.matrix[0][2] = pixman_double_to_fixed(-(a * ox + b * oy));
-    out.matrix[1][0] = pixman_double_to_fixed(c);
-    out.matrix[1][1] = pixman_double_to_fixed(d);
-    out.matrix[1][2] = pixman_double_to_fixed(-(c * ox + d * oy));
-    return true;
-}
-
-// The columns [from, to) of the convex polygon `corners` between canvas rows y0 and y1; empty
-// (from >= to) when the polygon does not reach those rows.
-std::pair<float, float> ColumnsBetween(const glm::vec2 (&corners)[4], float y0, float y1) {
-    float from = 1e30f, to = -1e30f;
-    for (int i = 0; i < 4; ++i) {
-        glm::vec2 p = corners[i], q = corners[(i + 1) % 4];
-        if (p.y > q.y) std::swap(p, q);
-        if (q.y < y0 || p.y > y1) continue;
-        auto xAt = [&](float y) { return q.y - p.y < 1e-6f ? p.x : p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y); };
-        const float a = xAt(std::max(p.y, y0)), b = xAt(std::min(q.y, y1));
-        from = std::min({from, a, b});
-        to = std::max({to, a, b});
-    }
-    return {from, to};
-}
-
-void ResetSampling(pixman_image_t* image) {
-    pixman_image_set_transform(image, nullptr);
-    pixman_image_set_filter(image, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+    out.matrix[0][0] = pixman_double_to_fixed(inverse->dudx);
+    out.matrix[0][1] = pixman_double_to_fixed(inverse->dudy);
+    out.matrix[0][2] = pixman_double_to_fixed(inverse->u0);
+    out.matrix[1][0] = pixman_double_to_fixed(inverse->dvdx);
+    out.matrix[1][1] = pixman_double_to_fixed(inverse->dvdy);
+    out.matrix[1][2] = pixman_double_to_fixed(inverse->v0);
+    return out;
 }
 
 }  // namespace
 
-Canvas::~Canvas() {
-    Release();
-    if (scratchImage_) pixman_image_unref(scratchImage_);
-}
+Canvas::~Canvas() { Release(); }
 
 void Canvas::Release() {
+    waiting_.reset();
     if (image_) pixman_image_unref(image_);
     image_ = nullptr;
     owned_.clear();
@@ -133,11 +125,31 @@ SDL_Rect Canvas::Limits() const {
     return Intersect(all, *clip_, cut) ? cut : SDL_Rect{0, 0, 0, 0};
 }
 
+void Canvas::FillBeforeDrawing(uint32_t argb, const SDL_Rect& rect) {
+    Settle();
+    SDL_Rect area;
+    if (!image_ || !Intersect(Limits(), rect, area) || area.w <= 0 || area.h <= 0) return;
+    waiting_ = WaitingFill{argb, area};
+}
+
+void Canvas::Settle() { SettleBefore({0, 0, 0, 0}); }
+
+void Canvas::SettleBefore(const SDL_Rect& covered) {
+    if (!waiting_) return;
+    const WaitingFill fill = *waiting_;
+    waiting_.reset();
+    SDL_Rect cut;
+    if (Intersect(covered, fill.area, cut) && SDL_RectEquals(&cut, &fill.area)) return;
+    pixman_fill(pixman_image_get_data(image_), pixman_image_get_stride(image_) / 4, 32, fill.area.x, fill.area.y,
+                fill.area.w, fill.area.h, fill.argb);
+}
+
 void Canvas::Fill(uint32_t argb, std::optional<SDL_Rect> rect) {
     if (!image_) return;
     SDL_Rect area = Limits();
     if (rect && !Intersect(area, *rect, area)) return;
     if (area.w <= 0 || area.h <= 0) return;
+    SettleBefore((argb >> 24) == 0xffu ? area : SDL_Rect{0, 0, 0, 0});
     pixman_fill(pixman_image_get_data(image_), pixman_image_get_stride(image_) / 4, 32, area.x, area.y, area.w, area.h,
                 argb);
 }
@@ -145,76 +157,55 @@ void Canvas::Fill(uint32_t argb, std::optional<SDL_Rect> rect) {
 void Canvas::Copy(const CanvasPicture& picture, int x, int y) {
     SDL_Rect area;
     if (!image_ || !picture.image || !Intersect(Limits(), {x, y, picture.width, picture.height}, area)) return;
+    const bool opaque = picture.opaqueTop == 0 && picture.opaqueBottom == picture.height;
+    SettleBefore(opaque ? area : SDL_Rect{0, 0, 0, 0});
     pixman_image_composite32(PIXMAN_OP_SRC, picture.image, nullptr, image_, area.x - x, area.y - y, 0, 0, area.x,
                              area.y, area.w, area.h);
 }
 
-CanvasPicture Canvas::Tinted(const CanvasPicture& picture, const Color& tint) {
-    const size_t pixels = static_cast<size_t>(picture.width) * picture.height;
-    if (!scratchImage_ || pixman_image_get_width(scratchImage_) != picture.width ||
-        pixman_image_get_height(scratchImage_) != picture.height) {
-        if (scratchImage_) pixman_image_unref(scratchImage_);
-        // Grows to the largest tinted picture and stays: tints are drawn every frame.
-        if (scratch_.size() < pixels) scratch_.resize(pixels);
-        scratchImage_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width, picture.height, scratch_.data(),
-                                                 picture.width * 4);
-    }
-    // Each channel multiplied by its own share of the tint: a component-alpha mask does exactly that.
-    const pixman_color_t color = PixmanColor(Premultiplied(tint));
-    pixman_image_t* mask = pixman_image_create_solid_fill(&color);
-    pixman_image_set_component_alpha(mask, 1);
-    pixman_image_composite32(PIXMAN_OP_SRC, picture.image, mask, scratchImage_, 0, 0, 0, 0, 0, 0, picture.width,
-                             picture.height);
-    pixman_image_unref(mask);
-    const bool opaque = Color::Byte(tint.a) == 255;
-    return {scratchImage_, picture.width, picture.height, opaque ? picture.opaqueTop : 0,
-            opaque ? picture.opaqueBottom : 0};
+BlendTarget Canvas::Target(const SDL_Rect& area) const {
+    return {static_cast<uint32_t*>(static_cast<void*>(pixman_image_get_data(image_))),
+            pixman_image_get_stride(image_) / 4, area};
 }
 
-void Canvas::Draw(const CanvasPicture& original, const PictureMap& map, const Color& tint) {
-    if (!image_ || !original.image || original.width < 1 || original.height < 1) return;
+BlendSource Canvas::Source(const CanvasPicture& picture) {
+    return {static_cast<const uint32_t*>(static_cast<void*>(pixman_image_get_data(picture.image))), picture.width,
+            picture.height, pixman_image_get_stride(picture.image) / 4};
+}
+
+void Canvas::Draw(const CanvasPicture& picture, const PictureMap& map, const Color& tint) {
+    if (!image_ || !picture.image || picture.width < 1 || picture.height < 1) return;
     const uint8_t alpha = Color::Byte(tint.a);
     if (alpha == 0) return;
     const bool white = Color::Byte(tint.r) == 255 && Color::Byte(tint.g) == 255 && Color::Byte(tint.b) == 255;
-    const CanvasPicture picture = white ? original : Tinted(original, tint);
-    pixman_image_t* mask = white ? AlphaMask(alpha) : nullptr;
     const SDL_Rect limits = Limits();
 
     const bool upright = Near(map.axisU.y, 0.0f) && Near(map.axisV.x, 0.0f);
-    if (upright && original.width == 1 && original.height == 1) {
-        if (mask) pixman_image_unref(mask);
-        FillPlain(original, map, tint);
+    if (upright && picture.width == 1 && picture.height == 1) {
+        FillPlain(picture, map, tint);  // an opaque one fills, a translucent one blends: each settles
         return;
     }
     const bool ownSize = upright && Near(map.axisU.x, 1.0f) && Near(map.axisV.y, 1.0f) &&
                          Near(map.origin.x, std::round(map.origin.x)) && Near(map.origin.y, std::round(map.origin.y));
     if (ownSize) {
-        // Copied pixel for pixel: no sampling at all, and the opaque rows go unblended.
         const int x = static_cast<int>(std::lround(map.origin.x));
         const int y = static_cast<int>(std::lround(map.origin.y));
-        auto rows = [&](int from, int to, pixman_op_t op) {
-            SDL_Rect area;
-            if (to <= from || !Intersect(limits, {x, y + from, picture.width, to - from}, area)) return;
-            pixman_image_composite32(op, picture.image, mask, image_, area.x - x, area.y - y, 0, 0, area.x, area.y,
-                                     area.w, area.h);
-        };
-        const bool band = !mask && picture.opaqueBottom - picture.opaqueTop >= MIN_BAND_ROWS;
-        if (band) {
-            rows(0, picture.opaqueTop, PIXMAN_OP_OVER);
-            rows(picture.opaqueTop, picture.opaqueBottom, PIXMAN_OP_SRC);
-            rows(picture.opaqueBottom, picture.height, PIXMAN_OP_OVER);
+        SDL_Rect band{0, 0, 0, 0};
+        if (white && alpha == 255 && picture.opaqueBottom - picture.opaqueTop >= MIN_BAND_ROWS &&
+            !Intersect(limits, {x, y + picture.opaqueTop, picture.width, picture.opaqueBottom - picture.opaqueTop},
+                       band))
+            band = {0, 0, 0, 0};
+        SettleBefore(band);
+        if (white) {
+            DrawOwnSize(picture, x, y, alpha);
         } else {
-            rows(0, picture.height, PIXMAN_OP_OVER);
+            BlendLoops::Copied(Target(limits), Source(picture), x, y, Premultiplied(tint));
         }
-        if (mask) pixman_image_unref(mask);
         return;
     }
-
-    pixman_transform_t transform;
-    if (!InverseTransform(map, transform)) {
-        if (mask) pixman_image_unref(mask);
-        return;
-    }
+    Settle();
+    const std::optional<SampleMap> sampling = Inverse(map, upright);
+    if (!sampling) return;
     // The box the picture covers on the canvas.
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     const glm::vec2 corners[4] = {map.origin, map.origin + map.axisU * w, map.origin + map.axisU * w + map.axisV * h,
@@ -236,32 +227,52 @@ void Canvas::Draw(const CanvasPicture& original, const PictureMap& map, const Co
         box.h = static_cast<int>(std::ceil(hi.y)) - box.y;
     }
     SDL_Rect area;
-    if (Intersect(limits, box, area)) {
-        // A mirrored copy at its own size needs no smoothing; everything else is sampled bilinearly.
-        const bool unscaled = upright && Near(std::abs(map.axisU.x), 1.0f) && Near(std::abs(map.axisV.y), 1.0f);
-        pixman_image_set_transform(picture.image, &transform);
-        pixman_image_set_filter(picture.image, unscaled ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(picture.image, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-        if (upright) {
-            pixman_image_composite32(PIXMAN_OP_OVER, picture.image, mask, image_, area.x, area.y, 0, 0, area.x, area.y,
-                                     area.w, area.h);
-        } else {
-            // A turned picture fills a slanted shape: each band of rows is drawn only between the
-            // shape's own columns there, not across its whole bounding box (a turned beam's box
-            // is mostly empty, and pixman samples every pixel of what it is given).
-            for (int y = area.y; y < area.y + area.h; y += TURNED_BAND_ROWS) {
-                const int rows = std::min(TURNED_BAND_ROWS, area.y + area.h - y);
-                const auto [from, to] = ColumnsBetween(corners, static_cast<float>(y) - 1.0f,
-                                                       static_cast<float>(y + rows) + 1.0f);
-                SDL_Rect band{static_cast<int>(std::floor(from)) - 1, y, 0, rows};
-                band.w = static_cast<int>(std::ceil(to)) + 1 - band.x;
-                SDL_Rect cut;
-                if (band.w <= 0 || !Intersect(area, band, cut)) continue;
-                pixman_image_composite32(PIXMAN_OP_OVER, picture.image, mask, image_, cut.x, cut.y, 0, 0, cut.x, cut.y,
-                                         cut.w, cut.h);
-            }
-        }
-        ResetSampling(picture.image);
+    if (!Intersect(limits, box, area)) return;
+    if (upright && white) {
+        // pixman's own SIMD loops scale an untinted picture as fast as ours.
+        DrawScaledByPixman(picture, map, area, alpha);
+        return;
+    }
+    // A turned picture fades out at its border; each row is sampled only where it reaches.
+    BlendLoops::Sampled(Target(area), Source(picture), *sampling, Premultiplied(tint),
+                        upright ? BlendLoops::Edge::Stretch : BlendLoops::Edge::Clear);
+}
+
+void Canvas::DrawScaledByPixman(const CanvasPicture& picture, const PictureMap& map, const SDL_Rect& area,
+                                uint8_t alpha) {
+    const std::optional<pixman_transform_t> transform = PixmanInverse(map);
+    if (!transform) return;
+    // A mirrored copy at its own size needs no smoothing; everything else is sampled bilinearly.
+    const bool unscaled = Near(std::abs(map.axisU.x), 1.0f) && Near(std::abs(map.axisV.y), 1.0f);
+    pixman_image_t* mask = AlphaMask(alpha);
+    pixman_image_set_transform(picture.image, &*transform);
+    pixman_image_set_filter(picture.image, unscaled ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(picture.image, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_OVER, picture.image, mask, image_, area.x, area.y, 0, 0, area.x, area.y, area.w,
+                             area.h);
+    pixman_image_set_transform(picture.image, nullptr);
+    pixman_image_set_filter(picture.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(picture.image, PIXMAN_REPEAT_NONE);
+    if (mask) pixman_image_unref(mask);
+}
+
+void Canvas::DrawOwnSize(const CanvasPicture& picture, int x, int y, uint8_t alpha) {
+    // Copied pixel for pixel: no sampling at all, and the opaque rows go unblended.
+    const SDL_Rect limits = Limits();
+    pixman_image_t* mask = AlphaMask(alpha);
+    auto rows = [&](int from, int to, pixman_op_t op) {
+        SDL_Rect area;
+        if (to <= from || !Intersect(limits, {x, y + from, picture.width, to - from}, area)) return;
+        pixman_image_composite32(op, picture.image, mask, image_, area.x - x, area.y - y, 0, 0, area.x, area.y, area.w,
+                                 area.h);
+    };
+    const bool band = !mask && picture.opaqueBottom - picture.opaqueTop >= MIN_BAND_ROWS;
+    if (band) {
+        rows(0, picture.opaqueTop, PIXMAN_OP_OVER);
+        rows(picture.opaqueTop, picture.opaqueBottom, PIXMAN_OP_SRC);
+        rows(picture.opaqueBottom, picture.height, PIXMAN_OP_OVER);
+    } else {
+        rows(0, picture.height, PIXMAN_OP_OVER);
     }
     if (mask) pixman_image_unref(mask);
 }
@@ -288,6 +299,7 @@ void Canvas::FillPlain(const CanvasPicture& pixel, const PictureMap& map, const 
         Fill(argb, area);
         return;
     }
+    Settle();
     const pixman_color_t color = PixmanColor(argb);
     pixman_image_t* solid = pixman_image_create_solid_fill(&color);
     pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, image_, 0, 0, 0, 0, area.x, area.y, area.w, area.h);
@@ -297,18 +309,17 @@ void Canvas::FillPlain(const CanvasPicture& pixel, const PictureMap& map, const 
 void Canvas::DrawScaled(const CanvasPicture& picture, glm::vec2 origin, float scale, const SDL_Rect& onto) {
     SDL_Rect area;
     if (!image_ || !picture.image || scale <= 0.0f || !Intersect(Limits(), onto, area)) return;
+    Settle();
+    if (Near(scale, 3.0f) && Near(origin.x, std::round(origin.x)) && Near(origin.y, std::round(origin.y))) {
+        BlendLoops::Tripled(Target(area), Source(picture), static_cast<int>(std::lround(origin.x)),
+                            static_cast<int>(std::lround(origin.y)));
+        return;
+    }
     PictureMap map;
     map.origin = origin;
     map.axisU = {scale, 0.0f};
     map.axisV = {0.0f, scale};
-    pixman_transform_t transform;
-    if (!InverseTransform(map, transform)) return;
-    pixman_image_set_transform(picture.image, &transform);
-    pixman_image_set_filter(picture.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(picture.image, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_OVER, picture.image, nullptr, image_, area.x, area.y, 0, 0, area.x, area.y,
-                             area.w, area.h);
-    ResetSampling(picture.image);
+    DrawScaledByPixman(picture, map, area, 255);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
-// Canvas: a 32-bit picture that the CPU draws into with pixman, for machines where the frame is
-// made on the CPU anyway (no GPU, or headless). pixman picks SIMD loops for each kind of copy:
-// a picture drawn at its own size is copied row by row (opaque rows with a plain copy, the rest
-// blended), a scaled or turned one is sampled smoothly, and a tint is applied in one pass.
+// Canvas: a 32-bit picture that the CPU draws into, for machines where the frame is made on the
+// CPU anyway (no GPU, or headless). pixman's SIMD loops copy a picture drawn at its own size row
+// by row (opaque rows with a plain copy, the rest blended) and scale an upright one; a tinted
+// picture, and a turned one, go through BlendLoops, which samples, tints and blends in one pass.
 //
 // Pixels are premultiplied ARGB (0xAARRGGBB, colours already multiplied by their alpha), as
 // pixman works; an opaque canvas (the frame) ignores its alpha byte.
@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/blend_loops.h"
 #include "engine/render/color.h"
 
 typedef union pixman_image pixman_image_t;
@@ -64,6 +65,11 @@ public:
 
     // Sets every pixel of `rect` (the whole canvas without one) to `argb`, which is premultiplied.
     void Fill(uint32_t argb, std::optional<SDL_Rect> rect = std::nullopt);
+    // The same fill, made just before the next drawing unless that drawing covers all of it with
+    // opaque pixels (a frame's clear under a backdrop that fills the screen is then never made).
+    // Settle makes a fill still waiting; call it before the pixels are read or shown.
+    void FillBeforeDrawing(uint32_t argb, const SDL_Rect& rect);
+    void Settle();
     // Lays `picture` over the canvas through `map`, tinted by `tint` (straight alpha; its colour
     // multiplies the picture's, its alpha fades it). A one-pixel picture drawn upright fills its box.
     void Draw(const CanvasPicture& picture, const PictureMap& map, const Color& tint);
@@ -79,10 +85,17 @@ public:
 private:
     // The rectangle drawing may touch: the canvas, cut by the clip.
     SDL_Rect Limits() const;
+    // Before drawing that makes `covered` opaque (empty: nothing): a waiting fill inside it is
+    // dropped, any other is made.
+    void SettleBefore(const SDL_Rect& covered);
     // A one-pixel picture stretched upright over its box: a fill of its tinted colour.
     void FillPlain(const CanvasPicture& pixel, const PictureMap& map, const Color& tint);
-    // `picture` tinted by a colour that is not white: the tinted copy lives in scratch_.
-    CanvasPicture Tinted(const CanvasPicture& picture, const Color& tint);
+    // An upright picture scaled by pixman over `area`, faded by `alpha`.
+    void DrawScaledByPixman(const CanvasPicture& picture, const PictureMap& map, const SDL_Rect& area, uint8_t alpha);
+    // A picture at its own size, faded by `alpha`.
+    void DrawOwnSize(const CanvasPicture& picture, int x, int y, uint8_t alpha);
+    BlendTarget Target(const SDL_Rect& area) const;
+    static BlendSource Source(const CanvasPicture& picture);
 
     pixman_image_t* image_ = nullptr;
     std::vector<uint32_t> owned_;
@@ -90,8 +103,11 @@ private:
     int height_ = 0;
     bool opaque_ = false;
     std::optional<SDL_Rect> clip_;
-    std::vector<uint32_t> scratch_;
-    pixman_image_t* scratchImage_ = nullptr;
+    struct WaitingFill {
+        uint32_t argb;
+        SDL_Rect area;
+    };
+    std::optional<WaitingFill> waiting_;
 };
 
 }  // namespace engine

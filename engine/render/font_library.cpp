@@ -42,17 +42,17 @@ TTF_Font* FontLibrary::Get(std::string_view name, int pixelSize, int outlinePixe
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
     outlinePixels = std::clamp(outlinePixels, 0, pixelSize);
     const Key key{std::string(name), pixelSize, outlinePixels};
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        it->second.lastUse = ++uses;
+        return it->second.font;
+    }
 
     fs::path file = Resolve(name);
     if (file.empty()) {
-        if (name != DEFAULT_FONT) {
-            TTF_Font* fallback = Get(DEFAULT_FONT, pixelSize, outlinePixels);
-            fonts[key] = fallback;  // shared with the default's own entry; closed once (see Shutdown)
-            return fallback;
-        }
+        // The missing name was reported once by Resolve; the default's own entry serves it.
+        if (name != DEFAULT_FONT) return Get(DEFAULT_FONT, pixelSize, outlinePixels);
         Log::Error(Log::Cat("the default font ", DEFAULT_FONT, " is missing (install fonts-dejavu-core)"));
-        fonts[key] = nullptr;
+        fonts[key] = {nullptr, ++uses};
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
@@ -62,20 +62,33 @@ TTF_Font* FontLibrary::Get(std::string_view name, int pixelSize, int outlinePixe
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         if (outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
     }
-    fonts[key] = font;
+    fonts[key] = {font, ++uses};
+    CloseIdle();
     return font;
 }
 
+size_t FontLibrary::OpenCount() {
+    return static_cast<size_t>(std::count_if(fonts.begin(), fonts.end(), [](const auto& f) { return f.second.font; }));
+}
+
+void FontLibrary::CloseIdle() {
+    while (OpenCount() > MOST_OPEN) {
+        auto oldest = fonts.end();
+        for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+            if (it->second.font && (oldest == fonts.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+        }
+        TTF_CloseFont(oldest->second.font);
+        fonts.erase(oldest);
+    }
+}
+
 void FontLibrary::Shutdown() {
-    // A fallback entry shares its font with the default's entry; close each font once.
-    std::vector<TTF_Font*> closed;
-    for (auto& [key, font] : fonts) {
-        if (!font || std::find(closed.begin(), closed.end(), font) != closed.end()) continue;
-        TTF_CloseFont(font);
-        closed.push_back(font);
+    for (auto& [key, open] : fonts) {
+        if (open.font) TTF_CloseFont(open.font);
     }
     fonts.clear();
     paths.clear();
+    uses = 0;
     if (startedTtf) {
         TTF_Quit();
         startedTtf = false;

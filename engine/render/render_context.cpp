@@ -34,8 +34,7 @@ glm::ivec2 RenderContext::SteppedPixels(glm::vec2 localSize, glm::vec2 worldScal
             PixelSide(localSize.y * ScaleStep(worldScale.y), ppu)};
 }
 
-glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, SizeHistory& history) const {
-    const glm::ivec2 exact = ExactPixels(localSize, worldScale);
+bool RenderContext::Settled(glm::ivec2 exact, SizeHistory& history) {
     if (history.exact == glm::ivec2(0)) {
         history = {exact, SETTLE_FRAMES};  // first drawn: nothing to settle
     } else if (history.exact == exact) {
@@ -43,7 +42,12 @@ glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, S
     } else {
         history = {exact, 0};
     }
-    return history.sameFrames >= SETTLE_FRAMES ? exact : SteppedPixels(localSize, worldScale);
+    return history.sameFrames >= SETTLE_FRAMES;
+}
+
+glm::ivec2 RenderContext::PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, SizeHistory& history) const {
+    const glm::ivec2 exact = ExactPixels(localSize, worldScale);
+    return Settled(exact, history) ? exact : SteppedPixels(localSize, worldScale);
 }
 
 void RenderContext::DrawQuad(const CachedTexture& texture, const glm::mat4& world, glm::vec2 localMin,

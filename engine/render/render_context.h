@@ -47,6 +47,8 @@ public:
     static constexpr int SETTLE_FRAMES = 6;
     // Exact for the first size seen and for one that has settled, stepped while it changes.
     glm::ivec2 PixelsFor(glm::vec2 localSize, glm::vec2 worldScale, SizeHistory& history) const;
+    // Records this frame's exact size; true when it is the first seen or has held SETTLE_FRAMES.
+    static bool Settled(glm::ivec2 exact, SizeHistory& history);
     static float ScaleStep(float scale);
 
     // A band of fully opaque rows, when copied pixel for pixel and not faded, is drawn without

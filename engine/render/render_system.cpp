@@ -196,6 +196,7 @@ void RenderSystem::UpdateSize() {
     if (w < 1 || h < 1) return;  // minimised: keep the last size
     width_ = w;
     height_ = h;
+    textures_.SetBudget(static_cast<size_t>(TEXTURE_BUDGET_SCREENS * w * h * 4));
     Screen::SetSize(w, h);
 }
 
@@ -237,9 +238,10 @@ void RenderSystem::Draw() {
         }
         canvas_.SetClip(std::nullopt);
         if (bars) canvas_.Fill(Canvas::Premultiplied(Camera::BAR_COLOR.WithAlpha(1.0f)));
-        canvas_.Fill(Canvas::Premultiplied(background.WithAlpha(1.0f)), viewport);
+        canvas_.FillBeforeDrawing(Canvas::Premultiplied(background.WithAlpha(1.0f)), viewport);
         RenderContext context(canvas_, view, textures_, halfResolution ? 0.5f : 1.0f);
         DrawScene(context, view);
+        canvas_.Settle();
         canvas_.SetClip(std::nullopt);
         SDL_UnlockSurface(surface);
         if (window_) {

@@ -36,6 +36,8 @@ public:
     // Largest headless frame: an 8K picture. Drawing one holds several buffers of its size, so a
     // larger --window would take gigabytes of memory before the first frame.
     static constexpr long long MAX_HEADLESS_PIXELS = 7680LL * 4320LL;
+    // Textures kept for pictures not shown right now are limited to about this many screens' worth.
+    static constexpr double TEXTURE_BUDGET_SCREENS = 3.0;
     // Why --window cannot be the size of a headless run's frames; empty when it can (or is absent).
     static std::string CheckHeadlessSize(const Options& options);
     void Draw() override;

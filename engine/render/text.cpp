@@ -180,12 +180,12 @@ void Text::Render(RenderContext& context, const glm::mat4& world) {
     if (text.empty() || color.a <= 0.0f || fontSize == 0.0f) return;
     const float worldScale = std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
     // Glyphs are rendered for the screen's pixels, one texture pixel per screen pixel; while the
-    // label's size changes from frame to frame (a popup scaling in) the scale is rounded up to a
-    // few steps instead, so the animation does not render the text anew every frame.
+    // label's size changes (a popup scaling in, a pulse) the scale is rounded up to a few steps
+    // instead, until the size has held for a few frames: otherwise the animation would render the
+    // text anew, and open the font at another size, at every frame it pauses on.
     const float ppu = context.view().pixelsPerUnit();
     const int exactPx = PixelSizeFor(ppu, worldScale);
-    const bool steady = exactPx == lastPixelSize_ || lastPixelSize_ == 0;
-    lastPixelSize_ = exactPx;
+    const bool steady = RenderContext::Settled({exactPx, 1}, sizes_);
     const float renderScale = steady ? std::max(worldScale, 0.01f) : RenderContext::ScaleStep(worldScale);
     const int px = steady ? exactPx : PixelSizeFor(ppu, renderScale);
     const float unitsPerPixel = 1.0f / (ppu * renderScale);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/color.h"
+#include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ private:
     float WrapWidth() const;
     int PixelSizeFor(float pixelsPerUnit, float worldScale) const;
 
-    int lastPixelSize_ = 0;  // the exact font size in pixels of the last frame drawn
+    RenderContext::SizeHistory sizes_;  // the exact font size in pixels (x) of the last frames drawn
 };
 
 }  // namespace engine

@@ -90,19 +90,17 @@ const CachedTexture* TextureCache::Insert(const std::string& key, Image&& image,
     if (pictures_) {
         // The picture keeps the image's own pixels: no copy is made, however large the sprite.
         if (!premultiplied) Premultiply(image);
-        CachedTexture& entry = entries_[key];
-        entry = Entry(nullptr, image.width, image.height, offset, frame_);
+        CachedTexture entry = Entry(nullptr, image.width, image.height, offset, frame_);
         std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
         entry.pixels = std::move(image.pixels);
         entry.picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, entry.width, entry.height, entry.pixels.data(),
                                                  entry.width * 4);
         if (!entry.picture) {
             Log::Warning(Log::Cat("picture ", entry.width, "x", entry.height, " could not be made"));
-            entries_.erase(key);
             return nullptr;
         }
         ++made_;
-        return &entry;
+        return &Add(key, std::move(entry));
     }
     if (!renderer_) return nullptr;
     SDL_Texture* texture =
@@ -115,10 +113,9 @@ const CachedTexture* TextureCache::Insert(const std::string& key, Image&& image,
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++made_;
-    CachedTexture& entry = entries_[key];
-    entry = Entry(texture, image.width, image.height, offset, frame_);
+    CachedTexture entry = Entry(texture, image.width, image.height, offset, frame_);
     std::tie(entry.opaqueTop, entry.opaqueBottom) = OpaqueRows(image);
-    return &entry;
+    return &Add(key, std::move(entry));
 }
 
 const CachedTexture* TextureCache::ForSprite(const Sprite& sprite, int width, int height) {
@@ -155,10 +152,7 @@ const CachedTexture* TextureCache::ForKey(const std::string& key, const std::fun
 const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, int height, bool& fresh) {
     fresh = false;
     if (const CachedTexture* hit = Find(key); hit && hit->width == width && hit->height == height) return hit;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        Free(it->second);
-        entries_.erase(it);
-    }
+    if (auto it = entries_.find(key); it != entries_.end()) Erase(it);
     if (!renderer_ || width < 1 || height < 1) return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -166,19 +160,15 @@ const CachedTexture* TextureCache::ForTarget(const std::string& key, int width, 
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     ++made_;
     fresh = true;
-    CachedTexture& entry = entries_[key];
-    entry = Entry(texture, width, height, glm::vec2(0.0f), frame_);
+    CachedTexture entry = Entry(texture, width, height, glm::vec2(0.0f), frame_);
     entry.opaqueBottom = height;
-    return &entry;
+    return &Add(key, std::move(entry));
 }
 
 const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, int height, const uint32_t* pixels) {
     const CachedTexture* entry = Find(key);
     if (!entry || entry->width != width || entry->height != height) {
-        if (auto it = entries_.find(key); it != entries_.end()) {
-            Free(it->second);
-            entries_.erase(it);
-        }
+        if (auto it = entries_.find(key); it != entries_.end()) Erase(it);
         if (!renderer_ || width < 1 || height < 1) return nullptr;
         SDL_Texture* texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -186,34 +176,54 @@ const CachedTexture* TextureCache::ForPixels(const std::string& key, int width, 
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++made_;
-        CachedTexture& made = entries_[key];
-        made = Entry(texture, width, height, glm::vec2(0.0f), frame_);
-        entry = &made;
+        entry = &Add(key, Entry(texture, width, height, glm::vec2(0.0f), frame_));
     }
     SDL_UpdateTexture(entry->texture, nullptr, pixels, width * 4);
     return entry;
 }
 
+CachedTexture& TextureCache::Add(const std::string& key, CachedTexture&& entry) {
+    bytes_ += BytesOf(entry);
+    return entries_[key] = std::move(entry);
+}
+
+void TextureCache::Erase(std::unordered_map<std::string, CachedTexture>::iterator it) {
+    bytes_ -= BytesOf(it->second);
+    Free(it->second);
+    entries_.erase(it);
+}
+
 void TextureCache::EndFrame() {
     ++frame_;
-    std::erase_if(entries_, [this](auto& item) {
-        if (frame_ - item.second.lastUsedFrame <= IDLE_FRAMES) return false;
-        Free(item.second);
-        return true;
-    });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (frame_ - it->second.lastUsedFrame > IDLE_FRAMES) Erase(it);
+        it = next;
+    }
+    if (bytes_ <= budget_) return;
+    std::vector<std::pair<int64_t, std::string>> idle;
+    for (const auto& [key, entry] : entries_) {
+        if (frame_ - entry.lastUsedFrame > SHORT_IDLE_FRAMES) idle.emplace_back(entry.lastUsedFrame, key);
+    }
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [lastUsed, key] : idle) {
+        if (bytes_ <= budget_) break;
+        Erase(entries_.find(key));
+    }
 }
 
 void TextureCache::DropUnusedThisFrame() {
-    std::erase_if(entries_, [this](auto& item) {
-        if (item.second.lastUsedFrame == frame_) return false;
-        Free(item.second);
-        return true;
-    });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->second.lastUsedFrame != frame_) Erase(it);
+        it = next;
+    }
 }
 
 void TextureCache::Clear() {
     for (auto& [key, entry] : entries_) Free(entry);
     entries_.clear();
+    bytes_ = 0;
 }
 
 }  // namespace engine

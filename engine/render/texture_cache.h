@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -42,6 +43,12 @@ class TextureCache {
 public:
     // Textures unused for this many drawn frames are freed.
     static constexpr int64_t IDLE_FRAMES = 240;
+    // Beyond the budget, textures unused for this many frames are freed sooner, the longest
+    // unused first: an intro animation leaves dozens of pictures at passing sizes behind.
+    static constexpr int64_t SHORT_IDLE_FRAMES = 30;
+    // Bytes of textures kept before the short rule applies (unlimited until set).
+    void SetBudget(size_t bytes) { budget_ = bytes; }
+    size_t bytes() const { return bytes_; }
 
     explicit TextureCache(SDL_Renderer* renderer = nullptr) : renderer_(renderer) {}
     ~TextureCache() { Clear(); }
@@ -88,13 +95,19 @@ private:
     const CachedTexture* Find(const std::string& key);
     // `image` is given up to the cache; `premultiplied` says its colours are multiplied already.
     const CachedTexture* Insert(const std::string& key, Image&& image, glm::vec2 offset, bool premultiplied = false);
+    CachedTexture& Add(const std::string& key, CachedTexture&& entry);
+    // Frees one entry and forgets its bytes.
+    void Erase(std::unordered_map<std::string, CachedTexture>::iterator it);
     static void Free(const CachedTexture& entry);
+    static size_t BytesOf(const CachedTexture& entry) { return static_cast<size_t>(entry.width) * entry.height * 4; }
 
     SDL_Renderer* renderer_ = nullptr;
     bool pictures_ = false;
     std::unordered_map<std::string, CachedTexture> entries_;
     int64_t frame_ = 0;
     int64_t made_ = 0;
+    size_t bytes_ = 0;
+    size_t budget_ = SIZE_MAX;
 };
 
 }  // namespace engine

@@ -47,6 +47,22 @@ TEST_F(RenderSystemTest, ARedSpriteIsRedWhereItStandsAndTheBackgroundShowsElsewh
     EXPECT_EQ(Rgb(frame, {10, 10}), BACKGROUND);
 }
 
+TEST_F(RenderSystemTest, AScreenFilledByAnOpaqueSpriteIsClearedAgainOnceTheSpriteNoLongerFillsIt) {
+    // Twenty units across covers the whole 16:9 view of ten units' height: the clear is not needed.
+    SpriteRenderer* cover = RedSquareAt({0.0f, 0.0f, 0.0f}, 20.0f);
+    driver.Step();
+    EXPECT_EQ(Rgb(render->ReadFrame(), {10, 10}), RED);
+    cover->transform()->localScale = glm::vec3(0.5f);  // ten units: bare sides
+    driver.Step();
+    EXPECT_EQ(Rgb(render->ReadFrame(), {10, 10}), BACKGROUND);
+    cover->color.a = 0.5f;  // see-through: the background shows through, not the last frame
+    cover->transform()->localScale = glm::vec3(1.0f);
+    driver.Step();
+    const uint32_t seen = Rgb(render->ReadFrame(), {10, 10});
+    EXPECT_NEAR(static_cast<int>(seen >> 16), (0xff + 0x10) / 2, 2);
+    EXPECT_NEAR(static_cast<int>(seen & 0xff), 0x30 / 2, 2);
+}
+
 TEST_F(RenderSystemTest, TintAlphaAndInactiveObjectsChangeWhatIsDrawn) {
     SpriteRenderer* renderer = RedSquareAt({0.0f, 0.0f, 0.0f});
     renderer->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
@@ -249,6 +265,34 @@ TEST_F(RenderSystemTest, SpritesAreRasterisedAgainForANewScreenSize) {
     frame = render->ReadFrame();
     EXPECT_EQ(Rgb(frame, {320 + 34, 180}), RED);
     EXPECT_EQ(Rgb(frame, {320 + 38, 180}), BACKGROUND);
+}
+
+TEST_F(RenderSystemTest, BeyondItsBudgetTheCacheFreesPicturesUnusedForAShortWhileTheOldestFirst) {
+    const auto square = Square("#ff0000");
+    for (const bool limited : {false, true}) {
+        SCOPED_TRACE(limited ? "over the budget" : "no budget");
+        TextureCache cache;
+        cache.UseCanvasPictures();
+        if (limited) cache.SetBudget(3 * 100 * 100 * 4);
+        for (int side = 100; side < 110; ++side) ASSERT_TRUE(cache.ForSprite(*square, side, side));
+        const size_t everything = cache.bytes();
+        for (int frame = 0; frame <= TextureCache::SHORT_IDLE_FRAMES; ++frame) {
+            cache.EndFrame();
+            if (frame == 20) cache.ForSprite(*square, 109, 109);  // used later than the others
+            ASSERT_TRUE(cache.ForSprite(*square, 100, 100));      // in use every frame
+        }
+        const int64_t made = cache.texturesMade();
+        cache.ForSprite(*square, 100, 100);
+        cache.ForSprite(*square, 109, 109);
+        EXPECT_EQ(cache.texturesMade(), made) << "the one in use and the one used last are kept";
+        if (limited) {
+            EXPECT_LE(cache.bytes(), 3u * 100 * 100 * 4);
+            EXPECT_EQ(cache.size(), 2u);
+        } else {
+            EXPECT_EQ(cache.bytes(), everything);
+            EXPECT_EQ(cache.size(), 10u);
+        }
+    }
 }
 
 TEST_F(RenderSystemTest, AHeadlessRunDrawsOnlyForAScreenshotWhichSavesTheLastFrameAsAPng) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/font_library.h"
 #include "engine/render/outline.h"
 #include "engine/render/rect_transform.h"
 #include "engine/render/text.h"
@@ -158,3 +159,29 @@ TEST_F(TextTest, AnUnknownFontFallsBackToTheDefaultWithOneWarning) {
 }
 
 }  // namespace
+
+TEST_F(TextTest, AGrowingLabelKeepsFewFontsOpenAndIsRenderedExactlyOnceItsSizeHolds) {
+    Text* text = Label("Drumfall");
+    text->color = Color::FromHex(0xffff00);
+    driver.Step();
+    glm::ivec2 lo, hi;
+    ASSERT_TRUE(FindColor(render->ReadFrame(), 0xffff00, lo, hi));
+    const int width = hi.x - lo.x;
+    // Forty frames of growth that pauses every other frame, at twenty pixel sizes: the font
+    // library keeps its few fonts and the label keeps to a few stepped sizes, not one per pause.
+    const int64_t before = render->textures().texturesMade();
+    for (int frame = 1; frame <= 40; ++frame) {
+        text->transform()->localScale = glm::vec3(1.0f + 0.04f * static_cast<float>(frame / 2));
+        driver.Step();
+        EXPECT_LE(FontLibrary::OpenCount(), FontLibrary::MOST_OPEN);
+    }
+    EXPECT_LE(render->textures().texturesMade() - before, 4);
+
+    // Held still: after a few frames the exact size replaces the stepped one, and stays.
+    driver.Step(RenderContext::SETTLE_FRAMES + 1);
+    const int64_t settled = render->textures().texturesMade();
+    driver.Step(5);
+    EXPECT_EQ(render->textures().texturesMade(), settled);
+    ASSERT_TRUE(FindColor(render->ReadFrame(), 0xffff00, lo, hi));
+    EXPECT_NEAR(hi.x - lo.x, width * 1.8, 6) << "drawn at its full size";
+}
