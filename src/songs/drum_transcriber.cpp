@@ -23,6 +23,15 @@ constexpr double MIN_NOISY_A_SECOND = 0.8;
 // carries most of such an onset, at a good part of the song's usual kick, it is a kick all the same.
 constexpr double TONAL_KICK_SHARE = 0.6;
 constexpr double TONAL_KICK_LEVEL = 0.5;
+// A soft kick struck with a louder sound (a hi-hat pedal's chick under the ride, say) can lose its
+// share to the other shapes, whose learned forms take in some low end. Its thump below THUMP_HZ still
+// rises about as much as the song's other kicks do: an onset that adds at least THUMP_RISE of the
+// usual kick's thump there is a kick. The thump is read over THUMP_SECONDS from the attack, since
+// the attack may sit on a brighter sound struck a little ahead of the kick, and a low band builds
+// up more slowly than a high one.
+constexpr double THUMP_HZ = 120;
+constexpr double THUMP_RISE = 0.9;
+constexpr double THUMP_SECONDS = 0.05;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
 // a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
 // sits in bands where the other drums put little, so even a small share of it is a real hat.
@@ -196,6 +205,44 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
     return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
 }
 
+// How much the bands below THUMP_HZ rise over the THUMP_SECONDS from an attack, against the frame
+// ending a little ahead of it, each band's sustain taken out.
+double Thump(const BandPowers& s, double seconds) {
+    const std::size_t from = s.FrameStartingAt(seconds - 0.002);
+    const std::size_t to = std::min(s.Frames(), s.FrameStartingAt(seconds + THUMP_SECONDS) + 1);
+    const double beforeStart = seconds - static_cast<double>(s.Window()) / s.SampleRate() - TOGETHER_SECONDS;
+    const std::size_t before = beforeStart > 0 ? s.FrameStartingAt(beforeStart) : 0;
+    double rise = 0;
+    for (int b = 0; b < B && s.CentreHz(b) < THUMP_HZ; ++b) {
+        float now = 0;
+        for (std::size_t f = from; f < to; ++f) now = std::max(now, s.Power(f, b));
+        const float steady = s.Sustain(from, b);
+        now = std::max(0.0f, now - steady);
+        const float was = beforeStart > 0 ? std::max(0.0f, s.Power(before, b) - steady) : 0.0f;
+        rise += std::max(0.0f, std::sqrt(now) - std::sqrt(was));
+    }
+    return rise;
+}
+
+// Hears the kicks whose shape was outvoted at their onset by how much their thump rises, against the
+// median thump of the onsets already heard as kicks. Tonal onsets are left alone: a bass note that
+// starts alone rises there too. `shapeLevel` is the kick shape's own level at each onset, which stays
+// the kick's loudness: the thump also holds whatever bass note came with it.
+void HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
+                      const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
+    std::vector<double> thump(heard.size()), kicks;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        thump[j] = Thump(s, onsets[j].time);
+        if (heard[j].level[DrumTranscriber::KICK] > 0) kicks.push_back(thump[j]);
+    }
+    if (kicks.empty()) return;
+    const double usual = Percentile(kicks, 0.5);
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        double& kick = heard[j].level[DrumTranscriber::KICK];
+        if (!tonal[j] && kick <= 0 && thump[j] >= THUMP_RISE * usual) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
+    }
+}
+
 }  // namespace
 
 double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
@@ -345,6 +392,9 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             }
         }
     }
+    std::vector<double> kickLevel(m);
+    for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
+    HearKicksByThump(heard, onsets, tonal, kickLevel, s);
     SplitToms(heard, v, s);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
     // likely the stroke's own air as a hat of its own.

@@ -239,6 +239,20 @@ TEST(AutoCharterTest, SoftHatsWithoutWiresAreNoSnares) {
     EXPECT_GE(MatchDrum(heard, song, SNARE).Precision(), 0.8);
 }
 
+// The swing's soft kick on every beat: on 2 and 4 the hi-hat pedal's chick is struck with it and
+// outweighs it in the shapes, but the kick's thump still rises, so those kicks are heard too.
+TEST(AutoCharterTest, AFeatheredKickUnderTheHatPedalIsHeard) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = Swing(12, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    SongChart heard;
+    heard.hits = AutoCharter::Chart(song.audio).heard;
+    const auto kicks = MatchDrum(heard, song, KICK);
+    EXPECT_GE(kicks.Recall(), 0.85);
+    EXPECT_GE(kicks.Precision(), 0.9);
+}
+
 // Rendered with the other soundfont, the march's chords and rolls give so many tonal onsets that
 // its plainly noisy hits are a small share of them; it still has a drum part.
 TEST(AutoCharterTest, AMarchAmongManyChordOnsetsIsStillCharted) {
