@@ -36,6 +36,8 @@ public:
     // Reads ToText's form; false (map unchanged) for any other text.
     bool FromText(std::string_view text);
 
+    bool operator==(const GmDrumMap&) const = default;
+
 private:
     std::array<std::uint8_t, NOTE_COUNT> pads{};
 };

@@ -27,6 +27,13 @@ void KitStrikePlayer::Lock() {
 }
 
 void KitStrikePlayer::Configure(const MidiHitReader& rules, float drumsVolume, bool learning) {
+    // Called every frame: the flag is taken only when something changed, so the MIDI thread is
+    // almost never kept waiting by it. Only this thread writes these fields, so reading them here
+    // without the flag is safe.
+    if (reader.map == rules.map && reader.filter.velocityFloor == rules.filter.velocityFloor &&
+        reader.filter.guardMs == rules.filter.guardMs && volume == drumsVolume && listening == learning) {
+        return;
+    }
     Lock();
     reader.map = rules.map;
     reader.filter.velocityFloor = rules.filter.velocityFloor;

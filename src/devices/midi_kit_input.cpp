@@ -51,7 +51,8 @@ struct MidiKitInput::Port {
     std::unique_ptr<RtMidiIn> in;
 };
 
-MidiKitInput::MidiKitInput() = default;
+// Both buffers hold a full queue from the start, so the MIDI thread never allocates when it queues.
+MidiKitInput::MidiKitInput() { queue.reserve(QUEUE_LIMIT); }
 
 MidiKitInput::~MidiKitInput() {
     // Close the connections before the queue they write into goes away.
@@ -207,6 +208,7 @@ void MidiKitInput::Push(const std::vector<unsigned char>& message) {
 
 void MidiKitInput::Drain(std::vector<Message>& out) {
     out.clear();
+    out.reserve(QUEUE_LIMIT);  // becomes the queue's buffer after the swap
     std::lock_guard<std::mutex> hold(queueLock);
     out.swap(queue);
 }
