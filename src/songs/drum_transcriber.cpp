@@ -53,6 +53,10 @@ constexpr double MIN_HATS_WITHOUT_SNARE = 0.5;
 // its mid drums above AIR_HZ is a tom, whose ring has no wires.
 constexpr double AIR_HZ = 5000;
 constexpr double TOM_AIR_SHARE = 0.4;
+// A wire-less mid drum whose onset the mid note shape carries most of is a chord struck off the
+// beat (a guitar's or a keyboard's stab), not a tom: a tom's ring is pitched too, but its stick
+// and its shell's thud keep it in the drum shapes.
+constexpr double TOM_MID_TONE_SHARE = 0.65;
 // The mid drums' loud hits, against the loudest, that say which shape the song's snare takes.
 constexpr double LOUD_MID = 0.5;
 // A crash rings: AIR_RING_SECONDS after the hit its air still holds at least this share of its
@@ -175,6 +179,15 @@ void SplitToms(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Row
         if (level[DrumTranscriber::SNARE] <= 0 || air[j] >= least) continue;
         level[DrumTranscriber::TOM] = std::max(level[DrumTranscriber::TOM], level[DrumTranscriber::SNARE]);
         level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
+void DropChordToms(std::vector<DrumTranscriber::Heard>& heard, const Activations& h) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        double total = 1e-12;
+        for (float a : h[j]) total += a;
+        if (heard[j].level[DrumTranscriber::TOM] > 0 && h[j][DrumTranscriber::MID_TONE] >= TOM_MID_TONE_SHARE * total)
+            heard[j].level[DrumTranscriber::TOM] = 0;
     }
 }
 
@@ -396,6 +409,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
     HearKicksByThump(heard, onsets, tonal, kickLevel, s);
     SplitToms(heard, v, s);
+    DropChordToms(heard, h);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
     // likely the stroke's own air as a hat of its own.
     std::vector<bool> struck(m);
