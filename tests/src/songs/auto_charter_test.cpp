@@ -253,6 +253,17 @@ TEST(AutoCharterTest, AFeatheredKickUnderTheHatPedalIsHeard) {
     EXPECT_GE(kicks.Precision(), 0.9);
 }
 
+// The one-drop's guitar stabs off the beat, rendered with the other soundfont, rise in the mid bands
+// with no wires' air, much like a tom: they must not be charted as one.
+TEST(AutoCharterTest, ChordStabsAreNoToms) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = OneDrop(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
+    ASSERT_EQ(error, "");
+    const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+    EXPECT_GE(MatchOnsets(result.chart, song).Precision(), 0.9);
+}
+
 // Rendered with the other soundfont, the march's chords and rolls give so many tonal onsets that
 // its plainly noisy hits are a small share of them; it still has a drum part.
 TEST(AutoCharterTest, AMarchAmongManyChordOnsetsIsStillCharted) {
