@@ -201,15 +201,19 @@ void TextureCache::EndFrame() {
         it = next;
     }
     if (bytes_ <= budget_) return;
-    std::vector<std::pair<int64_t, std::string>> idle;
-    for (const auto& [key, entry] : entries_) {
-        if (frame_ - entry.lastUsedFrame > SHORT_IDLE_FRAMES) idle.emplace_back(entry.lastUsedFrame, key);
+    // Over budget this can run every frame, so the candidates are iterators in a kept buffer:
+    // no key is copied and nothing is allocated once the buffer has grown.
+    idle_.clear();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (frame_ - it->second.lastUsedFrame > SHORT_IDLE_FRAMES) idle_.push_back(it);
     }
-    std::sort(idle.begin(), idle.end());
-    for (const auto& [lastUsed, key] : idle) {
+    std::sort(idle_.begin(), idle_.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsedFrame < b->second.lastUsedFrame; });
+    for (const auto& it : idle_) {
         if (bytes_ <= budget_) break;
-        Erase(entries_.find(key));
+        Erase(it);
     }
+    idle_.clear();
 }
 
 void TextureCache::DropUnusedThisFrame() {

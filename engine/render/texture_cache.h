@@ -104,6 +104,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool pictures_ = false;
     std::unordered_map<std::string, CachedTexture> entries_;
+    std::vector<std::unordered_map<std::string, CachedTexture>::iterator> idle_;  // EndFrame's scratch
     int64_t frame_ = 0;
     int64_t made_ = 0;
     size_t bytes_ = 0;
