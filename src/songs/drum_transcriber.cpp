@@ -164,6 +164,15 @@ std::vector<double> MergeMidDrums(Activations& h) {
     return snarePart;
 }
 
+// A kick heard by its thump alone was outvoted at its onset by the mid drum's shape, which took in
+// the kick's body together with whatever was struck with it (a ride, a hi-hat pedal's chick): that
+// mid drum is the kick, not a snare or a tom of its own.
+void DropMidDrumsThatHeldAKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (!kickByShape[j] && heard[j].level[DrumTranscriber::KICK] > 0) heard[j].level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
 // Mid drums with little air against the song's other mid drums are toms. Against the song, not a
 // fixed share: how bright a snare is depends on the kit and the microphones.
 void SplitToms(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Row>& rises, const BandPowers& s) {
@@ -407,7 +416,10 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
+    std::vector<bool> kickByShape(m);
+    for (std::size_t j = 0; j < m; ++j) kickByShape[j] = heard[j].level[KICK] > 0;
     HearKicksByThump(heard, onsets, tonal, kickLevel, s);
+    DropMidDrumsThatHeldAKick(heard, kickByShape);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as

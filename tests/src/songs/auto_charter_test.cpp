@@ -279,3 +279,15 @@ TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     const AutoCharter::Result result = AutoCharter::Chart(Rendered("no-drums").audio);
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
 }
+
+// The swing's soft kick struck with the ride: the mid drum's shape outvotes the kick's and takes in
+// its body, but the kick's thump gives it away, and that onset is no snare.
+TEST(AutoCharterTest, AKickUnderTheRideIsNoSnare) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = Swing(12, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    SongChart heard;
+    heard.hits = AutoCharter::Chart(song.audio).heard;
+    EXPECT_GE(MatchDrum(heard, song, SNARE).Precision(), 0.8);
+}
