@@ -68,6 +68,13 @@ constexpr double MIN_AIR_RING = 0.25;
 // bass note under it can look like a snare, has died away by then.
 constexpr double WIRE_RING_SECONDS = 0.03;
 constexpr double MIN_WIRE_RING = 0.3;
+// In a room with some reverb, or on a kit whose hats ring on, a hat's air can still hold the share
+// above 30 ms after the hit, so the wires are also weighed against the song's own hats: a snare's air
+// rings on at least HAT_RING_MARGIN times what the median lone hat keeps (needing MIN_LONE_HATS of
+// them to tell), though never more is asked than CLEAR_WIRE_RING, which any snare's wires reach.
+constexpr double HAT_RING_MARGIN = 1.1;
+constexpr double CLEAR_WIRE_RING = 0.5;
+constexpr std::size_t MIN_LONE_HATS = 8;
 constexpr double CLICK_FROM_HZ = 1000;
 constexpr double MIN_CLICK_SHARE = 0.3;
 constexpr double MAX_CLICK_BODY = 0.55;
@@ -225,6 +232,25 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
     const std::size_t at = s.FrameStartingAt(seconds - 0.002);
     const double hit = std::max(air(at), air(std::min(s.Frames() - 1, at + 1)));
     return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
+}
+
+// A "snare" whose air dies away as fast as the song's lone hats do is a hat that the mid drum's shape
+// took in: it goes to the hi-hat. `struck` says where a snare was heard before its wires were checked.
+void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& struck,
+                                const std::vector<Onset>& onsets, const BandPowers& s) {
+    std::vector<double> ring(heard.size()), loneHats;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        ring[j] = AirRing(s, onsets[j].time, WIRE_RING_SECONDS);
+        if (heard[j].level[DrumTranscriber::HIHAT] > 0 && !struck[j]) loneHats.push_back(ring[j]);
+    }
+    if (loneHats.size() < MIN_LONE_HATS) return;
+    const double least = std::min(CLEAR_WIRE_RING, HAT_RING_MARGIN * Percentile(loneHats, 0.5));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || ring[j] >= least) continue;
+        if (level[DrumTranscriber::HIHAT] <= 0) level[DrumTranscriber::HIHAT] = level[DrumTranscriber::SNARE];
+        level[DrumTranscriber::SNARE] = 0;
+    }
 }
 
 // How much the bands below THUMP_HZ rise over the THUMP_SECONDS from an attack, against the frame
@@ -429,6 +455,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         struck[j] = heard[j].level[SNARE] > 0;
         if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
+    GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0) continue;
         heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;

@@ -280,14 +280,24 @@ TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
 }
 
-// The swing's soft kick struck with the ride: the mid drum's shape outvotes the kick's and takes in
-// its body, but the kick's thump gives it away, and that onset is no snare.
-TEST(AutoCharterTest, AKickUnderTheRideIsNoSnare) {
+// Sounds the mid drum's shape takes in that are no snare, before the density rules thin them out:
+// the swing's soft kick struck with the ride (the kick's thump gives it away), and on a kit whose
+// hats ring on in the room, closed hats whose air dies away no slower than the song's other hats.
+TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
     using namespace drumsongs;
-    std::string error;
-    const RenderedSong song = Swing(12, SOUNDFONT, 44100, error);
-    ASSERT_EQ(error, "");
-    SongChart heard;
-    heard.hits = AutoCharter::Chart(song.audio).heard;
-    EXPECT_GE(MatchDrum(heard, song, SNARE).Precision(), 0.8);
+    const std::string redZeppelin = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Red_Zeppelin_4_LV2.sf2";
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        std::string font;
+    } cases[] = {{Swing, SOUNDFONT}, {HalfTime, redZeppelin}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(12, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Precision(), 0.8) << song.name << " on " << c.font;
+        EXPECT_GE(snares.Recall(), 0.4) << song.name << " on " << c.font;
+    }
 }
