@@ -301,3 +301,19 @@ TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
         EXPECT_GE(snares.Recall(), 0.4) << song.name << " on " << c.font;
     }
 }
+
+// The one-drop's cross-stick always sounds with the kick, so the song's own kick shape learns its
+// click; the click that a kick's own beater does not account for is still heard as the stick.
+TEST(AutoCharterTest, ACrossStickStruckWithTheKickIsHeard) {
+    using namespace drumsongs;
+    for (const char* font : {SOUNDFONT, "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+        std::string error;
+        const RenderedSong song = OneDrop(12, font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Recall(), 0.8) << font;
+        EXPECT_GE(snares.Precision(), 0.6) << font;
+    }
+}
