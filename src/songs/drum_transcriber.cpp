@@ -86,6 +86,7 @@ constexpr double MIN_WIRE_RING = 0.3;
 constexpr double HAT_RING_MARGIN = 1.1;
 constexpr double CLEAR_WIRE_RING = 0.5;
 constexpr std::size_t MIN_LONE_HATS = 8;
+constexpr double FULL_SNARE = 0.8;
 constexpr double CLICK_FROM_HZ = 1000;
 constexpr double MIN_CLICK_SHARE = 0.3;
 constexpr double MAX_CLICK_BODY = 0.55;
@@ -198,15 +199,6 @@ std::vector<double> MergeMidDrums(Activations& h) {
     return snarePart;
 }
 
-// A kick heard by its thump alone was outvoted at its onset by the mid drum's shape, which took in
-// the kick's body together with whatever was struck with it (a ride, a hi-hat pedal's chick): that
-// mid drum is the kick, not a snare or a tom of its own.
-void DropMidDrumsThatHeldAKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape) {
-    for (std::size_t j = 0; j < heard.size(); ++j) {
-        if (!kickByShape[j] && heard[j].level[DrumTranscriber::KICK] > 0) heard[j].level[DrumTranscriber::SNARE] = 0;
-    }
-}
-
 // Mid drums with little air against the song's other mid drums are toms. Against the song, not a
 // fixed share: how bright a snare is depends on the kit and the microphones.
 void SplitToms(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Row>& rises, const BandPowers& s) {
@@ -276,6 +268,21 @@ void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, cons
         auto& level = heard[j].level;
         if (level[DrumTranscriber::SNARE] <= 0 || ring[j] >= least) continue;
         if (level[DrumTranscriber::HIHAT] <= 0) level[DrumTranscriber::HIHAT] = level[DrumTranscriber::SNARE];
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
+// A kick heard by its thump alone was outvoted at its onset by the mid drum's shape, which took in
+// the kick's body together with whatever was struck with it (a ride, a hi-hat pedal's chick): that
+// mid drum is the kick, not a snare or a tom of its own. A full stroke (FULL_SNARE of the song's
+// usual snare) whose wires ring on clearly is a snare all the same, struck over a bass note that
+// gave the thump.
+void DropMidDrumsThatHeldAKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape,
+                               const std::vector<Onset>& onsets, const BandPowers& s) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (kickByShape[j] || level[DrumTranscriber::KICK] <= 0 || level[DrumTranscriber::SNARE] <= 0) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
         level[DrumTranscriber::SNARE] = 0;
     }
 }
@@ -533,7 +540,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     std::vector<bool> kickByShape(m);
     for (std::size_t j = 0; j < m; ++j) kickByShape[j] = heard[j].level[KICK] > 0;
     HearKicksByThump(heard, onsets, tonal, kickLevel, s);
-    DropMidDrumsThatHeldAKick(heard, kickByShape);
+    DropMidDrumsThatHeldAKick(heard, kickByShape, onsets, s);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
