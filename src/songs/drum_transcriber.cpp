@@ -251,27 +251,6 @@ double Thump(const BandPowers& s, double seconds) {
     return rise;
 }
 
-// Hears the kicks whose shape was outvoted at their onset by how much their thump rises, against the
-// median thump of the onsets already heard as kicks, and returns that median (0 with no kick heard).
-// Tonal onsets are left alone: a bass note that starts alone rises there too. `shapeLevel` is the
-// kick shape's own level at each onset, which stays the kick's loudness: the thump also holds
-// whatever bass note came with it.
-double HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
-                        const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
-    std::vector<double> thump(heard.size()), kicks;
-    for (std::size_t j = 0; j < heard.size(); ++j) {
-        thump[j] = Thump(s, onsets[j].time);
-        if (heard[j].level[DrumTranscriber::KICK] > 0) kicks.push_back(thump[j]);
-    }
-    if (kicks.empty()) return 0;
-    const double usual = Percentile(kicks, 0.5);
-    for (std::size_t j = 0; j < heard.size(); ++j) {
-        double& kick = heard[j].level[DrumTranscriber::KICK];
-        if (!tonal[j] && kick <= 0 && thump[j] >= THUMP_RISE * usual) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
-    }
-    return usual;
-}
-
 // How steadily the waveform below HELD_BELOW_HZ repeats from HELD_FROM to HELD_TO after an attack: the
 // best normalised match of that stretch with itself one period later, over the periods of notes down
 // to HELD_LOWEST_HZ. Near 1 for a held note, lower for a thump whose pitch falls as it dies.
@@ -320,6 +299,28 @@ double LowEndRepeats(const MonoAudio& audio, double seconds) {
         if (energy > 0) best = std::max(best, 2 * both / energy);
     }
     return best;
+}
+
+// Hears the kicks whose shape was outvoted at their onset by how much their thump rises, against the
+// median thump of the onsets already heard as kicks, and returns that median (0 with no kick heard).
+// A tonal onset needs a low end that does not hold a pitch as well: a bass note that starts alone
+// rises there too. `shapeLevel` is the kick shape's own level at each onset, which stays the kick's
+// loudness: the thump also holds whatever bass note came with it.
+double HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
+                        const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
+    std::vector<double> thump(heard.size()), kicks;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        thump[j] = Thump(s, onsets[j].time);
+        if (heard[j].level[DrumTranscriber::KICK] > 0) kicks.push_back(thump[j]);
+    }
+    if (kicks.empty()) return 0;
+    const double usual = Percentile(kicks, 0.5);
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        double& kick = heard[j].level[DrumTranscriber::KICK];
+        if (kick > 0 || thump[j] < THUMP_RISE * usual) continue;
+        if (!tonal[j] || LowEndRepeats(audio, onsets[j].time) < HELD_CLARITY) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
+    }
+    return usual;
 }
 
 // Takes the kick off onsets whose low end is a held note with less thump than `usualThump`, the
@@ -484,7 +485,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
-    const double usualThump = HearKicksByThump(heard, onsets, tonal, kickLevel, s);
+    const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, s);
     DropHeldBassNotes(heard, audio, onsets, s, usualThump);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
