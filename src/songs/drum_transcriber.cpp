@@ -251,31 +251,22 @@ double Thump(const BandPowers& s, double seconds) {
     return rise;
 }
 
-// How steadily the waveform below HELD_BELOW_HZ repeats from HELD_FROM to HELD_TO after an attack: the
-// best normalised match of that stretch with itself one period later, over the periods of notes down
-// to HELD_LOWEST_HZ. Near 1 for a held note, lower for a thump whose pitch falls as it dies.
-double LowEndRepeats(const MonoAudio& audio, double seconds) {
-    // Low-passed (two Butterworth sections) and thinned to about 4 kHz: far above what is kept, and
-    // fine enough steps to find the period of the higher bass notes.
-    const int step = std::max(1, audio.sampleRate / 4000);
-    const double rate = static_cast<double>(audio.sampleRate) / step;
-    const auto sample = [&](double t) { return static_cast<long>(std::floor(t * audio.sampleRate)); };
-    const long settle = sample(seconds - 0.01), from = sample(seconds + HELD_FROM);
-    const long to = sample(seconds + HELD_TO + 1.0 / HELD_LOWEST_HZ) + step;
-    if (settle < 0 || to > static_cast<long>(audio.samples.size())) return 0;
-    const double w = 2 * M_PI * HELD_BELOW_HZ / audio.sampleRate;
+// The samples from `from` to `to` low-passed below HELD_BELOW_HZ (a 4th-order Butterworth, as two
+// sections, run from `settle` on so that it has settled) and kept one in `step`.
+std::vector<float> LowBand(const MonoAudio& audio, long settle, long from, long to, int step) {
     struct Section { double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0; };
+    const double w = 2 * M_PI * HELD_BELOW_HZ / audio.sampleRate, c = std::cos(w);
     std::array<Section, 2> sections{};
-    const double q[2] = {0.5411961, 1.3065630};  // the two poles pairs of a 4th-order Butterworth
-    for (int i = 0; i < 2; ++i) {
+    const double q[2] = {0.5411961, 1.3065630};  // the two pole pairs' quality factors
+    for (std::size_t i = 0; i < 2; ++i) {
         const double alpha = std::sin(w) / (2 * q[i]), a0 = 1 + alpha;
-        sections[static_cast<std::size_t>(i)] = {(1 - std::cos(w)) / 2 / a0, (1 - std::cos(w)) / a0, (1 - std::cos(w)) / 2 / a0,
-                                                  -2 * std::cos(w) / a0, (1 - alpha) / a0};
+        sections[i] = {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
     }
     std::vector<float> low;
     low.reserve(static_cast<std::size_t>((to - from) / step + 1));
     for (long i = settle; i < to; ++i) {
-        double x = std::isfinite(audio.samples[static_cast<std::size_t>(i)]) ? audio.samples[static_cast<std::size_t>(i)] : 0.0;
+        const float sample = audio.samples[static_cast<std::size_t>(i)];
+        double x = std::isfinite(sample) ? sample : 0.0;
         for (Section& f : sections) {
             const double y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2;
             f.x2 = f.x1;
@@ -286,6 +277,23 @@ double LowEndRepeats(const MonoAudio& audio, double seconds) {
         }
         if (i >= from && (i - from) % step == 0) low.push_back(static_cast<float>(x));
     }
+    return low;
+}
+
+// How steadily the waveform below HELD_BELOW_HZ repeats from HELD_FROM to HELD_TO after an attack: the
+// best normalised match of that stretch with itself one period later, over the periods of notes down
+// to HELD_LOWEST_HZ. Near 1 for a held note, lower for a thump whose pitch falls as it dies; 0 where
+// the stretch runs off either end of the song.
+double LowEndRepeats(const MonoAudio& audio, double seconds) {
+    // Thinned to about 4 kHz: far above what is kept, and fine enough steps to find the period of
+    // the higher bass notes.
+    const int step = std::max(1, audio.sampleRate / 4000);
+    const double rate = static_cast<double>(audio.sampleRate) / step;
+    const auto sample = [&](double t) { return static_cast<long>(std::floor(t * audio.sampleRate)); };
+    const long settle = sample(seconds - 0.01), from = sample(seconds + HELD_FROM);
+    const long to = sample(seconds + HELD_TO + 1.0 / HELD_LOWEST_HZ) + step;
+    if (settle < 0 || to > static_cast<long>(audio.samples.size())) return 0;
+    const std::vector<float> low = LowBand(audio, settle, from, to, step);
     const auto span = static_cast<std::size_t>(std::lround((HELD_TO - HELD_FROM) * rate));
     const auto shortest = static_cast<std::size_t>(std::ceil(rate / HELD_BELOW_HZ));
     const auto longest = static_cast<std::size_t>(rate / HELD_LOWEST_HZ);
