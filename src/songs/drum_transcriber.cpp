@@ -121,6 +121,16 @@ constexpr double STICK_RING_SECONDS = 0.04;
 constexpr double MAX_STICK_RING = 0.1;
 constexpr double STICK_KICK_LEVEL = 0.7;
 constexpr double STICK_LEVEL = 0.3;
+// A soft kick struck with a hi-hat pedal's chick under a ride can be taken whole by the mid drum's
+// shape when the kick's own thump falls short of hearing it. Its thump still rises well above
+// what the song's full snare strokes bring (a snare struck over a bass note shares that note's
+// thump with the other snares): a snare with no kick heard whose thump reaches KICK_UNDER_SNARE
+// times the usual full snare's and at least KICK_UNDER_SNARE_RISE of the usual kick's is that
+// kick, unless it is a full stroke whose wires ring on clearly. MIN_FULL_SNARES of them are
+// needed to know the usual full snare.
+constexpr double KICK_UNDER_SNARE = 3;
+constexpr double KICK_UNDER_SNARE_RISE = 0.3;
+constexpr std::size_t MIN_FULL_SNARES = 4;
 constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
@@ -411,6 +421,27 @@ void DropHeldBassNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAud
     }
 }
 
+// Takes the snare off onsets where no kick was heard but the thump says one was struck: a kick
+// under the mid drum's shape, not a snare of its own.
+void DropMidDrumsOverAnUnheardKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
+                                   const BandPowers& s, double usualThump) {
+    std::vector<double> thump(heard.size()), full;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        const auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || level[DrumTranscriber::KICK] > 0) continue;
+        thump[j] = Thump(s, onsets[j].time);
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE) full.push_back(thump[j]);
+    }
+    if (full.size() < MIN_FULL_SNARES) return;
+    const double least = std::max(KICK_UNDER_SNARE_RISE * usualThump, KICK_UNDER_SNARE * Percentile(full, 0.5));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || level[DrumTranscriber::KICK] > 0 || thump[j] < least) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
 bool InClickBand(const BandPowers& s, int band) { return s.CentreHz(band) >= CLICK_FROM_HZ && s.CentreHz(band) < AIR_HZ; }
 
 // How much of the click bands' power at the hit is left `later` seconds on.
@@ -646,6 +677,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
     HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
+    DropMidDrumsOverAnUnheardKick(heard, onsets, s, usualThump);
     std::size_t withSnare = 0, without = 0;
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[HIHAT] <= 0) continue;
