@@ -293,15 +293,20 @@ TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
 }
 
 // Sounds the mid drum's shape takes in that are no snare, before the density rules thin them out:
-// the swing's soft kick struck with the ride (the kick's thump gives it away), and on a kit whose
-// hats ring on in the room, closed hats whose air dies away no slower than the song's other hats.
+// the swing's soft kick struck with the ride (the kick's thump gives it away, also on the acoustic
+// kits, where that kick is often too soft to be heard as one and the ride keeps the air ringing;
+// there about half of them are still heard with the kick, hence the lower bound), and on a kit
+// whose hats ring on in the room, closed hats whose air dies away no slower than the song's other
+// hats.
 TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
     using namespace drumsongs;
     const std::string redZeppelin = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Red_Zeppelin_4_LV2.sf2";
+    const std::string blackPearl = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Black_Pearl_4_LV2.sf2";
     struct Case {
         RenderedSong (*make)(int, const std::string&, int, std::string&);
         std::string font;
-    } cases[] = {{Swing, SOUNDFONT}, {HalfTime, redZeppelin}};
+        double precision;
+    } cases[] = {{Swing, SOUNDFONT, 0.8}, {Swing, blackPearl, 0.45}, {Swing, redZeppelin, 0.45}, {HalfTime, redZeppelin, 0.8}};
     for (const Case& c : cases) {
         std::string error;
         const RenderedSong song = c.make(12, c.font, 44100, error);
@@ -309,7 +314,7 @@ TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
         SongChart heard;
         heard.hits = AutoCharter::Chart(song.audio).heard;
         const auto snares = MatchDrum(heard, song, SNARE);
-        EXPECT_GE(snares.Precision(), 0.8) << song.name << " on " << c.font;
+        EXPECT_GE(snares.Precision(), c.precision) << song.name << " on " << c.font;
         EXPECT_GE(snares.Recall(), 0.4) << song.name << " on " << c.font;
     }
 }
