@@ -279,3 +279,27 @@ TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     const AutoCharter::Result result = AutoCharter::Chart(Rendered("no-drums").audio);
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
 }
+
+// The tracker can lock onto twice or half the song's beat: the one-drop's swung hats and off-beat
+// chords make it count eighths, and the swing's ride, louder on two and four, makes it count half
+// notes on the other soundfont. The drums bring the grid back to the song's beat, and the one-drop's
+// bars onto its bars (its kick falls on three, with nothing on one).
+TEST(AutoCharterTest, TheGridKeepsTheSongsBeatNotTwiceOrHalfIt) {
+    using namespace drumsongs;
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        const char* font;
+        double barsOnBars;
+    } cases[] = {{OneDrop, SOUNDFONT, 0.9}, {Swing, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.0}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(12, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+        const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
+        EXPECT_NEAR(grid.tempoRatio, 1.0, 0.02) << song.name;
+        EXPECT_NEAR(result.bpm, 60.0 / (song.beats[1] - song.beats[0]), 2.0) << song.name;
+        EXPECT_LE(grid.drift, 0.020) << song.name;
+        EXPECT_GE(grid.barsOnBars, c.barsOnBars) << song.name;
+    }
+}
