@@ -1,7 +1,9 @@
 // DrumSongMaker: songs with a known drum part, written as MIDI here and rendered with FluidSynth, so
 // the automatic charter can be measured against the notes that were actually played. Each style is
 // unlike the game's own songs (swing, shuffle, half-time, funk with ghost notes, a rock beat with
-// fills and a tempo change, a march, a bossa nova, a reggae one-drop, and one song with no drums).
+// fills and a tempo change, a march, a bossa nova, a reggae one-drop, one song with no drums) and
+// three with the many instruments of a full band and bars without drums (a pop ballad, ska with
+// horns, a country train beat).
 // The soundfont is one the content generator never uses, so nothing is tuned to the game's own
 // drum sounds.
 #pragma once
@@ -392,10 +394,330 @@ inline RenderedSong NoDrums(int bars, const std::string& font, int rate, std::st
     return w.Render("no-drums", bars * 4.0, font, rate, error);
 }
 
+// A chord of a song's loop: its root key and whether its third is minor. Tone(0), Tone(1), ... climb
+// through root, third and fifth, an octave higher every three.
+struct Triad {
+    int root = 48;
+    bool minor = false;
+    int Tone(int i) const {
+        const int steps[] = {0, minor ? 3 : 4, 7};
+        return root + steps[i % 3] + 12 * (i / 3);
+    }
+};
+
+inline Triad TriadOf(int bar, std::initializer_list<Triad> loop) { return *(loop.begin() + bar % static_cast<int>(loop.size())); }
+
+// The next note of a tune: a step or a small leap from `last` on the major scale of `tonic`, moved
+// onto the nearest chord tone on a strong beat, and turned back at the edges of [low, high].
+inline int NextTuneNote(Dice& dice, int last, int tonic, const Triad& chord, bool strong, int low, int high) {
+    auto onScale = [tonic](int key) {
+        const int pc = ((key - tonic) % 12 + 12) % 12;
+        return pc == 0 || pc == 2 || pc == 4 || pc == 5 || pc == 7 || pc == 9 || pc == 11;
+    };
+    const int moves[] = {-2, -1, -1, 1, 1, 2, 3, -3};
+    int steps = moves[dice.Between(0, 7)];
+    if ((last >= high && steps > 0) || (last <= low && steps < 0)) steps = -steps;
+    int key = last;
+    for (int s = 0; s < std::abs(steps); ++s) {
+        key += steps > 0 ? 1 : -1;
+        while (!onScale(key)) key += steps > 0 ? 1 : -1;
+    }
+    if (strong) {
+        int best = key;
+        for (int d = 0; d < 12; ++d) {
+            const int pcs[] = {chord.Tone(0), chord.Tone(1), chord.Tone(2)};
+            bool found = false;
+            for (int pc : pcs) {
+                if ((key + d - pc) % 12 == 0) { best = key + d; found = true; break; }
+                if ((key - d - pc) % 12 == 0) { best = key - d; found = true; break; }
+            }
+            if (found) break;
+        }
+        key = best;
+    }
+    return std::clamp(key, low, high);
+}
+
+// A strummed chord: the strings sound a few milliseconds apart, low to high on a down stroke.
+inline void Strum(SongWriter& w, int channel, double beat, double lengthBeats, const Triad& chord, int from, int count, int velocity, bool down = true) {
+    for (int i = 0; i < count; ++i) {
+        const int string = down ? i : count - 1 - i;
+        w.Note(channel, beat + i * 0.02, lengthBeats, chord.Tone(from + string), std::max(1, velocity - 3 * i));
+    }
+}
+
+// A pop ballad: the piano alone for the intro, then its eighth arpeggios under a string pad, a
+// flute tune and a fingered bass, with a strummed guitar and a glockenspiel in the choruses. The
+// drums come in after the intro with a cross-stick verse, go into each chorus off a tom fill with a
+// crash, open the hat in the first chorus and ride in the last, and drop out for a breakdown of
+// piano, strings, glockenspiel and flute before it.
+inline RenderedSong Ballad(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(11);
+    w.Tempo(0, 84);
+    w.Program(0, 0);
+    w.Program(1, 48);
+    w.Program(2, 73);
+    w.Program(3, 33);
+    w.Program(4, 25);
+    w.Program(5, 9);
+    const int intro = std::max(2, bars / 8);
+    const int chorus = bars * 3 / 8;
+    const int breakdown = bars * 5 / 8;
+    const int last = breakdown + std::max(2, bars / 8);
+    const int arpeggio[] = {3, 4, 5, 4, 6, 5, 4, 2};
+    int tune = 76;
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const Triad chord = TriadOf(bar, {{48}, {43}, {45, true}, {41}});
+        const bool drums = bar >= intro && (bar < breakdown || bar >= last);
+        const bool loud = (bar >= chorus && bar < breakdown) || bar >= last;
+        auto& dice = w.Random();
+        // Piano: the left hand holds the root, the right hand climbs the chord in eighths.
+        w.Note(0, b0, 3.9, chord.root - 12, 72);
+        for (int e = 0; e < 8; ++e) w.Note(0, b0 + e * 0.5, 0.6, chord.Tone(arpeggio[e]), (loud ? 52 : 62) + dice.Between(-8, 8));
+        if (bar >= intro) {
+            w.Chord(1, b0, 4.0, {chord.Tone(3), chord.Tone(4), chord.Tone(5)}, loud ? 70 : 55);
+            if (bar < breakdown || bar >= last) {
+                w.Note(3, b0, 1.4, chord.root - 12, 92);
+                w.Note(3, b0 + 1.5, 0.45, chord.root - 5, 78);
+                w.Note(3, b0 + 2, 1.8, chord.root - 12, 88);
+            }
+            // The tune: a long note, a run of eighths or a dotted figure, chosen bar by bar.
+            static const std::vector<std::vector<std::pair<double, double>>> rhythms = {
+                {{0, 1.5}, {1.5, 0.5}, {2, 2}}, {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 1.5}},
+                {{0.5, 1}, {1.5, 0.5}, {2, 1}, {3, 1}}, {{0, 3}, {3, 0.5}, {3.5, 0.5}}};
+            for (const auto& [at, length] : rhythms[static_cast<std::size_t>(dice.Between(0, 3))]) {
+                tune = NextTuneNote(dice, tune, 48, chord, at == 0 || at == 2, 67, 86);
+                w.Note(2, b0 + at, length * 0.95, tune + (loud ? 12 : 0), 78 + dice.Between(-10, 10));
+            }
+        }
+        if (loud) {
+            for (double at : {0.0, 1.0, 1.5, 2.5, 3.0, 3.5}) {
+                const bool down = at == std::floor(at);
+                Strum(w, 4, b0 + at, 0.45, chord, 0, 5, down ? 72 : 56, down);
+            }
+        }
+        if (loud || (bar >= breakdown && bar < last)) {
+            for (double at : {0.0, 1.5, 2.0, 3.0}) w.Note(5, b0 + at, 0.4, chord.Tone(6 + dice.Between(0, 3)), 66 + dice.Between(-10, 10));
+        }
+        if (!drums) {
+            // The last bar of the breakdown leads the drums back in with toms.
+            if (bar + 1 == last) {
+                const int toms[] = {50, 48, 47, 45};
+                for (int s = 0; s < 4; ++s) w.Drum(b0 + 3 + s * 0.25, toms[s], 84 + 8 * s);
+            }
+            continue;
+        }
+        const bool fill = bar + 1 == chorus;
+        const bool crash = bar == chorus || bar == last || (bar > chorus && (bar - chorus) % 4 == 0 && bar < breakdown);
+        if (crash) w.Drum(b0, bar == last ? 57 : 49, 112);
+        w.Drum(b0, 36, 100);
+        if (!fill) {
+            w.Drum(b0 + 2.5, 36, 74);
+            if (dice.Chance(0.5)) w.Drum(b0 + 2, 36, 88);
+        }
+        if (!loud) {
+            w.Drum(b0 + 1, 37, 82);
+            if (!fill) w.Drum(b0 + 3, 37, 86);
+            for (int e = 0; e < (fill ? 4 : 8); ++e) w.Drum(b0 + e * 0.5, 42, e % 2 ? 44 : 62);
+        } else if (bar < last) {
+            w.Drum(b0 + 1, 38, 108);
+            w.Drum(b0 + 3, 38, 112);
+            for (int e = crash ? 1 : 0; e < 8; ++e) w.Drum(b0 + e * 0.5, e == 7 && bar % 2 ? 46 : 42, e % 2 ? 58 : 78);
+        } else {
+            w.Drum(b0 + 1, 38, 104);
+            w.Drum(b0 + 3, 38, 110);
+            for (int e = 1; e < 8; ++e) if (e % 2 == 0 || dice.Chance(0.5)) w.Drum(b0 + e * 0.5, 51, e % 2 ? 62 : 84);
+        }
+        if (fill) {
+            w.Drum(b0 + 2, 38, 92);
+            w.Drum(b0 + 2.25, 38, 64);
+            const int toms[] = {50, 48, 47, 45, 43, 41};
+            for (int s = 0; s < 6; ++s) w.Drum(b0 + 2.5 + s * 0.25, toms[s], 82 + 5 * s);
+        }
+    }
+    return w.Render("ballad", bars * 4.0, font, rate, error);
+}
+
+// Up-tempo ska with horns: two bars of horns and bass alone, then kick on one and three, a snare
+// backbeat with the odd rimshot, off-beat hats that open now and then, an organ and a guitar
+// skanking on every off-beat, a walking bass, brass stabs, a trumpet tune and a tenor solo over a
+// ride. Crashes mark every eight bars, snare and tom fills lead into them, and two bars of bass and
+// skank alone break the last section.
+inline RenderedSong Ska(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(12);
+    w.Tempo(0, 160);
+    w.Program(0, 17);
+    w.Program(1, 27);
+    w.Program(2, 32);
+    w.Program(3, 61);
+    w.Program(4, 56);
+    w.Program(5, 57);
+    w.Program(6, 66);
+    const int intro = std::max(2, bars / 16);
+    const int solo = bars / 2;
+    const int breakdown = bars * 3 / 4;
+    const int back = breakdown + std::max(1, bars / 16);
+    int trumpet = 70, sax = 62;
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const Triad chord = TriadOf(bar, {{46}, {51}, {53}, {46}, {43, true}, {48, true}, {53}, {46}});
+        const Triad next = TriadOf(bar + 1, {{46}, {51}, {53}, {46}, {43, true}, {48, true}, {53}, {46}});
+        auto& dice = w.Random();
+        const bool drums = bar >= intro && (bar < breakdown || bar >= back);
+        if (bar < intro) {
+            // The horns' and the bass's unison riff.
+            const double riff[] = {0, 0.5, 1.5, 2, 3, 3.5};
+            for (double at : riff) {
+                const int key = chord.Tone(3 + dice.Between(0, 2));
+                w.Note(3, b0 + at, 0.4, key, 108);
+                w.Note(5, b0 + at, 0.4, key - 12, 100);
+                w.Note(2, b0 + at, 0.4, key - 24, 100);
+            }
+            continue;
+        }
+        // Walking bass, with a step that leads into the next bar's root.
+        const int walk[] = {chord.root - 12, chord.Tone(1) - 12, chord.Tone(2) - 12, next.root - 12 + (dice.Chance(0.5) ? -1 : 2)};
+        for (int beat = 0; beat < 4; ++beat) w.Note(2, b0 + beat, 0.85, walk[beat], 96 + dice.Between(-6, 6));
+        for (int beat = 0; beat < 4; ++beat) {
+            w.Chord(0, b0 + beat + 0.5, 0.25, {chord.Tone(3), chord.Tone(4), chord.Tone(5)}, 78);
+            Strum(w, 1, b0 + beat + 0.5, 0.12, chord, 4, 3, 84, beat % 2 == 0);
+        }
+        if (!drums) continue;
+        if (bar < solo) {
+            // Brass stabs every other bar, a trumpet tune (the trombone an octave down) between them.
+            if (bar % 2 == 0) {
+                for (double at : {0.0, 1.5, 3.5}) w.Chord(3, b0 + at, 0.25, {chord.Tone(3), chord.Tone(4), chord.Tone(5), chord.Tone(6)}, 112);
+            } else {
+                for (double at : {0.0, 0.5, 1.0, 2.0, 2.5, 3.0}) {
+                    trumpet = NextTuneNote(dice, trumpet, 46, chord, at == 0 || at == 2, 65, 82);
+                    w.Note(4, b0 + at, 0.45, trumpet, 100 + dice.Between(-10, 10));
+                    w.Note(5, b0 + at, 0.45, trumpet - 12, 88);
+                }
+            }
+        } else if (bar < breakdown) {
+            for (int e = 0; e < 8; ++e) {
+                if (dice.Chance(0.25)) continue;
+                sax = NextTuneNote(dice, sax, 46, chord, e % 4 == 0, 56, 74);
+                w.Note(6, b0 + e * 0.5 + (e % 2 ? 0.16 : 0), e % 2 ? 0.3 : 0.45, sax, 92 + dice.Between(-12, 12));
+            }
+            if (bar % 4 == 3) w.Chord(3, b0 + 3.5, 0.3, {chord.Tone(3), chord.Tone(4), chord.Tone(5)}, 110);
+        } else {
+            for (double at : {0.0, 1.5, 3.5}) w.Chord(3, b0 + at, 0.25, {chord.Tone(3), chord.Tone(4), chord.Tone(5), chord.Tone(6)}, 112);
+        }
+        const bool fill = bar % 8 == 7 && bar + 1 != breakdown;
+        const bool crash = bar == intro || bar == solo || bar == back || bar % 8 == 0;
+        if (crash) w.Drum(b0, bar == solo ? 57 : 49, 114);
+        w.Drum(b0, 36, 104);
+        w.Drum(b0 + 1, bar % 4 == 3 ? 40 : 38, 108);
+        if (!fill) {
+            w.Drum(b0 + 2, 36, 98);
+            w.Drum(b0 + 3, 38, 110);
+            if (dice.Chance(0.3)) w.Drum(b0 + 2.5, 36, 78);
+        }
+        const bool ride = bar >= solo && bar < breakdown;
+        for (int beat = 0; beat < (fill ? 2 : 4); ++beat) {
+            if (ride) {
+                if (!(crash && beat == 0)) w.Drum(b0 + beat, 51, 82);
+                w.Drum(b0 + beat + 0.5, 51, 64);
+            } else {
+                w.Drum(b0 + beat + 0.5, dice.Chance(0.2) ? 46 : 42, 80 + dice.Between(-10, 6));
+                if (beat % 2) w.Drum(b0 + beat, 44, 58);
+            }
+        }
+        if (fill) {
+            const int hits[] = {38, 38, 38, 48, 48, 45, 43, 43};
+            for (int s = 0; s < 8; ++s) w.Drum(b0 + 2 + s * 0.25, hits[s], 84 + 4 * s - (s % 2 ? 14 : 0));
+        }
+    }
+    return w.Render("ska", bars * 4.0, font, rate, error);
+}
+
+// A country train beat: a banjo roll and a fingerpicked guitar alone for two bars, then the snare's
+// steady sixteenths with the accents on the backbeat and the kick on one and three, the hi-hat
+// pedal on two and four, a fiddle tune and an upright bass. The chorus turns to a two-beat with
+// eighth hats, an open hat at the end of every other bar, a crash at its start, harmonica and a
+// honky-tonk piano on the backbeat; a bar of fiddle and banjo alone sits before the last chorus.
+inline RenderedSong TrainBeat(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(13);
+    w.Tempo(0, 124);
+    w.Program(0, 25);
+    w.Program(1, 110);
+    w.Program(2, 105);
+    w.Program(3, 32);
+    w.Program(4, 22);
+    w.Program(5, 3);
+    const int intro = std::max(2, bars / 16);
+    const int chorus = bars * 3 / 8;
+    const int verse2 = bars * 5 / 8;
+    const int gap = bars - std::max(4, bars / 4) - 1;
+    const int roll[] = {5, 4, 3, 5, 4, 3, 5, 4};
+    int fiddle = 67;
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const Triad chord = TriadOf(bar, {{43}, {43}, {48}, {43}, {50}, {50}, {43}, {50}});
+        auto& dice = w.Random();
+        const bool twoBeat = (bar >= chorus && bar < verse2) || bar > gap;
+        const bool drums = bar >= intro && bar != gap;
+        // Travis picking: the thumb alternates root and fifth, the fingers pick between.
+        for (int beat = 0; beat < 4 && bar != gap; ++beat) {
+            w.Note(0, b0 + beat, 0.9, beat % 2 ? chord.Tone(2) : chord.root, 78);
+            w.Note(0, b0 + beat + 0.5, 0.45, chord.Tone(3 + dice.Between(0, 2)), 58 + dice.Between(-6, 6));
+        }
+        if (bar < intro || twoBeat || bar == gap) {
+            for (int s = 0; s < 16; ++s) w.Note(2, b0 + s * 0.25, 0.3, chord.Tone(roll[s % 8]), (s % 4 ? 58 : 74) + dice.Between(-6, 6));
+        }
+        if (bar >= intro) {
+            if (bar != gap) {
+                w.Note(3, b0, 0.9, chord.root - 12, 96);
+                w.Note(3, b0 + 2, 0.9, chord.Tone(2) - 12, 90);
+            }
+            static const std::vector<std::vector<std::pair<double, double>>> rhythms = {
+                {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 2}}, {{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
+                {{0, 2}, {2, 1.5}, {3.5, 0.5}}};
+            if (!twoBeat || bar == gap) {
+                for (const auto& [at, length] : rhythms[static_cast<std::size_t>(dice.Between(0, 2))]) {
+                    fiddle = NextTuneNote(dice, fiddle, 43, chord, at == 0 || at == 2, 62, 83);
+                    w.Note(1, b0 + at, length * 0.95, fiddle, 86 + dice.Between(-10, 10));
+                }
+            } else {
+                w.Chord(4, b0, 1.9, {chord.Tone(4), chord.Tone(5)}, 80);
+                w.Chord(4, b0 + 2, 1.9, {chord.Tone(5), chord.Tone(6)}, 76);
+                for (double at : {1.0, 3.0}) w.Chord(5, b0 + at, 0.3, {chord.Tone(3), chord.Tone(4), chord.Tone(5), chord.Tone(6)}, 80);
+            }
+        }
+        if (!drums) continue;
+        const bool fill = bar + 1 == chorus || bar + 1 == verse2;
+        if (bar == chorus || bar == gap + 1) w.Drum(b0, 49, 112);
+        if (bar == verse2) w.Drum(b0, 57, 104);
+        w.Drum(b0, 36, 100);
+        if (!fill) w.Drum(b0 + 2, 36, 96);
+        if (twoBeat) {
+            w.Drum(b0 + 1, 38, 110);
+            if (!fill) w.Drum(b0 + 3, 38, 112);
+            if (dice.Chance(0.3)) w.Drum(b0 + 3.5, 36, 80);
+            for (int e = bar == chorus || bar == gap + 1 ? 1 : 0; e < (fill ? 4 : 8); ++e)
+                w.Drum(b0 + e * 0.5, e == 7 && bar % 2 ? 46 : 42, e % 2 ? 56 : 76);
+        } else {
+            for (int s = 0; s < (fill ? 8 : 16); ++s) {
+                const int velocity = s % 8 == 4 ? 112 : (s % 2 ? 34 : 52);
+                w.Drum(b0 + s * 0.25, 38, velocity, 3);
+            }
+            w.Drum(b0 + 1, 44, 66);
+            if (!fill) w.Drum(b0 + 3, 44, 66);
+        }
+        if (fill) {
+            const int toms[] = {48, 48, 47, 45, 43, 43, 41, 41};
+            for (int s = 0; s < 8; ++s) w.Drum(b0 + 2 + s * 0.25, toms[s], 80 + 4 * s);
+        }
+    }
+    return w.Render("train-beat", bars * 4.0, font, rate, error);
+}
+
 // Every style, each `bars` long.
 inline std::vector<RenderedSong> AllSongs(int bars, const std::string& font, int rate, std::string& error) {
     std::vector<RenderedSong> songs;
-    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, Bossa, OneDrop, NoDrums}) {
+    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, Bossa, OneDrop, NoDrums, Ballad, Ska, TrainBeat}) {
         songs.push_back(make(bars, font, rate, error));
         if (!error.empty()) return {};
     }
