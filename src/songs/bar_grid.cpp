@@ -89,6 +89,24 @@ BeatProfile ProfileOf(const std::vector<double>& beats, const std::vector<ChartH
     return p;
 }
 
+// A grid of one and a half of the song's beats lines up with the song every two of its beats,
+// and the drums fall a third and two thirds of the way between them. Three beats in every two
+// are laid over it, on whichever of the two ways of doing so the kicks and snares fall on (the
+// other falls on the off-beats). Returns 3/2, what the tempo was multiplied by.
+double ThreeBeatsInTwo(std::vector<double>& beats, const std::vector<ChartHit>& hits) {
+    auto at = [&](double x) {
+        const auto i = std::min(static_cast<std::size_t>(x), beats.size() - 2);
+        return beats[i] + (x - static_cast<double>(i)) * (beats[i + 1] - beats[i]);
+    };
+    std::vector<double> grids[2];
+    for (int start = 0; start < 2; ++start) {
+        for (double x = start / 3.0; x <= static_cast<double>(beats.size() - 1) + 1e-9; x += 2.0 / 3)
+            grids[start].push_back(at(x));
+    }
+    beats = WeightOnBeats(grids[1], hits) > WeightOnBeats(grids[0], hits) ? grids[1] : grids[0];
+    return 1.5;
+}
+
 // The tracker can settle on twice or half the song's beat, as both line the onsets up with
 // themselves. If every other beat has next to no drums, the grid is counting subdivisions, so
 // only the beats the drums play on are kept. If the drums play between the beats about as much
@@ -99,6 +117,7 @@ double PutBeatsAtTheSongsTempo(std::vector<double>& beats, const std::vector<Cha
     constexpr double EMPTY_BEATS = 0.3;   // of the other beats' drums, at most
     constexpr double BUSY_BETWEEN = 0.5;  // of the beats' drums, at least
     constexpr double SWUNG_EARLY = 0.1;   // of the beats' drums, more at a third than at two thirds
+    constexpr double THIRDS = 0.5;        // of the beats' drums, at least, at each third
     if (beats.size() < 8) return 1;
     const double bpm = Tempo(beats);
     const BeatProfile p = ProfileOf(beats, hits);
@@ -110,6 +129,7 @@ double PutBeatsAtTheSongsTempo(std::vector<double>& beats, const std::vector<Cha
         beats = std::move(kept);
         return 0.5;
     }
+    if (p.third >= THIRDS * onBeats && p.twoThirds >= THIRDS * onBeats) return ThreeBeatsInTwo(beats, hits);
     const bool backbeatBetween = p.snareHalf > p.snareOnBeats;
     const bool swungEarly = p.third > 2 * p.twoThirds + SWUNG_EARLY * onBeats;
     if (bpm * 2 <= BeatTracker::FASTEST_BPM && p.half >= BUSY_BETWEEN * onBeats && (backbeatBetween || swungEarly)) {

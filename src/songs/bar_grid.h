@@ -14,8 +14,9 @@ public:
     static constexpr double ON_BEAT = 0.05;
 
     // Moves `beats` onto the song's own beat: off the off-beats a syncopated part can lead the
-    // tracker onto, and to the tempo the drums keep when the tracker counted twice or half as fast.
-    // Returns what the tempo was multiplied by (1, 2 or 1/2).
+    // tracker onto, and to the tempo the drums keep when the tracker counted twice or half as fast, or
+    // one beat in every one and a half.
+    // Returns what the tempo was multiplied by (1, 2, 1/2 or 3/2).
     static double Settle(std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& powers);
     // The bar lines: every fourth beat, starting on the beat the bars start on.
     static std::vector<double> Bars(const std::vector<double>& beats, const std::vector<ChartHit>& hits,
