@@ -280,20 +280,22 @@ TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
 }
 
-// The tracker can lock onto twice or half the song's beat: the one-drop's swung hats and off-beat
-// chords make it count eighths, and the swing's ride, louder on two and four, makes it count half
-// notes on the other soundfont. The drums bring the grid back to the song's beat, and the one-drop's
-// bars onto its bars (its kick falls on three, with nothing on one).
+// The tracker can lock onto twice, half or two thirds of the song's beat: the one-drop's swung hats
+// and off-beat chords make it count eighths, the swing's ride, louder on two and four, makes it
+// count half notes on the other soundfont, and the ska's off-beat guitar makes it count three
+// eighths. The drums bring the grid back to the song's beat, and the bars onto its bars (the
+// one-drop's kick falls on three, with nothing on one).
 TEST(AutoCharterTest, TheGridKeepsTheSongsBeatNotTwiceOrHalfIt) {
     using namespace drumsongs;
     struct Case {
         RenderedSong (*make)(int, const std::string&, int, std::string&);
+        int bars;
         const char* font;
         double barsOnBars;
-    } cases[] = {{OneDrop, SOUNDFONT, 0.9}, {Swing, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.0}};
+    } cases[] = {{OneDrop, 12, SOUNDFONT, 0.9}, {Swing, 12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.0}, {Ska, 16, SOUNDFONT, 0.9}};
     for (const Case& c : cases) {
         std::string error;
-        const RenderedSong song = c.make(12, c.font, 44100, error);
+        const RenderedSong song = c.make(c.bars, c.font, 44100, error);
         ASSERT_EQ(error, "");
         const AutoCharter::Result result = AutoCharter::Chart(song.audio);
         const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
