@@ -19,6 +19,17 @@ constexpr double MIN_NOISY_SHARE = 0.2;
 // Or when plainly noisy onsets come this often: a march whose many chord and roll onsets make its
 // noisy share small still has several noisy hits a second, where a band without drums has few.
 constexpr double MIN_NOISY_A_SECOND = 0.8;
+// Or when its highs are noisy: where a piano, strings or a guitar play with nearly every hit, their
+// partials fill the middle of the hit's rise and it no longer looks noisy there. Above
+// BRIGHT_FROM_HZ those instruments add only a few pitched partials, while hats, cymbals and snare
+// wires add noise. Onsets whose air is a fair part of their rise (MIN_BRIGHT_AIR) and whose highs are
+// hardly tonal, coming MIN_BRIGHT_NOISY_A_SECOND or more, are a drum part too; a band with no drums
+// has next to none of them.
+constexpr double BRIGHT_FROM_HZ = 4000;
+constexpr double BRIGHT_TO_HZ = 14000;
+constexpr double MIN_BRIGHT_AIR = 0.05;
+constexpr double MAX_BRIGHT_TONALITY = 0.15;
+constexpr double MIN_BRIGHT_NOISY_A_SECOND = 0.5;
 // A kick's shell rings at a pitch, so its onset can look tonal above the thump; when the kick shape
 // carries most of such an onset, at a good part of the song's usual kick, it is a kick all the same.
 constexpr double TONAL_KICK_SHARE = 0.6;
@@ -256,9 +267,8 @@ void HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const std::vec
     }
 }
 
-}  // namespace
-
-double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
+// How much of what an onset adds to the spectrum between loHz and hiHz sits in narrow peaks, 0..1.
+double PeakShare(const MonoAudio& audio, double seconds, RealFft& fft, double loHz, double hiHz) {
     const std::size_t N = fft.Size();
     std::vector<float> frame(N), after(N / 2 + 1), before(N / 2 + 1), rise(N / 2 + 1);
     auto hann = [N](std::size_t k) { return static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / static_cast<double>(N))); };
@@ -274,7 +284,7 @@ double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft
     spectrum(at - static_cast<long>(N), before);
     for (std::size_t k = 0; k < rise.size(); ++k) rise[k] = std::max(0.0f, std::sqrt(after[k]) - std::sqrt(before[k]));
     const double binHz = static_cast<double>(audio.sampleRate) / N;
-    const auto lo = static_cast<std::size_t>(150 / binHz), hi = std::min(rise.size() - 9, static_cast<std::size_t>(6000 / binHz));
+    const auto lo = static_cast<std::size_t>(loHz / binHz), hi = std::min(rise.size() - 9, static_cast<std::size_t>(hiHz / binHz));
     double peaks = 0, total = 1e-12;
     for (std::size_t k = lo; k < hi; ++k) {
         total += rise[k];
@@ -283,6 +293,26 @@ double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft
         if (rise[k] > 4.0f * neighbours / 16 && rise[k] >= rise[k - 1] && rise[k] >= rise[k + 1]) peaks += rise[k] + rise[k - 1] + rise[k + 1];
     }
     return std::min(1.0, peaks / total);
+}
+
+// Whether the song has a drum part at all. `noisy` counts its plainly noisy onsets.
+bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<Onset>& onsets,
+                 const std::vector<Row>& rises, std::size_t noisy, RealFft& fft) {
+    const auto count = static_cast<double>(onsets.size()), noisyCount = static_cast<double>(noisy);
+    if (noisyCount >= MIN_NOISY_SHARE * count || noisyCount >= MIN_NOISY_A_SECOND * audio.Seconds()) return true;
+    const double needed = std::max(1.0, MIN_BRIGHT_NOISY_A_SECOND * audio.Seconds());
+    double bright = 0;
+    for (std::size_t j = 0; j < onsets.size() && bright < needed; ++j) {
+        bright += AirShare(rises[j], s) >= MIN_BRIGHT_AIR &&
+                  PeakShare(audio, onsets[j].time, fft, BRIGHT_FROM_HZ, BRIGHT_TO_HZ) < MAX_BRIGHT_TONALITY;
+    }
+    return bright >= needed;
+}
+
+}  // namespace
+
+double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
+    return PeakShare(audio, seconds, fft, 150, 6000);
 }
 
 std::vector<Row> DrumTranscriber::Rises(const BandPowers& s, const std::vector<Onset>& onsets) {
@@ -324,8 +354,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         tonal[j] = tonality > MAX_TONALITY;
         noisy += tonality < NOISY_TONALITY;
     }
-    const bool noisyShare = static_cast<double>(noisy) >= MIN_NOISY_SHARE * static_cast<double>(m);
-    if (!noisyShare && static_cast<double>(noisy) < MIN_NOISY_A_SECOND * audio.Seconds()) return heard;
+    if (!HasDrumPart(audio, s, onsets, v, noisy, fft)) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.

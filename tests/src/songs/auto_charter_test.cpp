@@ -275,6 +275,18 @@ TEST(AutoCharterTest, AMarchAmongManyChordOnsetsIsStillCharted) {
     EXPECT_GE(MatchDrum(result.chart, song, KICK).F(), 0.6);
 }
 
+// The ballad's piano plays an arpeggio note with nearly every hat, and its strings and tune ring
+// under the rest, so few of its hits look plainly noisy: it still has a drum part to chart.
+TEST(AutoCharterTest, DrumsUnderAPianoOnEveryBeatAreCharted) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = Ballad(12, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    const Match onsets = MatchOnsets(AutoCharter::Chart(song.audio).chart, song);
+    EXPECT_GE(onsets.Recall(), 0.6);
+    EXPECT_GE(onsets.Precision(), 0.8);
+}
+
 TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     const AutoCharter::Result result = AutoCharter::Chart(Rendered("no-drums").audio);
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
