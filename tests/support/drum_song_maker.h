@@ -134,7 +134,18 @@ public:
                 song.hits.push_back({sequence.Seconds(e.sampleTime), DrumOfKey(e.event.data1), e.event.data2});
             }
         }
-        // The beat grid from the tempo map: seconds of every whole beat.
+        // The beat grid from the tempo map: seconds of every whole beat, timed the way the sequence
+        // times its events (every gap between two events rounded down to whole samples), since that
+        // is when the synthesiser played them; in a busy song the rounding adds up to tens of ms.
+        const auto& played = sequence.Events();
+        auto playedAt = [&](std::uint64_t beatTick, std::uint32_t micros) {
+            const auto after = std::upper_bound(played.begin(), played.end(), beatTick,
+                                                [](std::uint64_t t, const auto& e) { return t < e.tick; });
+            if (after == played.begin()) return -1.0;
+            const auto& anchor = *std::prev(after);
+            return sequence.Seconds(anchor.sampleTime + engine::midi::MidiSequence::TicksToSamples(
+                                                            beatTick - anchor.tick, micros, PPQ, sampleRate));
+        };
         std::map<std::uint64_t, std::uint32_t> tempo{{0, 500000}};
         for (const auto& e : file.tracks[0]) if (e.IsTempo()) tempo[e.tick] = e.MicrosPerQuarter();
         double seconds = 0;
@@ -144,7 +155,9 @@ public:
             const std::uint64_t end = next == tempo.end() ? static_cast<std::uint64_t>(beatsLong * PPQ) : next->first;
             song.tempos.push_back({seconds, 60e6 / it->second});
             for (; tick < end; tick += PPQ) {
-                const double at = seconds + static_cast<double>(tick - it->first) / PPQ * it->second * 1e-6;
+                const double exact = seconds + static_cast<double>(tick - it->first) / PPQ * it->second * 1e-6;
+                const double sequenced = playedAt(tick, it->second);
+                const double at = sequenced >= 0 ? sequenced : exact;
                 song.beats.push_back(at);
                 if ((tick / PPQ) % 4 == 0) song.bars.push_back(at);
             }
