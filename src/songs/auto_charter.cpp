@@ -125,9 +125,10 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
 
 std::vector<std::uint8_t> AutoCharter::ToGeneralMidi(const SongChart& chart, const std::vector<double>& songBeats) {
     using engine::midi::MidiEvent;
-    // The beats the file's quarter notes stand for, starting on the first bar line: before it, one
-    // bar (or more, for a long silence) of its own tempo leads in from the song's start, so the
-    // editor's bar lines meet the song's.
+    // The beats the file's quarter notes stand for, starting on the first bar line. Before it, the
+    // time from the song's start is counted in quarters about as long as the song's first beat; when
+    // they do not make whole bars, the first bar is a short one of that many quarters (a pickup),
+    // so the editor's bar lines meet the song's from the first full bar on.
     std::vector<double> beats;
     const double firstBar = chart.bars.empty() ? 0.0 : chart.bars.front();
     for (double b : songBeats) if (b >= firstBar - 1e-6) beats.push_back(b);
@@ -138,10 +139,11 @@ std::vector<std::uint8_t> AutoCharter::ToGeneralMidi(const SongChart& chart, con
     }
     int leadQuarters = 0;
     if (beats.front() > 0.01) {
-        leadQuarters = 4;
+        leadQuarters = std::max(1, static_cast<int>(std::lround(beats.front() / (beats[1] - beats[0]))));
         // A quarter note can be at most 16.7 s long in a MIDI tempo.
-        while (beats.front() / leadQuarters > 16.0) leadQuarters += 4;
+        while (beats.front() / leadQuarters > 16.0) ++leadQuarters;
     }
+    const int pickup = leadQuarters % 4;
     engine::midi::MidiFile file;
     file.format = 1;
     file.division = PPQ;
@@ -149,8 +151,9 @@ std::vector<std::uint8_t> AutoCharter::ToGeneralMidi(const SongChart& chart, con
     auto micros = [](double seconds) {
         return static_cast<std::uint32_t>(std::clamp<double>(std::llround(seconds * 1e6), 1.0, 0xFFFFFF));
     };
-    tempo.push_back(MidiEvent::TimeSignature(0, 4, 2));
+    tempo.push_back(MidiEvent::TimeSignature(0, static_cast<std::uint8_t>(pickup > 0 ? pickup : 4), 2));
     if (leadQuarters > 0) tempo.push_back(MidiEvent::Tempo(0, micros(beats.front() / leadQuarters)));
+    if (pickup > 0) tempo.push_back(MidiEvent::TimeSignature(static_cast<std::uint64_t>(pickup) * PPQ, 4, 2));
     // One tempo a beat; the time after the last beat keeps the last beat's length.
     std::uint32_t last = 0;
     for (std::size_t i = 0; i + 1 < beats.size(); ++i) {

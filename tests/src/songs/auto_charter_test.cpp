@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/audio/clip_decoder.h"
+#include "engine/midi/midi_file.h"
 #include "engine/midi/midi_sequence.h"
 #include "src/songs/drum_midi_importer.h"
 #include "tests/support/chart_score.h"
@@ -133,6 +134,29 @@ TEST(AutoCharterTest, TheWrittenChartReadsBackAsTheSameHits) {
         EXPECT_NEAR(hit.time, chart.hits[k].time, 0.001);
         EXPECT_EQ(hit.pad, chart.hits[k].pad);
     }
+}
+
+// A song that starts with a pickup: its first bar line comes three beats in. The written file leads
+// in at the song's own beat, in a short first bar, and its bars meet the song's from then on.
+TEST(AutoCharterTest, APickupBeforeTheFirstBarKeepsTheSongsBeat) {
+    SongChart chart;
+    std::vector<double> beats;
+    for (int b = 0; b < 64; ++b) beats.push_back(0.5 + b * 0.5);  // 120 bpm, from the song's second beat
+    for (int b = 2; b < 64; b += 4) chart.bars.push_back(beats[static_cast<size_t>(b)]);
+    for (int k = 6; k < 64; ++k) chart.hits.push_back({k % 2, beats[static_cast<size_t>(k)], 100, false});
+    const auto bytes = AutoCharter::ToGeneralMidi(chart, beats);
+    engine::midi::MidiError error;
+    const auto file = engine::midi::MidiFile::Parse(bytes, error);
+    ASSERT_TRUE(file) << error.ToString();
+    std::uint32_t lead = 0;
+    for (const auto& e : file->tracks[0]) if (e.IsTempo() && e.tick == 0) lead = e.MicrosPerQuarter();
+    EXPECT_NEAR(lead, 500000, 5000);  // three quarters of half a second, not four of 0.375 s
+    std::string importError;
+    const auto back = DrumMidiImporter::Import(bytes, 0.0, importError);
+    ASSERT_TRUE(back) << importError;
+    ASSERT_GE(back->bars.size(), 3u);
+    EXPECT_NEAR(back->bars[0], 0.0, 1e-6);
+    for (size_t k = 1; k < 6; ++k) EXPECT_NEAR(back->bars[k], chart.bars[k - 1], 0.002) << k;
 }
 
 // Songs written and rendered here with their drum parts as the answer (see drum_song_maker.h).
