@@ -111,7 +111,10 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         }
     }
 
-    result.bpm *= BarGrid::Settle(result.beats, result.chart.hits, powers);
+    result.bpm *= BarGrid::Settle(result.beats, result.chart.hits, powers, [&](double bpm) {
+        return BeatTracker::Track(strength, powers.FrameSeconds(), FrameOffset(onsets, powers), AttackTimes(onsets), bpm)
+            .beats;
+    });
     result.chart.bars = BarGrid::Bars(result.beats, result.chart.hits, powers);
     for (ChartHit& hit : result.chart.hits) {
         const auto it = std::lower_bound(result.chart.bars.begin(), result.chart.bars.end(), hit.time - ON_BEAT);

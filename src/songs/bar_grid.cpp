@@ -240,9 +240,21 @@ std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<Ch
 
 }  // namespace
 
-double BarGrid::Settle(std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& powers) {
+double BarGrid::Settle(std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& powers,
+                       const Retrack& retrack) {
+    // A new grid is kept only if it keeps the tempo the drums told, within this.
+    constexpr double SAME_TEMPO = 0.05;
     PutBeatsOnTheBeat(beats, hits, powers);
-    return PutBeatsAtTheSongsTempo(beats, hits);
+    const double bpm = Tempo(beats);
+    const double factor = PutBeatsAtTheSongsTempo(beats, hits);
+    // Twice or half a grid is still a grid of the song's metre, but one and a half beats is not:
+    // where the old grid slips by an eighth, three beats laid over it slip onto the off-beats.
+    if (factor != 1.5 || !retrack) return factor;
+    std::vector<double> again = retrack(bpm * factor);
+    if (again.size() < 8 || std::abs(Tempo(again) / Tempo(beats) - 1) > SAME_TEMPO) return factor;
+    PutBeatsOnTheBeat(again, hits, powers);
+    beats = std::move(again);
+    return factor;
 }
 
 std::vector<double> BarGrid::Bars(const std::vector<double>& beats, const std::vector<ChartHit>& hits,
