@@ -43,6 +43,20 @@ constexpr double TONAL_KICK_LEVEL = 0.5;
 constexpr double THUMP_HZ = 120;
 constexpr double THUMP_RISE = 0.9;
 constexpr double THUMP_SECONDS = 0.05;
+// A bass note's pitch holds from its first periods on: below HELD_BELOW_HZ its waveform repeats
+// period after period. A kick's low partial slides down in pitch as it dies, so over HELD_FROM to
+// HELD_TO after the attack its waveform does not repeat, and a kick struck with a bass note breaks
+// the note's repeats until it has died away. An onset heard as a kick whose low end repeats at least
+// HELD_CLARITY (the best match of that stretch with itself one period on: 1 for a steady note) and
+// whose thump stays under HELD_THUMP of the usual kick's is a bass note with no kick. The thump
+// keeps a soft kick that sounds with every note of a walking bass: the song's usual kick is then
+// that same blend, and such an onset matches it.
+constexpr double HELD_BELOW_HZ = 250;
+constexpr double HELD_FROM = 0.02;
+constexpr double HELD_TO = 0.08;
+constexpr double HELD_LOWEST_HZ = 30;
+constexpr double HELD_CLARITY = 0.85;
+constexpr double HELD_THUMP = 0.75;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
 // a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
 // sits in bands where the other drums put little, so even a small share of it is a real hat.
@@ -79,10 +93,34 @@ constexpr double MIN_AIR_RING = 0.25;
 // bass note under it can look like a snare, has died away by then.
 constexpr double WIRE_RING_SECONDS = 0.03;
 constexpr double MIN_WIRE_RING = 0.3;
+// In a room with some reverb, or on a kit whose hats ring on, a hat's air can still hold the share
+// above 30 ms after the hit, so the wires are also weighed against the song's own hats: a snare's air
+// rings on at least HAT_RING_MARGIN times what the median lone hat keeps (needing MIN_LONE_HATS of
+// them to tell), though never more is asked than CLEAR_WIRE_RING, which any snare's wires reach.
+constexpr double HAT_RING_MARGIN = 1.1;
+constexpr double CLEAR_WIRE_RING = 0.5;
+constexpr std::size_t MIN_LONE_HATS = 8;
+constexpr double FULL_SNARE = 0.8;
 constexpr double CLICK_FROM_HZ = 1000;
 constexpr double MIN_CLICK_SHARE = 0.3;
 constexpr double MAX_CLICK_BODY = 0.55;
 constexpr double MIN_CLICK_AIR = 0.03;
+// A stick laid across the snare and struck with the kick is its click on top of the kick's: the
+// song's own kick shape may have learned that click as its own when the two always sound together,
+// so the kick is taken to explain no more click (CLICK_FROM_HZ to AIR_HZ) than KICK_CLICK times its
+// body below. What the kick, the hat and the pitched shapes leave unexplained there is a stick
+// click when it is at least MIN_STICK_CLICK of the onset's rise and has died down to MAX_STICK_RING
+// of its power STICK_RING_SECONDS on, where a chord, a guitar or a ride ringing in those bands holds.
+// Under a kick below STICK_KICK_LEVEL of the song's usual one, a ride's or a hat's ping leaves as
+// much click unexplained, so only the fuller kicks are looked at. A cross-stick is a soft stroke
+// beside the kick it is struck with: it is charted at STICK_LEVEL of the kick's loudness, so that it
+// never outweighs the kick's accent.
+constexpr double KICK_CLICK = 0.1;
+constexpr double MIN_STICK_CLICK = 0.1;
+constexpr double STICK_RING_SECONDS = 0.04;
+constexpr double MAX_STICK_RING = 0.1;
+constexpr double STICK_KICK_LEVEL = 0.7;
+constexpr double STICK_LEVEL = 0.3;
 constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
@@ -229,6 +267,40 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
     return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
 }
 
+// A "snare" whose air dies away as fast as the song's lone hats do is a hat that the mid drum's shape
+// took in: it goes to the hi-hat. `struck` says where a snare was heard before its wires were checked.
+void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& struck,
+                                const std::vector<Onset>& onsets, const BandPowers& s) {
+    std::vector<double> ring(heard.size()), loneHats;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        ring[j] = AirRing(s, onsets[j].time, WIRE_RING_SECONDS);
+        if (heard[j].level[DrumTranscriber::HIHAT] > 0 && !struck[j]) loneHats.push_back(ring[j]);
+    }
+    if (loneHats.size() < MIN_LONE_HATS) return;
+    const double least = std::min(CLEAR_WIRE_RING, HAT_RING_MARGIN * Percentile(loneHats, 0.5));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || ring[j] >= least) continue;
+        if (level[DrumTranscriber::HIHAT] <= 0) level[DrumTranscriber::HIHAT] = level[DrumTranscriber::SNARE];
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
+// A kick heard by its thump alone was outvoted at its onset by the mid drum's shape, which took in
+// the kick's body together with whatever was struck with it (a ride, a hi-hat pedal's chick): that
+// mid drum is the kick, not a snare or a tom of its own. A full stroke (FULL_SNARE of the song's
+// usual snare) whose wires ring on clearly is a snare all the same, struck over a bass note that
+// gave the thump.
+void DropMidDrumsThatHeldAKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape,
+                               const std::vector<Onset>& onsets, const BandPowers& s) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (kickByShape[j] || level[DrumTranscriber::KICK] <= 0 || level[DrumTranscriber::SNARE] <= 0) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
 // How much the bands below THUMP_HZ rise over the THUMP_SECONDS from an attack, against the frame
 // ending a little ahead of it, each band's sustain taken out.
 double Thump(const BandPowers& s, double seconds) {
@@ -248,22 +320,137 @@ double Thump(const BandPowers& s, double seconds) {
     return rise;
 }
 
+// The samples from `from` to `to` low-passed below HELD_BELOW_HZ (a 4th-order Butterworth, as two
+// sections, run from `settle` on so that it has settled) and kept one in `step`.
+std::vector<float> LowBand(const MonoAudio& audio, long settle, long from, long to, int step) {
+    struct Section { double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0; };
+    const double w = 2 * M_PI * HELD_BELOW_HZ / audio.sampleRate, c = std::cos(w);
+    std::array<Section, 2> sections{};
+    const double q[2] = {0.5411961, 1.3065630};  // the two pole pairs' quality factors
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double alpha = std::sin(w) / (2 * q[i]), a0 = 1 + alpha;
+        sections[i] = {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+    }
+    std::vector<float> low;
+    low.reserve(static_cast<std::size_t>((to - from) / step + 1));
+    for (long i = settle; i < to; ++i) {
+        const float sample = audio.samples[static_cast<std::size_t>(i)];
+        double x = std::isfinite(sample) ? sample : 0.0;
+        for (Section& f : sections) {
+            const double y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2;
+            f.x2 = f.x1;
+            f.x1 = x;
+            f.y2 = f.y1;
+            f.y1 = y;
+            x = y;
+        }
+        if (i >= from && (i - from) % step == 0) low.push_back(static_cast<float>(x));
+    }
+    return low;
+}
+
+// How steadily the waveform below HELD_BELOW_HZ repeats from HELD_FROM to HELD_TO after an attack: the
+// best normalised match of that stretch with itself one period later, over the periods of notes down
+// to HELD_LOWEST_HZ. Near 1 for a held note, lower for a thump whose pitch falls as it dies; 0 where
+// the stretch runs off either end of the song.
+double LowEndRepeats(const MonoAudio& audio, double seconds) {
+    // Thinned to about 4 kHz: far above what is kept, and fine enough steps to find the period of
+    // the higher bass notes.
+    const int step = std::max(1, audio.sampleRate / 4000);
+    const double rate = static_cast<double>(audio.sampleRate) / step;
+    const auto sample = [&](double t) { return static_cast<long>(std::floor(t * audio.sampleRate)); };
+    const long settle = sample(seconds - 0.01), from = sample(seconds + HELD_FROM);
+    const long to = sample(seconds + HELD_TO + 1.0 / HELD_LOWEST_HZ) + step;
+    if (settle < 0 || to > static_cast<long>(audio.samples.size())) return 0;
+    const std::vector<float> low = LowBand(audio, settle, from, to, step);
+    const auto span = static_cast<std::size_t>(std::lround((HELD_TO - HELD_FROM) * rate));
+    const auto shortest = static_cast<std::size_t>(std::ceil(rate / HELD_BELOW_HZ));
+    const auto longest = static_cast<std::size_t>(rate / HELD_LOWEST_HZ);
+    double best = 0;
+    for (std::size_t lag = shortest; lag <= longest && span + lag <= low.size(); ++lag) {
+        double both = 0, energy = 0;
+        for (std::size_t i = 0; i < span; ++i) {
+            both += static_cast<double>(low[i]) * low[i + lag];
+            energy += static_cast<double>(low[i]) * low[i] + static_cast<double>(low[i + lag]) * low[i + lag];
+        }
+        if (energy > 0) best = std::max(best, 2 * both / energy);
+    }
+    return best;
+}
+
 // Hears the kicks whose shape was outvoted at their onset by how much their thump rises, against the
-// median thump of the onsets already heard as kicks. Tonal onsets are left alone: a bass note that
-// starts alone rises there too. `shapeLevel` is the kick shape's own level at each onset, which stays
-// the kick's loudness: the thump also holds whatever bass note came with it.
-void HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
-                      const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
+// median thump of the onsets already heard as kicks, and returns that median (0 with no kick heard).
+// A tonal onset needs a low end that does not hold a pitch as well: a bass note that starts alone
+// rises there too. `shapeLevel` is the kick shape's own level at each onset, which stays the kick's
+// loudness: the thump also holds whatever bass note came with it.
+double HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
+                        const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
     std::vector<double> thump(heard.size()), kicks;
     for (std::size_t j = 0; j < heard.size(); ++j) {
         thump[j] = Thump(s, onsets[j].time);
         if (heard[j].level[DrumTranscriber::KICK] > 0) kicks.push_back(thump[j]);
     }
-    if (kicks.empty()) return;
+    if (kicks.empty()) return 0;
     const double usual = Percentile(kicks, 0.5);
     for (std::size_t j = 0; j < heard.size(); ++j) {
         double& kick = heard[j].level[DrumTranscriber::KICK];
-        if (!tonal[j] && kick <= 0 && thump[j] >= THUMP_RISE * usual) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
+        if (kick > 0 || thump[j] < THUMP_RISE * usual) continue;
+        if (!tonal[j] || LowEndRepeats(audio, onsets[j].time) < HELD_CLARITY) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
+    }
+    return usual;
+}
+
+// Takes the kick off onsets whose low end is a held note with less thump than `usualThump`, the
+// usual kick's: a bass note that the kick shape or the thump took for a kick.
+void DropHeldBassNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
+                       const BandPowers& s, double usualThump) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        double& kick = heard[j].level[DrumTranscriber::KICK];
+        if (kick > 0 && Thump(s, onsets[j].time) < HELD_THUMP * usualThump && LowEndRepeats(audio, onsets[j].time) >= HELD_CLARITY)
+            kick = 0;
+    }
+}
+
+bool InClickBand(const BandPowers& s, int band) { return s.CentreHz(band) >= CLICK_FROM_HZ && s.CentreHz(band) < AIR_HZ; }
+
+// How much of the click bands' power at the hit is left `later` seconds on.
+double ClickRing(const BandPowers& s, double seconds, double later) {
+    auto click = [&](std::size_t frame) {
+        double sum = 0;
+        for (int b = 0; b < B; ++b) if (InClickBand(s, b)) sum += s.Power(frame, b);
+        return sum;
+    };
+    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
+    const double hit = std::max(click(at), click(std::min(s.Frames() - 1, at + 1)));
+    return click(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
+}
+
+// Hears a cross-stick (or a rim click) struck with a kick by the click the kick does not explain.
+void HearStickClicksUnderKicks(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
+                               const std::vector<Row>& rises, const std::array<Row, K>& w, const Activations& h,
+                               const std::vector<Onset>& onsets, const BandPowers& s) {
+    const Row& kick = w[DrumTranscriber::KICK];
+    double body = 0, click = 0;
+    for (int b = 0; b < B; ++b) {
+        if (s.CentreHz(b) < CLICK_FROM_HZ) body += kick[static_cast<std::size_t>(b)];
+        else if (InClickBand(s, b)) click += kick[static_cast<std::size_t>(b)];
+    }
+    const double kickClick = std::min(1.0, KICK_CLICK * body / std::max(click, 1e-12));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (tonal[j] || level[DrumTranscriber::KICK] < STICK_KICK_LEVEL || level[DrumTranscriber::SNARE] > 0) continue;
+        double total = 1e-12, unexplained = 0;
+        for (int b = 0; b < B; ++b) {
+            const auto i = static_cast<std::size_t>(b);
+            total += rises[j][i];
+            if (!InClickBand(s, b)) continue;
+            double explained = kick[i] * h[j][DrumTranscriber::KICK] * kickClick;
+            for (int k : {DrumTranscriber::HIHAT, DrumTranscriber::LOW_TONE, DrumTranscriber::MID_TONE})
+                explained += w[static_cast<std::size_t>(k)][i] * h[j][static_cast<std::size_t>(k)];
+            unexplained += std::max(0.0, rises[j][i] - explained);
+        }
+        if (unexplained >= MIN_STICK_CLICK * total && ClickRing(s, onsets[j].time, STICK_RING_SECONDS) <= MAX_STICK_RING)
+            level[DrumTranscriber::SNARE] = std::max(0.01, STICK_LEVEL * level[DrumTranscriber::KICK]);
     }
 }
 
@@ -436,7 +623,11 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
-    HearKicksByThump(heard, onsets, tonal, kickLevel, s);
+    std::vector<bool> kickByShape(m);
+    for (std::size_t j = 0; j < m; ++j) kickByShape[j] = heard[j].level[KICK] > 0;
+    const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, s);
+    DropHeldBassNotes(heard, audio, onsets, s, usualThump);
+    DropMidDrumsThatHeldAKick(heard, kickByShape, onsets, s);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
@@ -446,6 +637,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         struck[j] = heard[j].level[SNARE] > 0;
         if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
+    GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0) continue;
         heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
@@ -453,6 +645,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             heard[j].level[SNARE] = std::max(heard[j].level[SNARE], heard[j].level[CYMBAL]);
         }
     }
+    HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
     std::size_t withSnare = 0, without = 0;
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[HIHAT] <= 0) continue;

@@ -341,3 +341,66 @@ TEST(AutoCharterTest, TheGridKeepsTheSongsBeatNotTwiceOrHalfIt) {
         EXPECT_GE(grid.barsOnBars, c.barsOnBars) << song.name;
     }
 }
+
+// Sounds the mid drum's shape takes in that are no snare, before the density rules thin them out:
+// the swing's soft kick struck with the ride (the kick's thump gives it away), and on a kit whose
+// hats ring on in the room, closed hats whose air dies away no slower than the song's other hats.
+TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
+    using namespace drumsongs;
+    const std::string redZeppelin = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Red_Zeppelin_4_LV2.sf2";
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        std::string font;
+    } cases[] = {{Swing, SOUNDFONT}, {HalfTime, redZeppelin}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(12, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Precision(), 0.8) << song.name << " on " << c.font;
+        EXPECT_GE(snares.Recall(), 0.4) << song.name << " on " << c.font;
+    }
+}
+
+// The one-drop's cross-stick always sounds with the kick, so the song's own kick shape learns its
+// click; the click that a kick's own beater does not account for is still heard as the stick.
+TEST(AutoCharterTest, ACrossStickStruckWithTheKickIsHeard) {
+    using namespace drumsongs;
+    for (const char* font : {SOUNDFONT, "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+        std::string error;
+        const RenderedSong song = OneDrop(12, font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Recall(), 0.8) << font;
+        EXPECT_GE(snares.Precision(), 0.6) << font;
+    }
+}
+
+// A bass note whose low end holds its pitch, struck with nothing but a hat, is no kick: the funk's
+// slap bass and the one-drop's bass play between their kicks. A kick struck with a bass note stays
+// one: the swing's soft kick under every note of its walking bass, and the train beat's kick on a
+// bass note and a strummed chord, which make its onset tonal, but whose thump dies without a pitch.
+TEST(AutoCharterTest, ABassNoteAloneIsNoKick) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong oneDrop = OneDrop(12, SOUNDFONT, 44100, error);
+    const RenderedSong swing = Swing(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
+    const RenderedSong trainBeat =
+        TrainBeat(16, "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Black_Pearl_4_LV2.sf2", 44100, error);
+    ASSERT_EQ(error, "");
+    struct Case {
+        const RenderedSong& song;
+        double precision, recall;  // of the kicks heard, before the density rules
+    } cases[] = {{Rendered("ghostfunk"), 0.9, 0.9}, {oneDrop, 0.9, 0.9}, {swing, 0.95, 0.6}, {trainBeat, 0.8, 0.8}};
+    for (const Case& c : cases) {
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(c.song.audio).heard;
+        const auto kicks = MatchDrum(heard, c.song, KICK);
+        EXPECT_GE(kicks.Precision(), c.precision) << c.song.name;
+        EXPECT_GE(kicks.Recall(), c.recall) << c.song.name;
+    }
+}
