@@ -184,6 +184,25 @@ const drumsongs::RenderedSong& Rendered(const std::string& name) {
 
 }  // namespace
 
+// The answer's beats must be where the synthesiser played the song: a busy song's sequence rounds
+// every gap between its many notes down to whole samples, so its notes run ahead of the written
+// tempo, and the beats are timed the same way. The drums played on a beat stay on it to the end.
+TEST(AutoCharterTest, ARenderedSongsBeatsAreWhereItsDrumsWerePlayed) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = TrainBeat(16, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    std::vector<double> offsets;
+    for (const PlayedHit& hit : song.hits) {
+        if (hit.time < song.beats.back() - 8.0) continue;
+        const auto it = std::lower_bound(song.beats.begin(), song.beats.end(), hit.time - 0.04);
+        if (it != song.beats.end() && std::abs(*it - hit.time) < 0.04) offsets.push_back(hit.time - *it);
+    }
+    ASSERT_GE(offsets.size(), 20u);
+    std::nth_element(offsets.begin(), offsets.begin() + static_cast<long>(offsets.size() / 2), offsets.end());
+    EXPECT_LT(std::abs(offsets[offsets.size() / 2]), 0.003);
+}
+
 TEST(AutoCharterTest, RenderedSongsAreChartedOnTheirDrums) {
     using namespace drumsongs;
     struct Case {
