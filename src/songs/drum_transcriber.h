@@ -9,7 +9,8 @@
 // whose air has died away within a few tens of milliseconds had no wires and is no snare.
 // A short bright click that does not ring is a stroke on the snare's rim, not a cymbal. Onsets
 // whose rise sits in narrow spectral peaks (the partials of a note) get no drum but a kick the kick
-// shape plainly carries, and a song with too few plainly noisy onsets gets none at all.
+// shape plainly carries, those whose highs do get no hat or cymbal, and a song with too few onsets
+// that are plainly noisy, in the body or in the highs, gets none at all.
 #pragma once
 
 #include <array>
