@@ -273,7 +273,8 @@ void HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const std::vec
 
 // How much of an onset's rise spectrum between loHz and hiHz sits in narrow peaks, 0..1.
 double PeakShare(const std::vector<float>& rise, double binHz, double loHz, double hiHz) {
-    const auto lo = static_cast<std::size_t>(loHz / binHz), hi = std::min(rise.size() - 9, static_cast<std::size_t>(hiHz / binHz));
+    const auto lo = std::max<std::size_t>(1, static_cast<std::size_t>(loHz / binHz));
+    const auto hi = std::min(rise.size() - 9, static_cast<std::size_t>(hiHz / binHz));
     // A bin is a peak where it stands well above the mean of the eight bins on either side (the
     // lowest bins, without eight below them, against nothing). The sum of the seventeen bins
     // around a bin slides along with it.
