@@ -395,6 +395,28 @@ bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<
     return bright >= needed;
 }
 
+// A hat struck with a chord or a note: the onset is tonal, since the note's partials fill its middle,
+// but above HAT_AIR_FROM_HZ the pitched instruments add little and what little they add is a few
+// partials, while a hat adds noise there. A tonal onset whose hat shape passes the usual hat floors
+// and whose rise up there is hardly tonal (under MAX_HAT_AIR_TONALITY) has a hat.
+constexpr double HAT_AIR_FROM_HZ = 6000;
+constexpr double HAT_AIR_TO_HZ = 14000;
+constexpr double MAX_HAT_AIR_TONALITY = 0.2;
+
+void HearHatsUnderNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
+                        const std::vector<bool>& tonal, const Activations& h, double typicalHat, RealFft& fft) {
+    constexpr int HAT = DrumTranscriber::HIHAT;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (!tonal[j] || heard[j].level[HAT] > 0) continue;
+        double total = 1e-12;
+        for (float a : h[j]) total += a;
+        const double share = h[j][HAT] / total, level = h[j][HAT] / std::max(typicalHat, 1e-12);
+        if (share < MIN_SHARE[HAT] || level < MIN_LEVELS[HAT]) continue;
+        if (PeakShare(audio, onsets[j].time, fft, HAT_AIR_FROM_HZ, HAT_AIR_TO_HZ) < MAX_HAT_AIR_TONALITY)
+            heard[j].level[HAT] = std::clamp(level, 0.01, 1.0);
+    }
+}
+
 }  // namespace
 
 double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
@@ -520,6 +542,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             }
         }
     }
+    HearHatsUnderNotes(heard, audio, onsets, tonal, h, typical[HIHAT], fft);
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
     const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, s);
