@@ -82,6 +82,10 @@ constexpr double TOM_AIR_SHARE = 0.4;
 // beat (a guitar's or a keyboard's stab), not a tom: a tom's ring is pitched too, but its stick
 // and its shell's thud keep it in the drum shapes.
 constexpr double TOM_MID_TONE_SHARE = 0.65;
+// A hat's or a cymbal's highs are noise all the way up. An onset whose highs sit mostly in narrow
+// peaks is a glockenspiel, a bell or a bright string's partials, taken for a hat or a cymbal only
+// because it is bright.
+constexpr double MAX_CYMBAL_HIGH_TONALITY = 0.7;
 // The mid drums' loud hits, against the loudest, that say which shape the song's snare takes.
 constexpr double LOUD_MID = 0.5;
 // A crash rings: AIR_RING_SECONDS after the hit its air still holds at least this share of its
@@ -93,10 +97,34 @@ constexpr double MIN_AIR_RING = 0.25;
 // bass note under it can look like a snare, has died away by then.
 constexpr double WIRE_RING_SECONDS = 0.03;
 constexpr double MIN_WIRE_RING = 0.3;
+// In a room with some reverb, or on a kit whose hats ring on, a hat's air can still hold the share
+// above 30 ms after the hit, so the wires are also weighed against the song's own hats: a snare's air
+// rings on at least HAT_RING_MARGIN times what the median lone hat keeps (needing MIN_LONE_HATS of
+// them to tell), though never more is asked than CLEAR_WIRE_RING, which any snare's wires reach.
+constexpr double HAT_RING_MARGIN = 1.1;
+constexpr double CLEAR_WIRE_RING = 0.5;
+constexpr std::size_t MIN_LONE_HATS = 8;
+constexpr double FULL_SNARE = 0.8;
 constexpr double CLICK_FROM_HZ = 1000;
 constexpr double MIN_CLICK_SHARE = 0.3;
 constexpr double MAX_CLICK_BODY = 0.55;
 constexpr double MIN_CLICK_AIR = 0.03;
+// A stick laid across the snare and struck with the kick is its click on top of the kick's: the
+// song's own kick shape may have learned that click as its own when the two always sound together,
+// so the kick is taken to explain no more click (CLICK_FROM_HZ to AIR_HZ) than KICK_CLICK times its
+// body below. What the kick, the hat and the pitched shapes leave unexplained there is a stick
+// click when it is at least MIN_STICK_CLICK of the onset's rise and has died down to MAX_STICK_RING
+// of its power STICK_RING_SECONDS on, where a chord, a guitar or a ride ringing in those bands holds.
+// Under a kick below STICK_KICK_LEVEL of the song's usual one, a ride's or a hat's ping leaves as
+// much click unexplained, so only the fuller kicks are looked at. A cross-stick is a soft stroke
+// beside the kick it is struck with: it is charted at STICK_LEVEL of the kick's loudness, so that it
+// never outweighs the kick's accent.
+constexpr double KICK_CLICK = 0.1;
+constexpr double MIN_STICK_CLICK = 0.1;
+constexpr double STICK_RING_SECONDS = 0.04;
+constexpr double MAX_STICK_RING = 0.1;
+constexpr double STICK_KICK_LEVEL = 0.7;
+constexpr double STICK_LEVEL = 0.3;
 constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
@@ -243,6 +271,40 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
     return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
 }
 
+// A "snare" whose air dies away as fast as the song's lone hats do is a hat that the mid drum's shape
+// took in: it goes to the hi-hat. `struck` says where a snare was heard before its wires were checked.
+void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& struck,
+                                const std::vector<Onset>& onsets, const BandPowers& s) {
+    std::vector<double> ring(heard.size()), loneHats;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        ring[j] = AirRing(s, onsets[j].time, WIRE_RING_SECONDS);
+        if (heard[j].level[DrumTranscriber::HIHAT] > 0 && !struck[j]) loneHats.push_back(ring[j]);
+    }
+    if (loneHats.size() < MIN_LONE_HATS) return;
+    const double least = std::min(CLEAR_WIRE_RING, HAT_RING_MARGIN * Percentile(loneHats, 0.5));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || ring[j] >= least) continue;
+        if (level[DrumTranscriber::HIHAT] <= 0) level[DrumTranscriber::HIHAT] = level[DrumTranscriber::SNARE];
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
+// A kick heard by its thump alone was outvoted at its onset by the mid drum's shape, which took in
+// the kick's body together with whatever was struck with it (a ride, a hi-hat pedal's chick): that
+// mid drum is the kick, not a snare or a tom of its own. A full stroke (FULL_SNARE of the song's
+// usual snare) whose wires ring on clearly is a snare all the same, struck over a bass note that
+// gave the thump.
+void DropMidDrumsThatHeldAKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape,
+                               const std::vector<Onset>& onsets, const BandPowers& s) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (kickByShape[j] || level[DrumTranscriber::KICK] <= 0 || level[DrumTranscriber::SNARE] <= 0) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
 // How much the bands below THUMP_HZ rise over the THUMP_SECONDS from an attack, against the frame
 // ending a little ahead of it, each band's sustain taken out.
 double Thump(const BandPowers& s, double seconds) {
@@ -353,8 +415,75 @@ void DropHeldBassNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAud
     }
 }
 
-// How much of what an onset adds to the spectrum between loHz and hiHz sits in narrow peaks, 0..1.
-double PeakShare(const MonoAudio& audio, double seconds, RealFft& fft, double loHz, double hiHz) {
+bool InClickBand(const BandPowers& s, int band) { return s.CentreHz(band) >= CLICK_FROM_HZ && s.CentreHz(band) < AIR_HZ; }
+
+// How much of the click bands' power at the hit is left `later` seconds on.
+double ClickRing(const BandPowers& s, double seconds, double later) {
+    auto click = [&](std::size_t frame) {
+        double sum = 0;
+        for (int b = 0; b < B; ++b) if (InClickBand(s, b)) sum += s.Power(frame, b);
+        return sum;
+    };
+    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
+    const double hit = std::max(click(at), click(std::min(s.Frames() - 1, at + 1)));
+    return click(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
+}
+
+// Hears a cross-stick (or a rim click) struck with a kick by the click the kick does not explain.
+void HearStickClicksUnderKicks(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
+                               const std::vector<Row>& rises, const std::array<Row, K>& w, const Activations& h,
+                               const std::vector<Onset>& onsets, const BandPowers& s) {
+    const Row& kick = w[DrumTranscriber::KICK];
+    double body = 0, click = 0;
+    for (int b = 0; b < B; ++b) {
+        if (s.CentreHz(b) < CLICK_FROM_HZ) body += kick[static_cast<std::size_t>(b)];
+        else if (InClickBand(s, b)) click += kick[static_cast<std::size_t>(b)];
+    }
+    const double kickClick = std::min(1.0, KICK_CLICK * body / std::max(click, 1e-12));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (tonal[j] || level[DrumTranscriber::KICK] < STICK_KICK_LEVEL || level[DrumTranscriber::SNARE] > 0) continue;
+        double total = 1e-12, unexplained = 0;
+        for (int b = 0; b < B; ++b) {
+            const auto i = static_cast<std::size_t>(b);
+            total += rises[j][i];
+            if (!InClickBand(s, b)) continue;
+            double explained = kick[i] * h[j][DrumTranscriber::KICK] * kickClick;
+            for (int k : {DrumTranscriber::HIHAT, DrumTranscriber::LOW_TONE, DrumTranscriber::MID_TONE})
+                explained += w[static_cast<std::size_t>(k)][i] * h[j][static_cast<std::size_t>(k)];
+            unexplained += std::max(0.0, rises[j][i] - explained);
+        }
+        if (unexplained >= MIN_STICK_CLICK * total && ClickRing(s, onsets[j].time, STICK_RING_SECONDS) <= MAX_STICK_RING)
+            level[DrumTranscriber::SNARE] = std::max(0.01, STICK_LEVEL * level[DrumTranscriber::KICK]);
+    }
+}
+
+// How much of an onset's rise spectrum between loHz and hiHz sits in narrow peaks, 0..1.
+double PeakShare(const std::vector<float>& rise, double binHz, double loHz, double hiHz) {
+    const auto lo = std::max<std::size_t>(1, static_cast<std::size_t>(loHz / binHz));
+    const auto hi = std::min(rise.size() - 9, static_cast<std::size_t>(hiHz / binHz));
+    // A bin is a peak where it stands well above the mean of the eight bins on either side (the
+    // lowest bins, without eight below them, against nothing). The sum of the seventeen bins
+    // around a bin slides along with it.
+    double peaks = 0, total = 1e-12, around = 0;
+    for (std::size_t k = lo; k < hi; ++k) {
+        total += rise[k];
+        if (k == std::max<std::size_t>(lo, 8)) for (std::size_t j = k - 8; j <= k + 8; ++j) around += rise[j];
+        else if (k > 8) around += rise[k + 8] - rise[k - 9];
+        const double neighbours = k >= 8 ? around - rise[k] : 0.0;
+        if (rise[k] > 4.0 * neighbours / 16 && rise[k] >= rise[k - 1] && rise[k] >= rise[k + 1]) peaks += rise[k] + rise[k - 1] + rise[k + 1];
+    }
+    return std::min(1.0, peaks / total);
+}
+
+// How tonal what an onset adds is in the body of the spectrum (150 Hz to 6 kHz) and in its highs
+// (BRIGHT_FROM_HZ to BRIGHT_TO_HZ), from one pair of transforms.
+struct ToneShares {
+    double body = 0;
+    double highs = 0;
+};
+
+ToneShares RiseToneShares(const MonoAudio& audio, double seconds, RealFft& fft) {
     const std::size_t N = fft.Size();
     std::vector<float> frame(N), after(N / 2 + 1), before(N / 2 + 1), rise(N / 2 + 1);
     auto hann = [N](std::size_t k) { return static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / static_cast<double>(N))); };
@@ -370,29 +499,25 @@ double PeakShare(const MonoAudio& audio, double seconds, RealFft& fft, double lo
     spectrum(at - static_cast<long>(N), before);
     for (std::size_t k = 0; k < rise.size(); ++k) rise[k] = std::max(0.0f, std::sqrt(after[k]) - std::sqrt(before[k]));
     const double binHz = static_cast<double>(audio.sampleRate) / N;
-    const auto lo = static_cast<std::size_t>(loHz / binHz), hi = std::min(rise.size() - 9, static_cast<std::size_t>(hiHz / binHz));
-    double peaks = 0, total = 1e-12;
-    for (std::size_t k = lo; k < hi; ++k) {
-        total += rise[k];
-        float neighbours = 0;
-        for (std::size_t j = k - 8; j <= k + 8; ++j) if (j != k) neighbours += rise[j];
-        if (rise[k] > 4.0f * neighbours / 16 && rise[k] >= rise[k - 1] && rise[k] >= rise[k + 1]) peaks += rise[k] + rise[k - 1] + rise[k + 1];
-    }
-    return std::min(1.0, peaks / total);
+    return {PeakShare(rise, binHz, 150, 6000), PeakShare(rise, binHz, BRIGHT_FROM_HZ, BRIGHT_TO_HZ)};
 }
 
-// Whether the song has a drum part at all. `noisy` counts its plainly noisy onsets.
-bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<Onset>& onsets,
-                 const std::vector<Row>& rises, std::size_t noisy, RealFft& fft) {
-    const auto count = static_cast<double>(onsets.size()), noisyCount = static_cast<double>(noisy);
+// Whether the song has a drum part at all. `noisy` counts its plainly noisy onsets, `highs` is how
+// tonal each onset's highs are.
+bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<Row>& rises,
+                 const std::vector<double>& highs, std::size_t noisy) {
+    const auto count = static_cast<double>(rises.size()), noisyCount = static_cast<double>(noisy);
     if (noisyCount >= MIN_NOISY_SHARE * count || noisyCount >= MIN_NOISY_A_SECOND * audio.Seconds()) return true;
-    const double needed = std::max(1.0, MIN_BRIGHT_NOISY_A_SECOND * audio.Seconds());
     double bright = 0;
-    for (std::size_t j = 0; j < onsets.size() && bright < needed; ++j) {
-        bright += AirShare(rises[j], s) >= MIN_BRIGHT_AIR &&
-                  PeakShare(audio, onsets[j].time, fft, BRIGHT_FROM_HZ, BRIGHT_TO_HZ) < MAX_BRIGHT_TONALITY;
+    for (std::size_t j = 0; j < rises.size(); ++j)
+        bright += AirShare(rises[j], s) >= MIN_BRIGHT_AIR && highs[j] < MAX_BRIGHT_TONALITY;
+    return bright >= std::max(1.0, MIN_BRIGHT_NOISY_A_SECOND * audio.Seconds());
+}
+
+void DropBellTones(std::vector<DrumTranscriber::Heard>& heard, const std::vector<double>& highs) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (highs[j] > MAX_CYMBAL_HIGH_TONALITY) heard[j].level[DrumTranscriber::HIHAT] = heard[j].level[DrumTranscriber::CYMBAL] = 0;
     }
-    return bright >= needed;
 }
 
 // A hat struck with a chord or a note: the onset is tonal, since the note's partials fill its middle,
@@ -420,7 +545,7 @@ void HearHatsUnderNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAu
 }  // namespace
 
 double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
-    return PeakShare(audio, seconds, fft, 150, 6000);
+    return RiseToneShares(audio, seconds, fft).body;
 }
 
 std::vector<Row> DrumTranscriber::Rises(const BandPowers& s, const std::vector<Onset>& onsets) {
@@ -455,14 +580,16 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     // Notes and chords are left out one by one, and a song whose onsets are nearly all tonal has
     // no drum part to chart.
     std::vector<bool> tonal(m);
+    std::vector<double> highs(m);
     std::size_t noisy = 0;
     RealFft fft(TONALITY_WINDOW);
     for (std::size_t j = 0; j < m; ++j) {
-        const double tonality = Tonality(audio, onsets[j].time, fft);
-        tonal[j] = tonality > MAX_TONALITY;
-        noisy += tonality < NOISY_TONALITY;
+        const ToneShares tone = RiseToneShares(audio, onsets[j].time, fft);
+        highs[j] = tone.highs;
+        tonal[j] = tone.body > MAX_TONALITY;
+        noisy += tone.body < NOISY_TONALITY;
     }
-    if (!HasDrumPart(audio, s, onsets, v, noisy, fft)) return heard;
+    if (!HasDrumPart(audio, s, v, highs, noisy)) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
@@ -545,10 +672,14 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     HearHatsUnderNotes(heard, audio, onsets, tonal, h, typical[HIHAT], fft);
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
+    std::vector<bool> kickByShape(m);
+    for (std::size_t j = 0; j < m; ++j) kickByShape[j] = heard[j].level[KICK] > 0;
     const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, s);
     DropHeldBassNotes(heard, audio, onsets, s, usualThump);
+    DropMidDrumsThatHeldAKick(heard, kickByShape, onsets, s);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
+    DropBellTones(heard, highs);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
     // likely the stroke's own air as a hat of its own.
     std::vector<bool> struck(m);
@@ -556,6 +687,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         struck[j] = heard[j].level[SNARE] > 0;
         if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
+    GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0) continue;
         heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
@@ -563,6 +695,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             heard[j].level[SNARE] = std::max(heard[j].level[SNARE], heard[j].level[CYMBAL]);
         }
     }
+    HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
     std::size_t withSnare = 0, without = 0;
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[HIHAT] <= 0) continue;
