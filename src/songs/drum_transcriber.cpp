@@ -521,24 +521,20 @@ void DropBellTones(std::vector<DrumTranscriber::Heard>& heard, const std::vector
 }
 
 // A hat struck with a chord or a note: the onset is tonal, since the note's partials fill its middle,
-// but above HAT_AIR_FROM_HZ the pitched instruments add little and what little they add is a few
-// partials, while a hat adds noise there. A tonal onset whose hat shape passes the usual hat floors
-// and whose rise up there is hardly tonal (under MAX_HAT_AIR_TONALITY) has a hat.
-constexpr double HAT_AIR_FROM_HZ = 6000;
-constexpr double HAT_AIR_TO_HZ = 14000;
-constexpr double MAX_HAT_AIR_TONALITY = 0.2;
+// but from BRIGHT_FROM_HZ up the pitched instruments add only a few partials, while a hat adds noise
+// there. A tonal onset whose hat shape passes the usual hat floors and whose highs are mostly noise
+// has a hat.
+constexpr double MAX_HAT_HIGH_TONALITY = 0.3;
 
-void HearHatsUnderNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
-                        const std::vector<bool>& tonal, const Activations& h, double typicalHat, RealFft& fft) {
+void HearHatsUnderNotes(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
+                        const std::vector<double>& highs, const Activations& h, double typicalHat) {
     constexpr int HAT = DrumTranscriber::HIHAT;
     for (std::size_t j = 0; j < heard.size(); ++j) {
-        if (!tonal[j] || heard[j].level[HAT] > 0) continue;
+        if (!tonal[j] || heard[j].level[HAT] > 0 || highs[j] >= MAX_HAT_HIGH_TONALITY) continue;
         double total = 1e-12;
         for (float a : h[j]) total += a;
         const double share = h[j][HAT] / total, level = h[j][HAT] / std::max(typicalHat, 1e-12);
-        if (share < MIN_SHARE[HAT] || level < MIN_LEVELS[HAT]) continue;
-        if (PeakShare(audio, onsets[j].time, fft, HAT_AIR_FROM_HZ, HAT_AIR_TO_HZ) < MAX_HAT_AIR_TONALITY)
-            heard[j].level[HAT] = std::clamp(level, 0.01, 1.0);
+        if (share >= MIN_SHARE[HAT] && level >= MIN_LEVELS[HAT]) heard[j].level[HAT] = std::clamp(level, 0.01, 1.0);
     }
 }
 
@@ -669,7 +665,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             }
         }
     }
-    HearHatsUnderNotes(heard, audio, onsets, tonal, h, typical[HIHAT], fft);
+    HearHatsUnderNotes(heard, tonal, highs, h, typical[HIHAT]);
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
     std::vector<bool> kickByShape(m);
