@@ -428,3 +428,25 @@ TEST(AutoCharterTest, ABassNoteAloneIsNoKick) {
         EXPECT_GE(kicks.Recall(), c.recall) << c.song.name;
     }
 }
+
+// Hats struck with a chord or a note: the onset looks tonal, since the note's partials fill its
+// middle, but the hat's noise above the notes still tells it. The one-drop's hats on the beat come
+// with its bass and guitar; the ballad's with the piano's arpeggio over the strings.
+TEST(AutoCharterTest, HatsStruckWithANoteAreHeard) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong oneDrop = OneDrop(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
+    const RenderedSong ballad = Ballad(16, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    struct Case {
+        const RenderedSong& song;
+        double precision, recall;  // of the hats heard, before the density rules
+    } cases[] = {{oneDrop, 0.9, 0.75}, {ballad, 0.7, 0.8}};
+    for (const Case& c : cases) {
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(c.song.audio).heard;
+        const auto hats = MatchDrum(heard, c.song, HIHAT);
+        EXPECT_GE(hats.Precision(), c.precision) << c.song.name;
+        EXPECT_GE(hats.Recall(), c.recall) << c.song.name;
+    }
+}
