@@ -446,6 +446,29 @@ void DropMidDrumsOverAnUnheardKick(std::vector<DrumTranscriber::Heard>& heard, c
     }
 }
 
+// Hears the soft strokes the song's snare shape left to the other mid shape (a soft stroke is darker
+// than an accent, so on some kits it takes the shape the toms would): most of what the onset adds
+// besides the hat is a mid drum, and its wires ring on clearly, which a note never does. One that
+// is as dull as the toms stays unheard.
+void HearSoftStrokesByTheirWires(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
+                                 const std::vector<Row>& rises, const Activations& h, double usualSnare,
+                                 const std::vector<Onset>& onsets, const BandPowers& s) {
+    std::vector<double> airs;
+    for (std::size_t j = 0; j < heard.size(); ++j)
+        if (heard[j].level[DrumTranscriber::SNARE] > 0) airs.push_back(AirShare(rises[j], s));
+    const double dullest = TOM_AIR_SHARE * Percentile(airs, 0.5);
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (tonal[j] || level[DrumTranscriber::SNARE] > 0 || level[DrumTranscriber::TOM] > 0 || level[DrumTranscriber::KICK] > 0) continue;
+        double total = 1e-12;
+        for (float a : h[j]) total += a;
+        const double mid = h[j][DrumTranscriber::SNARE], soft = mid / std::max(usualSnare, 1e-12);
+        if (soft < SOFT_SNARE_LEVEL || mid < SOFT_SNARE_SHARE * (total - h[j][DrumTranscriber::HIHAT])) continue;
+        if (AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < CLEAR_WIRE_RING || AirShare(rises[j], s) < dullest) continue;
+        level[DrumTranscriber::SNARE] = std::clamp(soft, 0.01, 1.0);
+    }
+}
+
 bool InClickBand(const BandPowers& s, int band) { return s.CentreHz(band) >= CLICK_FROM_HZ && s.CentreHz(band) < AIR_HZ; }
 
 // How much of the click bands' power at the hit is left `later` seconds on.
@@ -707,6 +730,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     DropBellTones(heard, highs);
+    HearSoftStrokesByTheirWires(heard, tonal, v, h, typical[SNARE], onsets, s);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
     // likely the stroke's own air as a hat of its own.
     std::vector<bool> struck(m);
