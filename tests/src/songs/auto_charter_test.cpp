@@ -450,3 +450,25 @@ TEST(AutoCharterTest, HatsStruckWithANoteAreHeard) {
         EXPECT_GE(hats.Recall(), c.recall) << c.song.name;
     }
 }
+
+// The train beat's steady soft snare strokes between the accents under fingerpicked guitar and
+// fiddle: darker than the accents, so that on some kits the shape a tom would take carries them,
+// they are heard by the wires that ring on after them. Many of them still come out tonal, hence
+// the low bounds.
+TEST(AutoCharterTest, SoftStrokesDarkerThanTheAccentsAreHeard) {
+    using namespace drumsongs;
+    struct Case {
+        std::string font;
+        double recall;  // of the snares heard, before the density rules
+    } cases[] = {{SOUNDFONT, 0.4}, {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.3}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = TrainBeat(16, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Precision(), 0.9) << song.name << " on " << c.font;
+        EXPECT_GE(snares.Recall(), c.recall) << song.name << " on " << c.font;
+    }
+}
