@@ -43,6 +43,20 @@ constexpr double TONAL_KICK_LEVEL = 0.5;
 constexpr double THUMP_HZ = 120;
 constexpr double THUMP_RISE = 0.9;
 constexpr double THUMP_SECONDS = 0.05;
+// A bass note's pitch holds from its first periods on: below HELD_BELOW_HZ its waveform repeats
+// period after period. A kick's low partial slides down in pitch as it dies, so over HELD_FROM to
+// HELD_TO after the attack its waveform does not repeat, and a kick struck with a bass note breaks
+// the note's repeats until it has died away. An onset heard as a kick whose low end repeats at least
+// HELD_CLARITY (the best match of that stretch with itself one period on: 1 for a steady note) and
+// whose thump stays under HELD_THUMP of the usual kick's is a bass note with no kick. The thump
+// keeps a soft kick that sounds with every note of a walking bass: the song's usual kick is then
+// that same blend, and such an onset matches it.
+constexpr double HELD_BELOW_HZ = 250;
+constexpr double HELD_FROM = 0.02;
+constexpr double HELD_TO = 0.08;
+constexpr double HELD_LOWEST_HZ = 30;
+constexpr double HELD_CLARITY = 0.85;
+constexpr double HELD_THUMP = 0.75;
 // The share of an onset's rise a drum must carry to be heard (kick, snare, hi-hat, tom, cymbal):
 // a hi-hat or a cymbal is quiet beside a kick played with it, so it needs less. The hi-hat's shape
 // sits in bands where the other drums put little, so even a small share of it is a real hat.
@@ -296,22 +310,94 @@ double Thump(const BandPowers& s, double seconds) {
     return rise;
 }
 
+// The samples from `from` to `to` low-passed below HELD_BELOW_HZ (a 4th-order Butterworth, as two
+// sections, run from `settle` on so that it has settled) and kept one in `step`.
+std::vector<float> LowBand(const MonoAudio& audio, long settle, long from, long to, int step) {
+    struct Section { double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0; };
+    const double w = 2 * M_PI * HELD_BELOW_HZ / audio.sampleRate, c = std::cos(w);
+    std::array<Section, 2> sections{};
+    const double q[2] = {0.5411961, 1.3065630};  // the two pole pairs' quality factors
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double alpha = std::sin(w) / (2 * q[i]), a0 = 1 + alpha;
+        sections[i] = {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+    }
+    std::vector<float> low;
+    low.reserve(static_cast<std::size_t>((to - from) / step + 1));
+    for (long i = settle; i < to; ++i) {
+        const float sample = audio.samples[static_cast<std::size_t>(i)];
+        double x = std::isfinite(sample) ? sample : 0.0;
+        for (Section& f : sections) {
+            const double y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2;
+            f.x2 = f.x1;
+            f.x1 = x;
+            f.y2 = f.y1;
+            f.y1 = y;
+            x = y;
+        }
+        if (i >= from && (i - from) % step == 0) low.push_back(static_cast<float>(x));
+    }
+    return low;
+}
+
+// How steadily the waveform below HELD_BELOW_HZ repeats from HELD_FROM to HELD_TO after an attack: the
+// best normalised match of that stretch with itself one period later, over the periods of notes down
+// to HELD_LOWEST_HZ. Near 1 for a held note, lower for a thump whose pitch falls as it dies; 0 where
+// the stretch runs off either end of the song.
+double LowEndRepeats(const MonoAudio& audio, double seconds) {
+    // Thinned to about 4 kHz: far above what is kept, and fine enough steps to find the period of
+    // the higher bass notes.
+    const int step = std::max(1, audio.sampleRate / 4000);
+    const double rate = static_cast<double>(audio.sampleRate) / step;
+    const auto sample = [&](double t) { return static_cast<long>(std::floor(t * audio.sampleRate)); };
+    const long settle = sample(seconds - 0.01), from = sample(seconds + HELD_FROM);
+    const long to = sample(seconds + HELD_TO + 1.0 / HELD_LOWEST_HZ) + step;
+    if (settle < 0 || to > static_cast<long>(audio.samples.size())) return 0;
+    const std::vector<float> low = LowBand(audio, settle, from, to, step);
+    const auto span = static_cast<std::size_t>(std::lround((HELD_TO - HELD_FROM) * rate));
+    const auto shortest = static_cast<std::size_t>(std::ceil(rate / HELD_BELOW_HZ));
+    const auto longest = static_cast<std::size_t>(rate / HELD_LOWEST_HZ);
+    double best = 0;
+    for (std::size_t lag = shortest; lag <= longest && span + lag <= low.size(); ++lag) {
+        double both = 0, energy = 0;
+        for (std::size_t i = 0; i < span; ++i) {
+            both += static_cast<double>(low[i]) * low[i + lag];
+            energy += static_cast<double>(low[i]) * low[i] + static_cast<double>(low[i + lag]) * low[i + lag];
+        }
+        if (energy > 0) best = std::max(best, 2 * both / energy);
+    }
+    return best;
+}
+
 // Hears the kicks whose shape was outvoted at their onset by how much their thump rises, against the
-// median thump of the onsets already heard as kicks. Tonal onsets are left alone: a bass note that
-// starts alone rises there too. `shapeLevel` is the kick shape's own level at each onset, which stays
-// the kick's loudness: the thump also holds whatever bass note came with it.
-void HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
-                      const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
+// median thump of the onsets already heard as kicks, and returns that median (0 with no kick heard).
+// A tonal onset needs a low end that does not hold a pitch as well: a bass note that starts alone
+// rises there too. `shapeLevel` is the kick shape's own level at each onset, which stays the kick's
+// loudness: the thump also holds whatever bass note came with it.
+double HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
+                        const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
     std::vector<double> thump(heard.size()), kicks;
     for (std::size_t j = 0; j < heard.size(); ++j) {
         thump[j] = Thump(s, onsets[j].time);
         if (heard[j].level[DrumTranscriber::KICK] > 0) kicks.push_back(thump[j]);
     }
-    if (kicks.empty()) return;
+    if (kicks.empty()) return 0;
     const double usual = Percentile(kicks, 0.5);
     for (std::size_t j = 0; j < heard.size(); ++j) {
         double& kick = heard[j].level[DrumTranscriber::KICK];
-        if (!tonal[j] && kick <= 0 && thump[j] >= THUMP_RISE * usual) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
+        if (kick > 0 || thump[j] < THUMP_RISE * usual) continue;
+        if (!tonal[j] || LowEndRepeats(audio, onsets[j].time) < HELD_CLARITY) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
+    }
+    return usual;
+}
+
+// Takes the kick off onsets whose low end is a held note with less thump than `usualThump`, the
+// usual kick's: a bass note that the kick shape or the thump took for a kick.
+void DropHeldBassNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
+                       const BandPowers& s, double usualThump) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        double& kick = heard[j].level[DrumTranscriber::KICK];
+        if (kick > 0 && Thump(s, onsets[j].time) < HELD_THUMP * usualThump && LowEndRepeats(audio, onsets[j].time) >= HELD_CLARITY)
+            kick = 0;
     }
 }
 
@@ -484,7 +570,8 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
-    HearKicksByThump(heard, onsets, tonal, kickLevel, s);
+    const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, s);
+    DropHeldBassNotes(heard, audio, onsets, s, usualThump);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as

@@ -9,7 +9,9 @@
 // whose air has died away within a few tens of milliseconds had no wires and is no snare.
 // A short bright click that does not ring is a stroke on the snare's rim, not a cymbal. Onsets
 // whose rise sits in narrow spectral peaks (the partials of a note) get no drum but a kick the kick
-// shape plainly carries, and a song with too few plainly noisy onsets gets none at all.
+// shape plainly carries or whose thump dies without holding a pitch, and a song with too few plainly
+// noisy onsets gets none at all. A "kick" whose low end holds a steady pitch, with less thump than the
+// song's usual kick, is a bass note.
 #pragma once
 
 #include <array>

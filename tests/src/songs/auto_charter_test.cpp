@@ -292,6 +292,31 @@ TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
 }
 
+// A bass note whose low end holds its pitch, struck with nothing but a hat, is no kick: the funk's
+// slap bass and the one-drop's bass play between their kicks. A kick struck with a bass note stays
+// one: the swing's soft kick under every note of its walking bass, and the train beat's kick on a
+// bass note and a strummed chord, which make its onset tonal, but whose thump dies without a pitch.
+TEST(AutoCharterTest, ABassNoteAloneIsNoKick) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong oneDrop = OneDrop(12, SOUNDFONT, 44100, error);
+    const RenderedSong swing = Swing(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
+    const RenderedSong trainBeat =
+        TrainBeat(16, "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Black_Pearl_4_LV2.sf2", 44100, error);
+    ASSERT_EQ(error, "");
+    struct Case {
+        const RenderedSong& song;
+        double precision, recall;  // of the kicks heard, before the density rules
+    } cases[] = {{Rendered("ghostfunk"), 0.9, 0.9}, {oneDrop, 0.9, 0.9}, {swing, 0.95, 0.6}, {trainBeat, 0.8, 0.8}};
+    for (const Case& c : cases) {
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(c.song.audio).heard;
+        const auto kicks = MatchDrum(heard, c.song, KICK);
+        EXPECT_GE(kicks.Precision(), c.precision) << c.song.name;
+        EXPECT_GE(kicks.Recall(), c.recall) << c.song.name;
+    }
+}
+
 // A crash on a section's first beat sounds with the kick, which takes most of the onset, and in a
 // song busy with cymbals it must not be lost among the ride's strokes; a march with no cymbals
 // gets no crash.
