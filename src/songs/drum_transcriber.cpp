@@ -108,10 +108,34 @@ constexpr double CRASH_MIN_TOP = 0.015;
 // bass note under it can look like a snare, has died away by then.
 constexpr double WIRE_RING_SECONDS = 0.03;
 constexpr double MIN_WIRE_RING = 0.3;
+// In a room with some reverb, or on a kit whose hats ring on, a hat's air can still hold the share
+// above 30 ms after the hit, so the wires are also weighed against the song's own hats: a snare's air
+// rings on at least HAT_RING_MARGIN times what the median lone hat keeps (needing MIN_LONE_HATS of
+// them to tell), though never more is asked than CLEAR_WIRE_RING, which any snare's wires reach.
+constexpr double HAT_RING_MARGIN = 1.1;
+constexpr double CLEAR_WIRE_RING = 0.5;
+constexpr std::size_t MIN_LONE_HATS = 8;
+constexpr double FULL_SNARE = 0.8;
 constexpr double CLICK_FROM_HZ = 1000;
 constexpr double MIN_CLICK_SHARE = 0.3;
 constexpr double MAX_CLICK_BODY = 0.55;
 constexpr double MIN_CLICK_AIR = 0.03;
+// A stick laid across the snare and struck with the kick is its click on top of the kick's: the
+// song's own kick shape may have learned that click as its own when the two always sound together,
+// so the kick is taken to explain no more click (CLICK_FROM_HZ to AIR_HZ) than KICK_CLICK times its
+// body below. What the kick, the hat and the pitched shapes leave unexplained there is a stick
+// click when it is at least MIN_STICK_CLICK of the onset's rise and has died down to MAX_STICK_RING
+// of its power STICK_RING_SECONDS on, where a chord, a guitar or a ride ringing in those bands holds.
+// Under a kick below STICK_KICK_LEVEL of the song's usual one, a ride's or a hat's ping leaves as
+// much click unexplained, so only the fuller kicks are looked at. A cross-stick is a soft stroke
+// beside the kick it is struck with: it is charted at STICK_LEVEL of the kick's loudness, so that it
+// never outweighs the kick's accent.
+constexpr double KICK_CLICK = 0.1;
+constexpr double MIN_STICK_CLICK = 0.1;
+constexpr double STICK_RING_SECONDS = 0.04;
+constexpr double MAX_STICK_RING = 0.1;
+constexpr double STICK_KICK_LEVEL = 0.7;
+constexpr double STICK_LEVEL = 0.3;
 constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
@@ -291,6 +315,40 @@ void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::ve
     }
 }
 
+// A "snare" whose air dies away as fast as the song's lone hats do is a hat that the mid drum's shape
+// took in: it goes to the hi-hat. `struck` says where a snare was heard before its wires were checked.
+void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& struck,
+                                const std::vector<Onset>& onsets, const BandPowers& s) {
+    std::vector<double> ring(heard.size()), loneHats;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        ring[j] = AirRing(s, onsets[j].time, WIRE_RING_SECONDS);
+        if (heard[j].level[DrumTranscriber::HIHAT] > 0 && !struck[j]) loneHats.push_back(ring[j]);
+    }
+    if (loneHats.size() < MIN_LONE_HATS) return;
+    const double least = std::min(CLEAR_WIRE_RING, HAT_RING_MARGIN * Percentile(loneHats, 0.5));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || ring[j] >= least) continue;
+        if (level[DrumTranscriber::HIHAT] <= 0) level[DrumTranscriber::HIHAT] = level[DrumTranscriber::SNARE];
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
+// A kick heard by its thump alone was outvoted at its onset by the mid drum's shape, which took in
+// the kick's body together with whatever was struck with it (a ride, a hi-hat pedal's chick): that
+// mid drum is the kick, not a snare or a tom of its own. A full stroke (FULL_SNARE of the song's
+// usual snare) whose wires ring on clearly is a snare all the same, struck over a bass note that
+// gave the thump.
+void DropMidDrumsThatHeldAKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape,
+                               const std::vector<Onset>& onsets, const BandPowers& s) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (kickByShape[j] || level[DrumTranscriber::KICK] <= 0 || level[DrumTranscriber::SNARE] <= 0) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
 // How much the bands below THUMP_HZ rise over the THUMP_SECONDS from an attack, against the frame
 // ending a little ahead of it, each band's sustain taken out.
 double Thump(const BandPowers& s, double seconds) {
@@ -398,6 +456,49 @@ void DropHeldBassNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAud
         double& kick = heard[j].level[DrumTranscriber::KICK];
         if (kick > 0 && Thump(s, onsets[j].time) < HELD_THUMP * usualThump && LowEndRepeats(audio, onsets[j].time) >= HELD_CLARITY)
             kick = 0;
+    }
+}
+
+bool InClickBand(const BandPowers& s, int band) { return s.CentreHz(band) >= CLICK_FROM_HZ && s.CentreHz(band) < AIR_HZ; }
+
+// How much of the click bands' power at the hit is left `later` seconds on.
+double ClickRing(const BandPowers& s, double seconds, double later) {
+    auto click = [&](std::size_t frame) {
+        double sum = 0;
+        for (int b = 0; b < B; ++b) if (InClickBand(s, b)) sum += s.Power(frame, b);
+        return sum;
+    };
+    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
+    const double hit = std::max(click(at), click(std::min(s.Frames() - 1, at + 1)));
+    return click(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
+}
+
+// Hears a cross-stick (or a rim click) struck with a kick by the click the kick does not explain.
+void HearStickClicksUnderKicks(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
+                               const std::vector<Row>& rises, const std::array<Row, K>& w, const Activations& h,
+                               const std::vector<Onset>& onsets, const BandPowers& s) {
+    const Row& kick = w[DrumTranscriber::KICK];
+    double body = 0, click = 0;
+    for (int b = 0; b < B; ++b) {
+        if (s.CentreHz(b) < CLICK_FROM_HZ) body += kick[static_cast<std::size_t>(b)];
+        else if (InClickBand(s, b)) click += kick[static_cast<std::size_t>(b)];
+    }
+    const double kickClick = std::min(1.0, KICK_CLICK * body / std::max(click, 1e-12));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (tonal[j] || level[DrumTranscriber::KICK] < STICK_KICK_LEVEL || level[DrumTranscriber::SNARE] > 0) continue;
+        double total = 1e-12, unexplained = 0;
+        for (int b = 0; b < B; ++b) {
+            const auto i = static_cast<std::size_t>(b);
+            total += rises[j][i];
+            if (!InClickBand(s, b)) continue;
+            double explained = kick[i] * h[j][DrumTranscriber::KICK] * kickClick;
+            for (int k : {DrumTranscriber::HIHAT, DrumTranscriber::LOW_TONE, DrumTranscriber::MID_TONE})
+                explained += w[static_cast<std::size_t>(k)][i] * h[j][static_cast<std::size_t>(k)];
+            unexplained += std::max(0.0, rises[j][i] - explained);
+        }
+        if (unexplained >= MIN_STICK_CLICK * total && ClickRing(s, onsets[j].time, STICK_RING_SECONDS) <= MAX_STICK_RING)
+            level[DrumTranscriber::SNARE] = std::max(0.01, STICK_LEVEL * level[DrumTranscriber::KICK]);
     }
 }
 
@@ -570,8 +671,11 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
+    std::vector<bool> kickByShape(m);
+    for (std::size_t j = 0; j < m; ++j) kickByShape[j] = heard[j].level[KICK] > 0;
     const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, s);
     DropHeldBassNotes(heard, audio, onsets, s, usualThump);
+    DropMidDrumsThatHeldAKick(heard, kickByShape, onsets, s);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
@@ -581,6 +685,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         struck[j] = heard[j].level[SNARE] > 0;
         if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
+    GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
     HearCrashesByRing(heard, onsets, tonal, s);
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0 || heard[j].rings) continue;
@@ -589,6 +694,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             heard[j].level[SNARE] = std::max(heard[j].level[SNARE], heard[j].level[CYMBAL]);
         }
     }
+    HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
     std::size_t withSnare = 0, without = 0;
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[HIHAT] <= 0) continue;

@@ -7,7 +7,8 @@
 // snare and tom shapes are read together as one mid drum, since a kit's snare may settle on either;
 // a mid drum with little air above the body, against the song's other mid drums, is a tom, and one
 // whose air has died away within a few tens of milliseconds had no wires and is no snare.
-// A short bright click that does not ring is a stroke on the snare's rim, not a cymbal. Onsets
+// A short bright click that does not ring is a stroke on the snare's rim, not a cymbal, and such a
+// click struck with a kick is heard by what the kick's own click cannot account for. Onsets
 // whose rise sits in narrow spectral peaks (the partials of a note) get no drum but a kick the kick
 // shape plainly carries or whose thump dies without holding a pitch, and a song with too few plainly
 // noisy onsets gets none at all. A "kick" whose low end holds a steady pitch, with less thump than the

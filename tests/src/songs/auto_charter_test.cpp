@@ -292,6 +292,44 @@ TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
 }
 
+// Sounds the mid drum's shape takes in that are no snare, before the density rules thin them out:
+// the swing's soft kick struck with the ride (the kick's thump gives it away), and on a kit whose
+// hats ring on in the room, closed hats whose air dies away no slower than the song's other hats.
+TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
+    using namespace drumsongs;
+    const std::string redZeppelin = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Red_Zeppelin_4_LV2.sf2";
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        std::string font;
+    } cases[] = {{Swing, SOUNDFONT}, {HalfTime, redZeppelin}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(12, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Precision(), 0.8) << song.name << " on " << c.font;
+        EXPECT_GE(snares.Recall(), 0.4) << song.name << " on " << c.font;
+    }
+}
+
+// The one-drop's cross-stick always sounds with the kick, so the song's own kick shape learns its
+// click; the click that a kick's own beater does not account for is still heard as the stick.
+TEST(AutoCharterTest, ACrossStickStruckWithTheKickIsHeard) {
+    using namespace drumsongs;
+    for (const char* font : {SOUNDFONT, "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+        std::string error;
+        const RenderedSong song = OneDrop(12, font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Recall(), 0.8) << font;
+        EXPECT_GE(snares.Precision(), 0.6) << font;
+    }
+}
+
 // A bass note whose low end holds its pitch, struck with nothing but a hat, is no kick: the funk's
 // slap bass and the one-drop's bass play between their kicks. A kick struck with a bass note stays
 // one: the swing's soft kick under every note of its walking bass, and the train beat's kick on a
