@@ -1,7 +1,8 @@
 // The automatic charter measured on songs with a known drum part, written here in styles unlike the
 // game's own (swing, shuffle, half-time, funk with ghost notes, rock with fills and a tempo change,
-// a march, a bossa nova, a reggae one-drop, and one with no drums), rendered with a soundfont the
-// content generator never uses.
+// a march, a bossa nova, a reggae one-drop, one with no drums, and a ballad, a ska song and a
+// country train beat played by a full band with bars left to the other instruments), rendered with
+// a soundfont the content generator never uses.
 // Prints onset precision, recall and F within 50 ms, the median timing error, F for kick, snare and
 // hi-hat, the tempo against the true one and the grid's drift, song by song; the benchmark's own
 // time is that of charting them all. Beside the hi-hat's and the tom's F stands the number of them

@@ -82,6 +82,10 @@ constexpr double TOM_AIR_SHARE = 0.4;
 // beat (a guitar's or a keyboard's stab), not a tom: a tom's ring is pitched too, but its stick
 // and its shell's thud keep it in the drum shapes.
 constexpr double TOM_MID_TONE_SHARE = 0.65;
+// A hat's or a cymbal's highs are noise all the way up. An onset whose highs sit mostly in narrow
+// peaks is a glockenspiel, a bell or a bright string's partials, taken for a hat or a cymbal only
+// because it is bright.
+constexpr double MAX_CYMBAL_HIGH_TONALITY = 0.7;
 // The mid drums' loud hits, against the loudest, that say which shape the song's snare takes.
 constexpr double LOUD_MID = 0.5;
 // A crash rings: AIR_RING_SECONDS after the hit its air still holds at least this share of its
@@ -502,8 +506,32 @@ void HearStickClicksUnderKicks(std::vector<DrumTranscriber::Heard>& heard, const
     }
 }
 
-// How much of what an onset adds to the spectrum between loHz and hiHz sits in narrow peaks, 0..1.
-double PeakShare(const MonoAudio& audio, double seconds, RealFft& fft, double loHz, double hiHz) {
+// How much of an onset's rise spectrum between loHz and hiHz sits in narrow peaks, 0..1.
+double PeakShare(const std::vector<float>& rise, double binHz, double loHz, double hiHz) {
+    const auto lo = std::max<std::size_t>(1, static_cast<std::size_t>(loHz / binHz));
+    const auto hi = std::min(rise.size() - 9, static_cast<std::size_t>(hiHz / binHz));
+    // A bin is a peak where it stands well above the mean of the eight bins on either side (the
+    // lowest bins, without eight below them, against nothing). The sum of the seventeen bins
+    // around a bin slides along with it.
+    double peaks = 0, total = 1e-12, around = 0;
+    for (std::size_t k = lo; k < hi; ++k) {
+        total += rise[k];
+        if (k == std::max<std::size_t>(lo, 8)) for (std::size_t j = k - 8; j <= k + 8; ++j) around += rise[j];
+        else if (k > 8) around += rise[k + 8] - rise[k - 9];
+        const double neighbours = k >= 8 ? around - rise[k] : 0.0;
+        if (rise[k] > 4.0 * neighbours / 16 && rise[k] >= rise[k - 1] && rise[k] >= rise[k + 1]) peaks += rise[k] + rise[k - 1] + rise[k + 1];
+    }
+    return std::min(1.0, peaks / total);
+}
+
+// How tonal what an onset adds is in the body of the spectrum (150 Hz to 6 kHz) and in its highs
+// (BRIGHT_FROM_HZ to BRIGHT_TO_HZ), from one pair of transforms.
+struct ToneShares {
+    double body = 0;
+    double highs = 0;
+};
+
+ToneShares RiseToneShares(const MonoAudio& audio, double seconds, RealFft& fft) {
     const std::size_t N = fft.Size();
     std::vector<float> frame(N), after(N / 2 + 1), before(N / 2 + 1), rise(N / 2 + 1);
     auto hann = [N](std::size_t k) { return static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / static_cast<double>(N))); };
@@ -519,35 +547,31 @@ double PeakShare(const MonoAudio& audio, double seconds, RealFft& fft, double lo
     spectrum(at - static_cast<long>(N), before);
     for (std::size_t k = 0; k < rise.size(); ++k) rise[k] = std::max(0.0f, std::sqrt(after[k]) - std::sqrt(before[k]));
     const double binHz = static_cast<double>(audio.sampleRate) / N;
-    const auto lo = static_cast<std::size_t>(loHz / binHz), hi = std::min(rise.size() - 9, static_cast<std::size_t>(hiHz / binHz));
-    double peaks = 0, total = 1e-12;
-    for (std::size_t k = lo; k < hi; ++k) {
-        total += rise[k];
-        float neighbours = 0;
-        for (std::size_t j = k - 8; j <= k + 8; ++j) if (j != k) neighbours += rise[j];
-        if (rise[k] > 4.0f * neighbours / 16 && rise[k] >= rise[k - 1] && rise[k] >= rise[k + 1]) peaks += rise[k] + rise[k - 1] + rise[k + 1];
-    }
-    return std::min(1.0, peaks / total);
+    return {PeakShare(rise, binHz, 150, 6000), PeakShare(rise, binHz, BRIGHT_FROM_HZ, BRIGHT_TO_HZ)};
 }
 
-// Whether the song has a drum part at all. `noisy` counts its plainly noisy onsets.
-bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<Onset>& onsets,
-                 const std::vector<Row>& rises, std::size_t noisy, RealFft& fft) {
-    const auto count = static_cast<double>(onsets.size()), noisyCount = static_cast<double>(noisy);
+// Whether the song has a drum part at all. `noisy` counts its plainly noisy onsets, `highs` is how
+// tonal each onset's highs are.
+bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<Row>& rises,
+                 const std::vector<double>& highs, std::size_t noisy) {
+    const auto count = static_cast<double>(rises.size()), noisyCount = static_cast<double>(noisy);
     if (noisyCount >= MIN_NOISY_SHARE * count || noisyCount >= MIN_NOISY_A_SECOND * audio.Seconds()) return true;
-    const double needed = std::max(1.0, MIN_BRIGHT_NOISY_A_SECOND * audio.Seconds());
     double bright = 0;
-    for (std::size_t j = 0; j < onsets.size() && bright < needed; ++j) {
-        bright += AirShare(rises[j], s) >= MIN_BRIGHT_AIR &&
-                  PeakShare(audio, onsets[j].time, fft, BRIGHT_FROM_HZ, BRIGHT_TO_HZ) < MAX_BRIGHT_TONALITY;
+    for (std::size_t j = 0; j < rises.size(); ++j)
+        bright += AirShare(rises[j], s) >= MIN_BRIGHT_AIR && highs[j] < MAX_BRIGHT_TONALITY;
+    return bright >= std::max(1.0, MIN_BRIGHT_NOISY_A_SECOND * audio.Seconds());
+}
+
+void DropBellTones(std::vector<DrumTranscriber::Heard>& heard, const std::vector<double>& highs) {
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (highs[j] > MAX_CYMBAL_HIGH_TONALITY) heard[j].level[DrumTranscriber::HIHAT] = heard[j].level[DrumTranscriber::CYMBAL] = 0;
     }
-    return bright >= needed;
 }
 
 }  // namespace
 
 double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
-    return PeakShare(audio, seconds, fft, 150, 6000);
+    return RiseToneShares(audio, seconds, fft).body;
 }
 
 std::vector<Row> DrumTranscriber::Rises(const BandPowers& s, const std::vector<Onset>& onsets) {
@@ -582,14 +606,16 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     // Notes and chords are left out one by one, and a song whose onsets are nearly all tonal has
     // no drum part to chart.
     std::vector<bool> tonal(m);
+    std::vector<double> highs(m);
     std::size_t noisy = 0;
     RealFft fft(TONALITY_WINDOW);
     for (std::size_t j = 0; j < m; ++j) {
-        const double tonality = Tonality(audio, onsets[j].time, fft);
-        tonal[j] = tonality > MAX_TONALITY;
-        noisy += tonality < NOISY_TONALITY;
+        const ToneShares tone = RiseToneShares(audio, onsets[j].time, fft);
+        highs[j] = tone.highs;
+        tonal[j] = tone.body > MAX_TONALITY;
+        noisy += tone.body < NOISY_TONALITY;
     }
-    if (!HasDrumPart(audio, s, onsets, v, noisy, fft)) return heard;
+    if (!HasDrumPart(audio, s, v, highs, noisy)) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
@@ -678,6 +704,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     DropMidDrumsThatHeldAKick(heard, kickByShape, onsets, s);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
+    DropBellTones(heard, highs);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
     // likely the stroke's own air as a hat of its own.
     std::vector<bool> struck(m);
