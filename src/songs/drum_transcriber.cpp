@@ -287,10 +287,10 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
 }
 
 // Hears a crash at each plainly noisy onset whose air rings on as a crash's does, whatever share
-// its shape got. Where the shape heard it, its level stays; else it is charted at full loudness,
-// since a crash is an accent.
+// its shape got (a bell's or a glockenspiel's ring, whose highs are partials, is none). Where the
+// shape heard it, its level stays; else it is charted at full loudness, since a crash is an accent.
 void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
-                       const std::vector<bool>& tonal, const BandPowers& s) {
+                       const std::vector<bool>& tonal, const std::vector<double>& highs, const BandPowers& s) {
     auto air = [&](std::size_t frame, double fromHz) {
         double sum = 0;
         for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= fromHz) sum += s.Power(frame, b);
@@ -304,7 +304,7 @@ void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::ve
         return least;
     };
     for (std::size_t j = 0; j < heard.size(); ++j) {
-        if (tonal[j]) continue;
+        if (tonal[j] || highs[j] > MAX_CYMBAL_HIGH_TONALITY) continue;
         const double t = onsets[j].time;
         const std::size_t at = s.FrameStartingAt(t - 0.002);
         const double hit = std::max(air(at, AIR_HZ), air(std::min(s.Frames() - 1, at + 1), AIR_HZ));
@@ -713,7 +713,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
     GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
-    HearCrashesByRing(heard, onsets, tonal, s);
+    HearCrashesByRing(heard, onsets, tonal, highs, s);
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0 || heard[j].rings) continue;
         heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
