@@ -106,7 +106,7 @@ constexpr double CRASH_BEFORE_TO = 0.035;
 constexpr double CRASH_MAX_FALL = 0.25;
 constexpr double CRASH_MIN_RISE = 6.3;
 constexpr double CRASH_TOP_HZ = 9000;
-constexpr double CRASH_MIN_TOP = 0.015;
+constexpr double CRASH_MIN_TOP = 0.02;
 // A snare's wires buzz on a little after the stick: WIRE_RING_SECONDS after the hit its air keeps at
 // least this share of its power. The short chick of a hi-hat pedal or a soft closed hat, which with a
 // bass note under it can look like a snare, has died away by then.
