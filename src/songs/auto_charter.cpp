@@ -9,6 +9,7 @@
 #include "engine/midi/midi_file_writer.h"
 #include "src/devices/gm_drum_map.h"
 #include "src/songs/band_powers.h"
+#include "src/songs/bar_grid.h"
 #include "src/songs/beat_tracker.h"
 #include "src/songs/drum_transcriber.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // The pads an automatic chart uses.
 constexpr int KICK = 0, SNARE = 1, HIHAT = 2, TOM = 3, CRASH = 4;
-constexpr double ON_BEAT = 0.05;
+constexpr double ON_BEAT = BarGrid::ON_BEAT;
 // A song with more cymbal hits than this a bar keeps time on a ride, which is played on the hi-hat pad.
 constexpr double RIDE_HITS_A_BAR = 1.5;
 constexpr std::uint16_t PPQ = 960;
@@ -39,107 +40,6 @@ std::vector<double> AttackTimes(const std::vector<Onset>& onsets) {
     std::vector<double> times;
     for (const Onset& o : onsets) times.push_back(o.time);
     return times;
-}
-
-// Kick and snare hits on the beats, by their loudness. The snare counts twice: its backbeat keeps
-// to the beat in nearly every style, where a funk or a bossa kick often plays off it.
-double WeightOnBeats(const std::vector<double>& beats, const std::vector<ChartHit>& hits) {
-    constexpr double SNARE_WEIGHT = 2.0;
-    double weight = 0;
-    for (const ChartHit& hit : hits) {
-        if (hit.pad != KICK && hit.pad != SNARE) continue;
-        const auto it = std::lower_bound(beats.begin(), beats.end(), hit.time - ON_BEAT);
-        if (it != beats.end() && std::abs(*it - hit.time) <= ON_BEAT)
-            weight += hit.velocity * (hit.pad == SNARE ? SNARE_WEIGHT : 1.0);
-    }
-    return weight;
-}
-
-// How much the lowest bands (bass and kick, below 200 Hz) rise across `times`.
-double LowRiseOnBeats(const std::vector<double>& times, const BandPowers& s) {
-    const double window = static_cast<double>(s.Window()) / std::max(1, s.SampleRate());
-    double rise = 0;
-    for (double t : times) {
-        if (t < window) continue;
-        const std::size_t after = s.FrameStartingAt(t), before = s.FrameStartingAt(t - window);
-        for (int b = 0; b < BandPowers::BANDS && s.CentreHz(b) < 200; ++b)
-            rise += std::max(0.0f, std::sqrt(s.Power(after, b)) - std::sqrt(s.Power(before, b)));
-    }
-    return rise;
-}
-
-// A syncopated part can lead the tracker onto the off-beats. The kicks and snares say which of
-// the two is the beat; where there are none, the bass, which mostly moves on the beat.
-void PutBeatsOnTheBeat(std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& s) {
-    if (beats.size() < 2) return;
-    std::vector<double> between;
-    for (std::size_t i = 0; i + 1 < beats.size(); ++i) between.push_back((beats[i] + beats[i + 1]) / 2);
-    const double on = WeightOnBeats(beats, hits), off = WeightOnBeats(between, hits);
-    const bool drums = on + off > 0;
-    if (drums ? off > 1.5 * on : LowRiseOnBeats(between, s) > 1.5 * LowRiseOnBeats(beats, s)) beats = std::move(between);
-}
-
-// How far the song's held sound moves at each beat, one value a beat: one minus the likeness of
-// the spectra below CHANGE_TOP_HZ (the bass and the chords) held over the two beats before it and
-// the two after. What a band holds is a low percentile of its power, which leaves out the drums'
-// short bursts. Chords and bass notes mostly change on a bar line.
-std::vector<double> HarmonyChanges(const std::vector<double>& beats, const BandPowers& s) {
-    constexpr double CHANGE_TOP_HZ = 300;
-    constexpr double HELD_PERCENTILE = 0.2;
-    constexpr std::size_t SPAN = 2;
-    int bands = 0;
-    while (bands < BandPowers::BANDS && s.CentreHz(bands) < CHANGE_TOP_HZ) ++bands;
-    std::vector<float> powers;
-    auto held = [&](double from, double to) {
-        std::vector<double> level(static_cast<std::size_t>(bands));
-        const std::size_t first = s.FrameStartingAt(from), last = std::min(s.Frames(), s.FrameStartingAt(to));
-        if (last <= first) return level;
-        for (int b = 0; b < bands; ++b) {
-            powers.clear();
-            for (std::size_t f = first; f < last; ++f) powers.push_back(s.Power(f, b));
-            const auto at = powers.begin() + static_cast<long>(HELD_PERCENTILE * static_cast<double>(powers.size() - 1));
-            std::nth_element(powers.begin(), at, powers.end());
-            level[static_cast<std::size_t>(b)] = std::sqrt(*at);
-        }
-        return level;
-    };
-    std::vector<double> change(beats.size());
-    for (std::size_t i = SPAN; i + SPAN < beats.size(); ++i) {
-        const std::vector<double> before = held(beats[i - SPAN], beats[i]), after = held(beats[i], beats[i + SPAN]);
-        double dot = 0, a = 1e-20, b = 1e-20;
-        for (std::size_t k = 0; k < after.size(); ++k) {
-            dot += before[k] * after[k];
-            a += before[k] * before[k];
-            b += after[k] * after[k];
-        }
-        change[i] = 1 - dot / std::sqrt(a * b);
-    }
-    return change;
-}
-
-// The beat (0 to 3) that starts the bars: the one that the kicks and crashes lean on most and the
-// snares least. Where the beat two away leans nearly as much (a kick on one and on three), the bar
-// starts on the one of the two where the harmony changes more.
-std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& s) {
-    // How much more the one beat must lean than the other to decide alone.
-    constexpr double CLEAR_LEAN = 0.2;
-    std::array<double, 4> weight{};
-    for (const ChartHit& hit : hits) {
-        const auto it = std::lower_bound(beats.begin(), beats.end(), hit.time - ON_BEAT);
-        if (it == beats.end() || std::abs(*it - hit.time) > ON_BEAT) continue;
-        const auto beat = static_cast<std::size_t>(it - beats.begin()) % 4;
-        const double v = hit.velocity / 127.0;
-        if (hit.pad == KICK) weight[beat] += v;
-        else if (hit.pad == CRASH) weight[beat] += 2 * v;
-        else if (hit.pad == SNARE) weight[beat] -= v;
-    }
-    const auto best = static_cast<std::size_t>(std::max_element(weight.begin(), weight.end()) - weight.begin());
-    const std::size_t other = (best + 2) % 4;
-    if (weight[best] - weight[other] > CLEAR_LEAN * (std::abs(weight[best]) + std::abs(weight[other]))) return best;
-    std::array<double, 4> change{};
-    const std::vector<double> changes = HarmonyChanges(beats, s);
-    for (std::size_t i = 0; i < changes.size(); ++i) change[i % 4] += changes[i];
-    return change[best] >= change[other] ? best : other;
 }
 
 }  // namespace
@@ -215,11 +115,11 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         }
     }
 
-    PutBeatsOnTheBeat(result.beats, result.chart.hits, powers);
-    if (result.beats.size() >= 4) {
-        const std::size_t phase = DownbeatPhase(result.beats, result.chart.hits, powers);
-        for (std::size_t b = phase; b < result.beats.size(); b += 4) result.chart.bars.push_back(result.beats[b]);
-    }
+    result.bpm *= BarGrid::Settle(result.beats, result.chart.hits, powers, [&](double bpm) {
+        return BeatTracker::Track(strength, powers.FrameSeconds(), FrameOffset(onsets, powers), AttackTimes(onsets), bpm)
+            .beats;
+    });
+    result.chart.bars = BarGrid::Bars(result.beats, result.chart.hits, powers);
     for (ChartHit& hit : result.chart.hits) {
         const auto it = std::lower_bound(result.chart.bars.begin(), result.chart.bars.end(), hit.time - ON_BEAT);
         hit.downbeat = it != result.chart.bars.end() && std::abs(*it - hit.time) <= ON_BEAT;
@@ -232,9 +132,10 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
 
 std::vector<std::uint8_t> AutoCharter::ToGeneralMidi(const SongChart& chart, const std::vector<double>& songBeats) {
     using engine::midi::MidiEvent;
-    // The beats the file's quarter notes stand for, starting on the first bar line: before it, one
-    // bar (or more, for a long silence) of its own tempo leads in from the song's start, so the
-    // editor's bar lines meet the song's.
+    // The beats the file's quarter notes stand for, starting on the first bar line. Before it, the
+    // time from the song's start is counted in quarters about as long as the song's first beat; when
+    // they do not make whole bars, the first bar is a short one of that many quarters (a pickup),
+    // so the editor's bar lines meet the song's from the first full bar on.
     std::vector<double> beats;
     const double firstBar = chart.bars.empty() ? 0.0 : chart.bars.front();
     for (double b : songBeats) if (b >= firstBar - 1e-6) beats.push_back(b);
@@ -245,10 +146,11 @@ std::vector<std::uint8_t> AutoCharter::ToGeneralMidi(const SongChart& chart, con
     }
     int leadQuarters = 0;
     if (beats.front() > 0.01) {
-        leadQuarters = 4;
+        leadQuarters = std::max(1, static_cast<int>(std::lround(beats.front() / (beats[1] - beats[0]))));
         // A quarter note can be at most 16.7 s long in a MIDI tempo.
-        while (beats.front() / leadQuarters > 16.0) leadQuarters += 4;
+        while (beats.front() / leadQuarters > 16.0) ++leadQuarters;
     }
+    const int pickup = leadQuarters % 4;
     engine::midi::MidiFile file;
     file.format = 1;
     file.division = PPQ;
@@ -256,8 +158,9 @@ std::vector<std::uint8_t> AutoCharter::ToGeneralMidi(const SongChart& chart, con
     auto micros = [](double seconds) {
         return static_cast<std::uint32_t>(std::clamp<double>(std::llround(seconds * 1e6), 1.0, 0xFFFFFF));
     };
-    tempo.push_back(MidiEvent::TimeSignature(0, 4, 2));
+    tempo.push_back(MidiEvent::TimeSignature(0, static_cast<std::uint8_t>(pickup > 0 ? pickup : 4), 2));
     if (leadQuarters > 0) tempo.push_back(MidiEvent::Tempo(0, micros(beats.front() / leadQuarters)));
+    if (pickup > 0) tempo.push_back(MidiEvent::TimeSignature(static_cast<std::uint64_t>(pickup) * PPQ, 4, 2));
     // One tempo a beat; the time after the last beat keeps the last beat's length.
     std::uint32_t last = 0;
     for (std::size_t i = 0; i + 1 < beats.size(); ++i) {

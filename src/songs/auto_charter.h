@@ -37,7 +37,8 @@ public:
     static std::vector<double> FindBeats(const MonoAudio& audio, double& bpm);
     static Result Chart(const MonoAudio& audio, const Progress& progress = {});
     // A type-1 General MIDI file of the chart: a tempo map with one quarter note a beat of `beats`
-    // and four-four bars starting on the chart's first bar line, the hits on channel 10. With no
-    // beats, a steady 120 beats a minute.
+    // and four-four bars starting on the chart's first bar line (the song's start leads in at about
+    // its first beat's length, in a short first bar when it starts with a pickup), the hits on
+    // channel 10. With no beats, a steady 120 beats a minute.
     static std::vector<std::uint8_t> ToGeneralMidi(const SongChart& chart, const std::vector<double>& beats);
 };

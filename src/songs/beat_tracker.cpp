@@ -90,7 +90,7 @@ double BeatTracker::Period(const std::vector<float>& x, std::size_t from, std::s
 }
 
 BeatTracker::Grid BeatTracker::Track(const std::vector<float>& raw, double frameSeconds, double frameOffset,
-                                     const std::vector<double>& attacks) {
+                                     const std::vector<double>& attacks, double aroundBpm) {
     Grid grid;
     if (raw.empty() || frameSeconds <= 0) return grid;
     // Take out the slowly moving level, so only the peaks line up.
@@ -106,7 +106,9 @@ BeatTracker::Grid BeatTracker::Track(const std::vector<float>& raw, double frame
             x[static_cast<std::size_t>(k)] = static_cast<float>(std::max(0.0, raw[static_cast<std::size_t>(k)] - mean));
         }
     }
-    const double period = Period(x, 0, x.size(), frameSeconds, SLOWEST_BPM, FASTEST_BPM, 120.0);
+    const double period = aroundBpm > 0
+                              ? Period(x, 0, x.size(), frameSeconds, aroundBpm / AROUND, aroundBpm * AROUND, aroundBpm)
+                              : Period(x, 0, x.size(), frameSeconds, SLOWEST_BPM, FASTEST_BPM, 120.0);
     if (period <= 0) return grid;
     grid.bpm = 60.0 / (period * frameSeconds);
 

@@ -21,8 +21,11 @@ public:
     // a frame's start to reach the attack its strength peak stands for. A beat within SNAP of one of
     // `attacks` (onset times, in order) is moved onto it before the smoothing, which then stands on
     // sample-exact times rather than frames.
+    // With `aroundBpm`, the song's tempo is looked for within AROUND of it (a tempo the drums have
+    // already told) instead of over the whole range.
     static Grid Track(const std::vector<float>& strength, double frameSeconds, double frameOffset,
-                      const std::vector<double>& attacks = {});
+                      const std::vector<double>& attacks = {}, double aroundBpm = 0);
+    static constexpr double AROUND = 1.15;
     static constexpr double SNAP = 0.03;
 
     // The period in frames (fractional) that best lines `strength` up with itself, between the

@@ -134,7 +134,18 @@ public:
                 song.hits.push_back({sequence.Seconds(e.sampleTime), DrumOfKey(e.event.data1), e.event.data2});
             }
         }
-        // The beat grid from the tempo map: seconds of every whole beat.
+        // The beat grid from the tempo map: seconds of every whole beat, timed the way the sequence
+        // times its events (every gap between two events rounded down to whole samples), since that
+        // is when the synthesiser played them; in a busy song the rounding adds up to tens of ms.
+        const auto& played = sequence.Events();
+        auto playedAt = [&](std::uint64_t beatTick, std::uint32_t micros) {
+            const auto after = std::upper_bound(played.begin(), played.end(), beatTick,
+                                                [](std::uint64_t t, const auto& e) { return t < e.tick; });
+            if (after == played.begin()) return -1.0;
+            const auto& anchor = *std::prev(after);
+            return sequence.Seconds(anchor.sampleTime + engine::midi::MidiSequence::TicksToSamples(
+                                                            beatTick - anchor.tick, micros, PPQ, sampleRate));
+        };
         std::map<std::uint64_t, std::uint32_t> tempo{{0, 500000}};
         for (const auto& e : file.tracks[0]) if (e.IsTempo()) tempo[e.tick] = e.MicrosPerQuarter();
         double seconds = 0;
@@ -144,7 +155,9 @@ public:
             const std::uint64_t end = next == tempo.end() ? static_cast<std::uint64_t>(beatsLong * PPQ) : next->first;
             song.tempos.push_back({seconds, 60e6 / it->second});
             for (; tick < end; tick += PPQ) {
-                const double at = seconds + static_cast<double>(tick - it->first) / PPQ * it->second * 1e-6;
+                const double exact = seconds + static_cast<double>(tick - it->first) / PPQ * it->second * 1e-6;
+                const double sequenced = playedAt(tick, it->second);
+                const double at = sequenced >= 0 ? sequenced : exact;
                 song.beats.push_back(at);
                 if ((tick / PPQ) % 4 == 0) song.bars.push_back(at);
             }
@@ -714,10 +727,55 @@ inline RenderedSong TrainBeat(int bars, const std::string& font, int rate, std::
     return w.Render("train-beat", bars * 4.0, font, rate, error);
 }
 
+// A pop song played live: the piano alone for a one-beat pickup and four bars, then a snare pickup
+// brings in the band (kick on one and three, snare on two and four, eighth hats, a crash on each
+// fourth bar's one, bass and piano). The band speeds up by about four per cent over the song, a
+// small step every four bars as a drummer pushes the beat.
+inline RenderedSong PianoIntroDrift(int bars, const std::string& font, int rate, std::string& error) {
+    SongWriter w(14);
+    const double startBpm = 96, rise = 0.04;
+    for (int bar = 0; bar < bars; bar += 4) w.Tempo(bar * 4.0, startBpm * (1 + rise * bar / std::max(1, bars)));
+    w.Program(0, 0);
+    w.Program(1, 33);
+    const int intro = 5;  // bar 0 holds only the pickup
+    int tune = 72;
+    for (int bar = 0; bar < bars; ++bar) {
+        const double b0 = bar * 4.0;
+        const Triad chord = TriadOf(bar - 1, {{48}, {45, true}, {41}, {43}});
+        auto& dice = w.Random();
+        if (bar == 0) {
+            w.Note(0, b0 + 3, 0.9, 67, 80);
+            continue;
+        }
+        // Left hand: the chord held over each half bar; right hand: a tune in eighths and quarters.
+        w.Chord(0, b0, 1.9, {chord.root - 12, chord.Tone(1) - 12, chord.Tone(2) - 12}, 72);
+        w.Chord(0, b0 + 2, 1.9, {chord.root - 12, chord.Tone(1) - 12, chord.Tone(2) - 12}, 64);
+        for (double at = 0; at < 4; at += dice.Chance(0.5) ? 0.5 : 1.0) {
+            tune = NextTuneNote(dice, tune, 48, chord, at == 0 || at == 2, 64, 79);
+            w.Note(0, b0 + at, 0.45, tune, 78 + dice.Between(-8, 8));
+        }
+        if (bar == intro - 1) {
+            for (double at : {3.0, 3.25, 3.5, 3.75}) w.Drum(b0 + at, 38, 70 + static_cast<int>(at * 8));
+        }
+        if (bar < intro) continue;
+        w.Note(1, b0, 1.4, chord.root - 24, 96);
+        w.Note(1, b0 + 1.5, 0.45, chord.root - 24, 84);
+        w.Note(1, b0 + 2, 1.9, chord.Tone(2) - 24, 92);
+        if ((bar - intro) % 4 == 0) w.Drum(b0, 49, 112);
+        w.Drum(b0, 36, 108);
+        w.Drum(b0 + 2, 36, 102);
+        if (dice.Chance(0.4)) w.Drum(b0 + 2.5, 36, 82);
+        w.Drum(b0 + 1, 38, 108);
+        w.Drum(b0 + 3, 38, 112);
+        for (int e = (bar - intro) % 4 == 0 ? 1 : 0; e < 8; ++e) w.Drum(b0 + e * 0.5, 42, e % 2 ? 60 : 84);
+    }
+    return w.Render("piano-intro-drift", bars * 4.0, font, rate, error);
+}
+
 // Every style, each `bars` long.
 inline std::vector<RenderedSong> AllSongs(int bars, const std::string& font, int rate, std::string& error) {
     std::vector<RenderedSong> songs;
-    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, Bossa, OneDrop, NoDrums, Ballad, Ska, TrainBeat}) {
+    for (auto make : {Swing, Shuffle, HalfTime, GhostFunk, RockTempoChange, MarchNoCymbals, Bossa, OneDrop, NoDrums, Ballad, Ska, TrainBeat, PianoIntroDrift}) {
         songs.push_back(make(bars, font, rate, error));
         if (!error.empty()) return {};
     }

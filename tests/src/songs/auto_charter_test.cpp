@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/audio/clip_decoder.h"
+#include "engine/midi/midi_file.h"
 #include "engine/midi/midi_sequence.h"
 #include "src/songs/drum_midi_importer.h"
 #include "tests/support/chart_score.h"
@@ -135,6 +136,29 @@ TEST(AutoCharterTest, TheWrittenChartReadsBackAsTheSameHits) {
     }
 }
 
+// A song that starts with a pickup: its first bar line comes three beats in. The written file leads
+// in at the song's own beat, in a short first bar, and its bars meet the song's from then on.
+TEST(AutoCharterTest, APickupBeforeTheFirstBarKeepsTheSongsBeat) {
+    SongChart chart;
+    std::vector<double> beats;
+    for (int b = 0; b < 64; ++b) beats.push_back(0.5 + b * 0.5);  // 120 bpm, from the song's second beat
+    for (int b = 2; b < 64; b += 4) chart.bars.push_back(beats[static_cast<size_t>(b)]);
+    for (int k = 6; k < 64; ++k) chart.hits.push_back({k % 2, beats[static_cast<size_t>(k)], 100, false});
+    const auto bytes = AutoCharter::ToGeneralMidi(chart, beats);
+    engine::midi::MidiError error;
+    const auto file = engine::midi::MidiFile::Parse(bytes, error);
+    ASSERT_TRUE(file) << error.ToString();
+    std::uint32_t lead = 0;
+    for (const auto& e : file->tracks[0]) if (e.IsTempo() && e.tick == 0) lead = e.MicrosPerQuarter();
+    EXPECT_NEAR(lead, 500000, 5000);  // three quarters of half a second, not four of 0.375 s
+    std::string importError;
+    const auto back = DrumMidiImporter::Import(bytes, 0.0, importError);
+    ASSERT_TRUE(back) << importError;
+    ASSERT_GE(back->bars.size(), 3u);
+    EXPECT_NEAR(back->bars[0], 0.0, 1e-6);
+    for (size_t k = 1; k < 6; ++k) EXPECT_NEAR(back->bars[k], chart.bars[k - 1], 0.002) << k;
+}
+
 // Songs written and rendered here with their drum parts as the answer (see drum_song_maker.h).
 namespace {
 
@@ -159,6 +183,25 @@ const drumsongs::RenderedSong& Rendered(const std::string& name) {
 }
 
 }  // namespace
+
+// The answer's beats must be where the synthesiser played the song: a busy song's sequence rounds
+// every gap between its many notes down to whole samples, so its notes run ahead of the written
+// tempo, and the beats are timed the same way. The drums played on a beat stay on it to the end.
+TEST(AutoCharterTest, ARenderedSongsBeatsAreWhereItsDrumsWerePlayed) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong song = TrainBeat(16, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    std::vector<double> offsets;
+    for (const PlayedHit& hit : song.hits) {
+        if (hit.time < song.beats.back() - 8.0) continue;
+        const auto it = std::lower_bound(song.beats.begin(), song.beats.end(), hit.time - 0.04);
+        if (it != song.beats.end() && std::abs(*it - hit.time) < 0.04) offsets.push_back(hit.time - *it);
+    }
+    ASSERT_GE(offsets.size(), 20u);
+    std::nth_element(offsets.begin(), offsets.begin() + static_cast<long>(offsets.size() / 2), offsets.end());
+    EXPECT_LT(std::abs(offsets[offsets.size() / 2]), 0.003);
+}
 
 TEST(AutoCharterTest, RenderedSongsAreChartedOnTheirDrums) {
     using namespace drumsongs;
@@ -290,6 +333,32 @@ TEST(AutoCharterTest, DrumsUnderAPianoOnEveryBeatAreCharted) {
 TEST(AutoCharterTest, ASongWithoutDrumsGetsNoNotes) {
     const AutoCharter::Result result = AutoCharter::Chart(Rendered("no-drums").audio);
     EXPECT_TRUE(result.chart.hits.empty()) << result.chart.hits.size() << " notes";
+}
+
+// The tracker can lock onto twice, half or two thirds of the song's beat: the one-drop's swung hats
+// and off-beat chords make it count eighths, the swing's ride, louder on two and four, makes it
+// count half notes on the other soundfont, and the ska's off-beat guitar makes it count three
+// eighths, slipping by an eighth now and then. The drums bring the grid back to the song's beat all
+// through, and the one-drop's bars onto its bars (its kick falls on three, with nothing on one).
+TEST(AutoCharterTest, TheGridKeepsTheSongsBeatNotTwiceOrHalfIt) {
+    using namespace drumsongs;
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        int bars;
+        const char* font;
+        double barsOnBars;
+    } cases[] = {{OneDrop, 12, SOUNDFONT, 0.9}, {Swing, 12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.0}, {Ska, 24, SOUNDFONT, 0.0}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(c.bars, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+        const GridScore grid = ScoreGrid(result.beats, result.chart.bars, song);
+        EXPECT_NEAR(grid.tempoRatio, 1.0, 0.02) << song.name;
+        EXPECT_NEAR(result.bpm, 60.0 / (song.beats[1] - song.beats[0]), 2.0) << song.name;
+        EXPECT_LE(grid.drift, 0.020) << song.name;
+        EXPECT_GE(grid.barsOnBars, c.barsOnBars) << song.name;
+    }
 }
 
 // Sounds the mid drum's shape takes in that are no snare, before the density rules thin them out:
