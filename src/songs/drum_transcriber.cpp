@@ -96,7 +96,9 @@ constexpr double MIN_AIR_RING = 0.25;
 // may carry little of the onset. Its air still tells it: for the CRASH_HOLD_TO seconds after the hit
 // the air stays within CRASH_MAX_FALL (as a power ratio) of the hit's, and stands at least
 // CRASH_MIN_RISE above the quietest air of the moment before. A hat, a snare's wires or a click
-// die away between the hits; a ride or a crash still ringing from before leaves no rise.
+// die away between the hits; a ride or a crash still ringing from before leaves no rise. Air that
+// swells to more than CRASH_MAX_SWELL times the hit's belongs to a louder sound struck just after,
+// which has an onset of its own.
 // The wash reaches the top of the spectrum, where a distorted guitar's or a horn's held chord has
 // little: at least CRASH_MIN_TOP of the held air lies at or above CRASH_TOP_HZ.
 constexpr double CRASH_HOLD_FROM = 0.04;
@@ -104,6 +106,7 @@ constexpr double CRASH_HOLD_TO = 0.3;
 constexpr double CRASH_BEFORE_FROM = 0.1;
 constexpr double CRASH_BEFORE_TO = 0.035;
 constexpr double CRASH_MAX_FALL = 0.25;
+constexpr double CRASH_MAX_SWELL = 6.3;
 constexpr double CRASH_MIN_RISE = 6.3;
 constexpr double CRASH_TOP_HZ = 9000;
 constexpr double CRASH_MIN_TOP = 0.02;
@@ -311,7 +314,8 @@ void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::ve
         const double held = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, AIR_HZ);
         const double before = quietest(t - CRASH_BEFORE_FROM, t - CRASH_BEFORE_TO, AIR_HZ);
         const double top = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, CRASH_TOP_HZ);
-        const bool crash = held >= CRASH_MAX_FALL * hit && held >= CRASH_MIN_RISE * before && top >= CRASH_MIN_TOP * held;
+        const bool crash = held >= CRASH_MAX_FALL * hit && held <= CRASH_MAX_SWELL * hit &&
+                           held >= CRASH_MIN_RISE * before && top >= CRASH_MIN_TOP * held;
         if (!crash) continue;
         heard[j].rings = heard[j].crash = true;
         double& level = heard[j].level[DrumTranscriber::CYMBAL];
