@@ -572,6 +572,24 @@ void DropBellTones(std::vector<DrumTranscriber::Heard>& heard, const std::vector
     }
 }
 
+// A hat struck with a chord or a note: the onset is tonal, since the note's partials fill its middle,
+// but from BRIGHT_FROM_HZ up the pitched instruments add only a few partials, while a hat adds noise
+// there. A tonal onset whose hat shape passes the usual hat floors and whose highs are mostly noise
+// has a hat.
+constexpr double MAX_HAT_HIGH_TONALITY = 0.3;
+
+void HearHatsUnderNotes(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
+                        const std::vector<double>& highs, const Activations& h, double typicalHat) {
+    constexpr int HAT = DrumTranscriber::HIHAT;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (!tonal[j] || heard[j].level[HAT] > 0 || highs[j] >= MAX_HAT_HIGH_TONALITY) continue;
+        double total = 1e-12;
+        for (float a : h[j]) total += a;
+        const double share = h[j][HAT] / total, level = h[j][HAT] / std::max(typicalHat, 1e-12);
+        if (share >= MIN_SHARE[HAT] && level >= MIN_LEVELS[HAT]) heard[j].level[HAT] = std::clamp(level, 0.01, 1.0);
+    }
+}
+
 }  // namespace
 
 double DrumTranscriber::Tonality(const MonoAudio& audio, double seconds, RealFft& fft) {
@@ -699,6 +717,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             }
         }
     }
+    HearHatsUnderNotes(heard, tonal, highs, h, typical[HIHAT]);
     std::vector<double> kickLevel(m);
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
     std::vector<bool> kickByShape(m);

@@ -10,7 +10,8 @@
 // A short bright click that does not ring is a stroke on the snare's rim, not a cymbal, and such a
 // click struck with a kick is heard by what the kick's own click cannot account for. Onsets
 // whose rise sits in narrow spectral peaks (the partials of a note) get no drum but a kick the kick
-// shape plainly carries or whose thump dies without holding a pitch, those whose highs do get no
+// shape plainly carries or whose thump dies without holding a pitch, or a hat where their highs are
+// noise (a hat struck with a chord); those whose highs sit in peaks too get no
 // hat or cymbal, and a song with too few onsets that are plainly noisy, in the body or in the highs,
 // gets none at all. A "kick" whose low end holds a steady pitch, with less thump than the song's
 // usual kick, is a bass note.

@@ -424,6 +424,28 @@ TEST(AutoCharterTest, ABassNoteAloneIsNoKick) {
     }
 }
 
+// Hats struck with a chord or a note: the onset looks tonal, since the note's partials fill its
+// middle, but the hat's noise above the notes still tells it. The one-drop's hats on the beat come
+// with its bass and guitar; the ballad's with the piano's arpeggio over the strings.
+TEST(AutoCharterTest, HatsStruckWithANoteAreHeard) {
+    using namespace drumsongs;
+    std::string error;
+    const RenderedSong oneDrop = OneDrop(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
+    const RenderedSong ballad = Ballad(16, SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    struct Case {
+        const RenderedSong& song;
+        double precision, recall;  // of the hats heard, before the density rules
+    } cases[] = {{oneDrop, 0.9, 0.75}, {ballad, 0.7, 0.8}};
+    for (const Case& c : cases) {
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(c.song.audio).heard;
+        const auto hats = MatchDrum(heard, c.song, HIHAT);
+        EXPECT_GE(hats.Precision(), c.precision) << c.song.name;
+        EXPECT_GE(hats.Recall(), c.recall) << c.song.name;
+    }
+}
+
 // A crash on a section's first beat sounds with the kick, which takes most of the onset, and in a
 // song busy with cymbals it must not be lost among the ride's strokes; a march with no cymbals
 // gets no crash.
