@@ -92,6 +92,24 @@ constexpr double LOUD_MID = 0.5;
 // power, where a hat, a stick click, wires or a struck chord have died away.
 constexpr double AIR_RING_SECONDS = 0.08;
 constexpr double MIN_AIR_RING = 0.25;
+// A crash is loud and mixed: struck with a kick, a fill's last note or the band's hit, its own shape
+// may carry little of the onset. Its air still tells it: for the CRASH_HOLD_TO seconds after the hit
+// the air stays within CRASH_MAX_FALL (as a power ratio) of the hit's, and stands at least
+// CRASH_MIN_RISE above the quietest air of the moment before. A hat, a snare's wires or a click
+// die away between the hits; a ride or a crash still ringing from before leaves no rise. Air that
+// swells to more than CRASH_MAX_SWELL times the hit's belongs to a louder sound struck just after,
+// which has an onset of its own.
+// The wash reaches the top of the spectrum, where a distorted guitar's or a horn's held chord has
+// little: at least CRASH_MIN_TOP of the held air lies at or above CRASH_TOP_HZ.
+constexpr double CRASH_HOLD_FROM = 0.04;
+constexpr double CRASH_HOLD_TO = 0.3;
+constexpr double CRASH_BEFORE_FROM = 0.1;
+constexpr double CRASH_BEFORE_TO = 0.035;
+constexpr double CRASH_MAX_FALL = 0.25;
+constexpr double CRASH_MAX_SWELL = 6.3;
+constexpr double CRASH_MIN_RISE = 6.3;
+constexpr double CRASH_TOP_HZ = 9000;
+constexpr double CRASH_MIN_TOP = 0.02;
 // A snare's wires buzz on a little after the stick: WIRE_RING_SECONDS after the hit its air keeps at
 // least this share of its power. The short chick of a hi-hat pedal or a soft closed hat, which with a
 // bass note under it can look like a snare, has died away by then.
@@ -279,6 +297,40 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
     const std::size_t at = s.FrameStartingAt(seconds - 0.002);
     const double hit = std::max(air(at), air(std::min(s.Frames() - 1, at + 1)));
     return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
+}
+
+// Hears a crash at each plainly noisy onset whose air rings on as a crash's does, whatever share
+// its shape got (a bell's or a glockenspiel's ring, whose highs are partials, is none). Where the
+// shape heard it, its level stays; else it is charted at full loudness, since a crash is an accent.
+void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
+                       const std::vector<bool>& tonal, const std::vector<double>& highs, const BandPowers& s) {
+    auto air = [&](std::size_t frame, double fromHz) {
+        double sum = 0;
+        for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= fromHz) sum += s.Power(frame, b);
+        return sum;
+    };
+    auto quietest = [&](double from, double to, double fromHz) {
+        const std::size_t first = s.FrameStartingAt(std::max(0.0, from));
+        const std::size_t last = std::max(first + 1, std::min(s.Frames(), s.FrameStartingAt(to)));
+        double least = 1e30;
+        for (std::size_t f = first; f < last && f < s.Frames(); ++f) least = std::min(least, air(f, fromHz));
+        return least;
+    };
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (tonal[j] || highs[j] > MAX_CYMBAL_HIGH_TONALITY) continue;
+        const double t = onsets[j].time;
+        const std::size_t at = s.FrameStartingAt(t - 0.002);
+        const double hit = std::max(air(at, AIR_HZ), air(std::min(s.Frames() - 1, at + 1), AIR_HZ));
+        const double held = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, AIR_HZ);
+        const double before = quietest(t - CRASH_BEFORE_FROM, t - CRASH_BEFORE_TO, AIR_HZ);
+        const double top = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, CRASH_TOP_HZ);
+        const bool crash = held >= CRASH_MAX_FALL * hit && held <= CRASH_MAX_SWELL * hit &&
+                           held >= CRASH_MIN_RISE * before && top >= CRASH_MIN_TOP * held;
+        if (!crash) continue;
+        heard[j].rings = heard[j].crash = true;
+        double& level = heard[j].level[DrumTranscriber::CYMBAL];
+        if (level <= 0) level = 1.0;
+    }
 }
 
 // A "snare" whose air dies away as fast as the song's lone hats do is a hat that the mid drum's shape
@@ -739,8 +791,9 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
     GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
+    HearCrashesByRing(heard, onsets, tonal, highs, s);
     for (std::size_t j = 0; j < m; ++j) {
-        if (heard[j].level[CYMBAL] <= 0) continue;
+        if (heard[j].level[CYMBAL] <= 0 || heard[j].rings) continue;
         heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
         if (!heard[j].rings && IsStickClick(v[j], s)) {
             heard[j].level[SNARE] = std::max(heard[j].level[SNARE], heard[j].level[CYMBAL]);

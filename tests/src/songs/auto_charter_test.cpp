@@ -451,6 +451,29 @@ TEST(AutoCharterTest, HatsStruckWithANoteAreHeard) {
     }
 }
 
+// A crash on a section's first beat sounds with the kick, which takes most of the onset, and in a
+// song busy with cymbals it must not be lost among the ride's strokes; a march with no cymbals
+// gets no crash.
+TEST(AutoCharterTest, CrashesOnTheSectionsStartsAreCharted) {
+    using namespace drumsongs;
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        int bars;
+        const char* font;
+        double recall;
+    } cases[] = {{RockTempoChange, 12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.6},
+                 {Ska, 16, SOUNDFONT, 0.6},
+                 {MarchNoCymbals, 8, SOUNDFONT, 1.0}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(c.bars, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        const Match crashes = MatchDrum(AutoCharter::Chart(song.audio).chart, song, CRASH);
+        EXPECT_GE(crashes.Recall(), c.recall) << song.name << ": " << crashes.matched << " of " << crashes.truth;
+        EXPECT_GE(crashes.Precision(), 0.6) << song.name << ": " << crashes.found << " charted";
+    }
+}
+
 // The train beat's steady soft snare strokes between the accents under fingerpicked guitar and
 // fiddle: darker than the accents, so that on some kits the shape a tom would take carries them,
 // they are heard by the wires that ring on after them. Many of them still come out tonal, hence
