@@ -97,8 +97,10 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     result.bpm = grid.bpm;
     result.beats = std::move(grid.beats);
 
+    // The crashes are left out of the count: a song with many of them still has no ride.
     std::size_t cymbals = 0;
-    for (std::size_t j = 0; j < all.size(); ++j) cymbals += !all[j].highsOnly && heard[j].level[DrumTranscriber::CYMBAL] > 0;
+    for (std::size_t j = 0; j < all.size(); ++j)
+        cymbals += !all[j].highsOnly && heard[j].level[DrumTranscriber::CYMBAL] > 0 && !heard[j].crash;
     const double bars = std::max(1.0, static_cast<double>(result.beats.size()) / 4);
     const bool ride = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR;
     const int padOf[DrumTranscriber::DRUMS] = {KICK, SNARE, HIHAT, TOM, ride ? HIHAT : CRASH};
@@ -106,10 +108,13 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
         for (int k = 0; k < DrumTranscriber::DRUMS; ++k) {
             const double level = heard[j].level[static_cast<std::size_t>(k)];
             if (level <= 0) continue;
-            // A crash that does not ring was something short and bright: a click, a chord.
-            if (k == DrumTranscriber::CYMBAL && !ride && !heard[j].rings) continue;
+            // A cymbal that does not ring on as a crash was something short and bright: a click, a
+            // chord, a hat's open stroke.
+            if (k == DrumTranscriber::CYMBAL && !ride && !heard[j].crash) continue;
             const int velocity = std::clamp(static_cast<int>(std::lround(127 * level)), 1, 127);
-            result.chart.hits.push_back({padOf[k], all[j].time, velocity, false});
+            // A crash stays a crash over a ride.
+            const int pad = k == DrumTranscriber::CYMBAL && heard[j].crash ? CRASH : padOf[k];
+            result.chart.hits.push_back({pad, all[j].time, velocity, false});
         }
     }
 

@@ -92,6 +92,24 @@ constexpr double LOUD_MID = 0.5;
 // power, where a hat, a stick click, wires or a struck chord have died away.
 constexpr double AIR_RING_SECONDS = 0.08;
 constexpr double MIN_AIR_RING = 0.25;
+// A crash is loud and mixed: struck with a kick, a fill's last note or the band's hit, its own shape
+// may carry little of the onset. Its air still tells it: for the CRASH_HOLD_TO seconds after the hit
+// the air stays within CRASH_MAX_FALL (as a power ratio) of the hit's, and stands at least
+// CRASH_MIN_RISE above the quietest air of the moment before. A hat, a snare's wires or a click
+// die away between the hits; a ride or a crash still ringing from before leaves no rise. Air that
+// swells to more than CRASH_MAX_SWELL times the hit's belongs to a louder sound struck just after,
+// which has an onset of its own.
+// The wash reaches the top of the spectrum, where a distorted guitar's or a horn's held chord has
+// little: at least CRASH_MIN_TOP of the held air lies at or above CRASH_TOP_HZ.
+constexpr double CRASH_HOLD_FROM = 0.04;
+constexpr double CRASH_HOLD_TO = 0.3;
+constexpr double CRASH_BEFORE_FROM = 0.1;
+constexpr double CRASH_BEFORE_TO = 0.035;
+constexpr double CRASH_MAX_FALL = 0.25;
+constexpr double CRASH_MAX_SWELL = 6.3;
+constexpr double CRASH_MIN_RISE = 6.3;
+constexpr double CRASH_TOP_HZ = 9000;
+constexpr double CRASH_MIN_TOP = 0.02;
 // A snare's wires buzz on a little after the stick: WIRE_RING_SECONDS after the hit its air keeps at
 // least this share of its power. The short chick of a hi-hat pedal or a soft closed hat, which with a
 // bass note under it can look like a snare, has died away by then.
@@ -125,6 +143,16 @@ constexpr double STICK_RING_SECONDS = 0.04;
 constexpr double MAX_STICK_RING = 0.1;
 constexpr double STICK_KICK_LEVEL = 0.7;
 constexpr double STICK_LEVEL = 0.3;
+// A soft kick struck with a hi-hat pedal's chick under a ride can be taken whole by the mid drum's
+// shape when the kick's own thump falls short of hearing it. Its thump still rises well above
+// what the song's full snare strokes bring (a snare struck over a bass note shares that note's
+// thump with the other snares): a snare with no kick heard whose thump reaches KICK_UNDER_SNARE
+// times the usual full snare's and at least KICK_UNDER_SNARE_RISE of the usual kick's is that
+// kick, unless it is a full stroke whose wires ring on clearly. MIN_FULL_SNARES of them are
+// needed to know the usual full snare.
+constexpr double KICK_UNDER_SNARE = 3;
+constexpr double KICK_UNDER_SNARE_RISE = 0.3;
+constexpr std::size_t MIN_FULL_SNARES = 4;
 constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
@@ -271,6 +299,40 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
     return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
 }
 
+// Hears a crash at each plainly noisy onset whose air rings on as a crash's does, whatever share
+// its shape got (a bell's or a glockenspiel's ring, whose highs are partials, is none). Where the
+// shape heard it, its level stays; else it is charted at full loudness, since a crash is an accent.
+void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
+                       const std::vector<bool>& tonal, const std::vector<double>& highs, const BandPowers& s) {
+    auto air = [&](std::size_t frame, double fromHz) {
+        double sum = 0;
+        for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= fromHz) sum += s.Power(frame, b);
+        return sum;
+    };
+    auto quietest = [&](double from, double to, double fromHz) {
+        const std::size_t first = s.FrameStartingAt(std::max(0.0, from));
+        const std::size_t last = std::max(first + 1, std::min(s.Frames(), s.FrameStartingAt(to)));
+        double least = 1e30;
+        for (std::size_t f = first; f < last && f < s.Frames(); ++f) least = std::min(least, air(f, fromHz));
+        return least;
+    };
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        if (tonal[j] || highs[j] > MAX_CYMBAL_HIGH_TONALITY) continue;
+        const double t = onsets[j].time;
+        const std::size_t at = s.FrameStartingAt(t - 0.002);
+        const double hit = std::max(air(at, AIR_HZ), air(std::min(s.Frames() - 1, at + 1), AIR_HZ));
+        const double held = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, AIR_HZ);
+        const double before = quietest(t - CRASH_BEFORE_FROM, t - CRASH_BEFORE_TO, AIR_HZ);
+        const double top = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, CRASH_TOP_HZ);
+        const bool crash = held >= CRASH_MAX_FALL * hit && held <= CRASH_MAX_SWELL * hit &&
+                           held >= CRASH_MIN_RISE * before && top >= CRASH_MIN_TOP * held;
+        if (!crash) continue;
+        heard[j].rings = heard[j].crash = true;
+        double& level = heard[j].level[DrumTranscriber::CYMBAL];
+        if (level <= 0) level = 1.0;
+    }
+}
+
 // A "snare" whose air dies away as fast as the song's lone hats do is a hat that the mid drum's shape
 // took in: it goes to the hi-hat. `struck` says where a snare was heard before its wires were checked.
 void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& struck,
@@ -412,6 +474,50 @@ void DropHeldBassNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAud
         double& kick = heard[j].level[DrumTranscriber::KICK];
         if (kick > 0 && Thump(s, onsets[j].time) < HELD_THUMP * usualThump && LowEndRepeats(audio, onsets[j].time) >= HELD_CLARITY)
             kick = 0;
+    }
+}
+
+// Takes the snare off onsets where no kick was heard but the thump says one was struck: a kick
+// under the mid drum's shape, not a snare of its own.
+void DropMidDrumsOverAnUnheardKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
+                                   const BandPowers& s, double usualThump) {
+    std::vector<double> thump(heard.size()), full;
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        const auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || level[DrumTranscriber::KICK] > 0) continue;
+        thump[j] = Thump(s, onsets[j].time);
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE) full.push_back(thump[j]);
+    }
+    if (full.size() < MIN_FULL_SNARES) return;
+    const double least = std::max(KICK_UNDER_SNARE_RISE * usualThump, KICK_UNDER_SNARE * Percentile(full, 0.5));
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (level[DrumTranscriber::SNARE] <= 0 || level[DrumTranscriber::KICK] > 0 || thump[j] < least) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
+        level[DrumTranscriber::SNARE] = 0;
+    }
+}
+
+// Hears the soft strokes the song's snare shape left to the other mid shape (a soft stroke is darker
+// than an accent, so on some kits it takes the shape the toms would): most of what the onset adds
+// besides the hat is a mid drum, and its wires ring on clearly, which a note never does. One that
+// is as dull as the toms stays unheard.
+void HearSoftStrokesByTheirWires(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
+                                 const std::vector<Row>& rises, const Activations& h, double usualSnare,
+                                 const std::vector<Onset>& onsets, const BandPowers& s) {
+    std::vector<double> airs;
+    for (std::size_t j = 0; j < heard.size(); ++j)
+        if (heard[j].level[DrumTranscriber::SNARE] > 0) airs.push_back(AirShare(rises[j], s));
+    const double dullest = TOM_AIR_SHARE * Percentile(airs, 0.5);
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (tonal[j] || level[DrumTranscriber::SNARE] > 0 || level[DrumTranscriber::TOM] > 0 || level[DrumTranscriber::KICK] > 0) continue;
+        double total = 1e-12;
+        for (float a : h[j]) total += a;
+        const double mid = h[j][DrumTranscriber::SNARE], soft = mid / std::max(usualSnare, 1e-12);
+        if (soft < SOFT_SNARE_LEVEL || mid < SOFT_SNARE_SHARE * (total - h[j][DrumTranscriber::HIHAT])) continue;
+        if (AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < CLEAR_WIRE_RING || AirShare(rises[j], s) < dullest) continue;
+        level[DrumTranscriber::SNARE] = std::clamp(soft, 0.01, 1.0);
     }
 }
 
@@ -679,6 +785,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     DropBellTones(heard, highs);
+    HearSoftStrokesByTheirWires(heard, tonal, v, h, typical[SNARE], onsets, s);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
     // likely the stroke's own air as a hat of its own.
     std::vector<bool> struck(m);
@@ -687,14 +794,16 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
     GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
+    HearCrashesByRing(heard, onsets, tonal, highs, s);
     for (std::size_t j = 0; j < m; ++j) {
-        if (heard[j].level[CYMBAL] <= 0) continue;
+        if (heard[j].level[CYMBAL] <= 0 || heard[j].rings) continue;
         heard[j].rings = AirRing(s, onsets[j].time) >= MIN_AIR_RING;
         if (!heard[j].rings && IsStickClick(v[j], s)) {
             heard[j].level[SNARE] = std::max(heard[j].level[SNARE], heard[j].level[CYMBAL]);
         }
     }
     HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
+    DropMidDrumsOverAnUnheardKick(heard, onsets, s, usualThump);
     // An onset found only in the highs is a hat or nothing, whatever the later rules made of it.
     for (std::size_t j = 0; j < m; ++j) {
         if (onsets[j].highsOnly) heard[j] = Heard{.level = {0, 0, heard[j].level[HIHAT], 0, 0}};

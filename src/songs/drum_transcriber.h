@@ -36,6 +36,9 @@ public:
         // Where a cymbal is heard: whether its air still rings a little after the hit, as a
         // crash's does and a ride's tick, a click or a chord's does not.
         bool rings = false;
+        // Whether the onset's air rings on and stands well above what came before it, as a crash's
+        // does even where a louder kick takes most of the onset.
+        bool crash = false;
     };
 
     // One answer per onset, in the same order.

@@ -362,15 +362,20 @@ TEST(AutoCharterTest, TheGridKeepsTheSongsBeatNotTwiceOrHalfIt) {
 }
 
 // Sounds the mid drum's shape takes in that are no snare, before the density rules thin them out:
-// the swing's soft kick struck with the ride (the kick's thump gives it away), and on a kit whose
-// hats ring on in the room, closed hats whose air dies away no slower than the song's other hats.
+// the swing's soft kick struck with the ride (the kick's thump gives it away, also on the acoustic
+// kits, where that kick is often too soft to be heard as one and the ride keeps the air ringing;
+// there about half of them are still heard with the kick, hence the lower bound), and on a kit
+// whose hats ring on in the room, closed hats whose air dies away no slower than the song's other
+// hats.
 TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
     using namespace drumsongs;
     const std::string redZeppelin = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Red_Zeppelin_4_LV2.sf2";
+    const std::string blackPearl = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Black_Pearl_4_LV2.sf2";
     struct Case {
         RenderedSong (*make)(int, const std::string&, int, std::string&);
         std::string font;
-    } cases[] = {{Swing, SOUNDFONT}, {HalfTime, redZeppelin}};
+        double precision;
+    } cases[] = {{Swing, SOUNDFONT, 0.8}, {Swing, blackPearl, 0.45}, {Swing, redZeppelin, 0.45}, {HalfTime, redZeppelin, 0.8}};
     for (const Case& c : cases) {
         std::string error;
         const RenderedSong song = c.make(12, c.font, 44100, error);
@@ -378,7 +383,7 @@ TEST(AutoCharterTest, WhatTheMidDrumShapeTakesInIsNoSnare) {
         SongChart heard;
         heard.hits = AutoCharter::Chart(song.audio).heard;
         const auto snares = MatchDrum(heard, song, SNARE);
-        EXPECT_GE(snares.Precision(), 0.8) << song.name << " on " << c.font;
+        EXPECT_GE(snares.Precision(), c.precision) << song.name << " on " << c.font;
         EXPECT_GE(snares.Recall(), 0.4) << song.name << " on " << c.font;
     }
 }
@@ -466,5 +471,50 @@ TEST(AutoCharterTest, SoftHatsUnderLouderSoundsAreFound) {
         const auto hats = MatchDrum(heard, c.song, HIHAT);
         EXPECT_GE(hats.Precision(), c.precision) << c.song.name;
         EXPECT_GE(hats.Recall(), c.recall) << c.song.name;
+    }
+}
+
+// A crash on a section's first beat sounds with the kick, which takes most of the onset, and in a
+// song busy with cymbals it must not be lost among the ride's strokes; a march with no cymbals
+// gets no crash.
+TEST(AutoCharterTest, CrashesOnTheSectionsStartsAreCharted) {
+    using namespace drumsongs;
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        int bars;
+        const char* font;
+        double recall;
+    } cases[] = {{RockTempoChange, 12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.6},
+                 {Ska, 16, SOUNDFONT, 0.6},
+                 {MarchNoCymbals, 8, SOUNDFONT, 1.0}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(c.bars, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        const Match crashes = MatchDrum(AutoCharter::Chart(song.audio).chart, song, CRASH);
+        EXPECT_GE(crashes.Recall(), c.recall) << song.name << ": " << crashes.matched << " of " << crashes.truth;
+        EXPECT_GE(crashes.Precision(), 0.6) << song.name << ": " << crashes.found << " charted";
+    }
+}
+
+// The train beat's steady soft snare strokes between the accents under fingerpicked guitar and
+// fiddle: darker than the accents, so that on some kits the shape a tom would take carries them,
+// they are heard by the wires that ring on after them. Many of them still come out tonal, hence
+// the low bounds.
+TEST(AutoCharterTest, SoftStrokesDarkerThanTheAccentsAreHeard) {
+    using namespace drumsongs;
+    struct Case {
+        std::string font;
+        double recall;  // of the snares heard, before the density rules
+    } cases[] = {{SOUNDFONT, 0.4}, {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 0.3}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = TrainBeat(16, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const auto snares = MatchDrum(heard, song, SNARE);
+        EXPECT_GE(snares.Precision(), 0.9) << song.name << " on " << c.font;
+        EXPECT_GE(snares.Recall(), c.recall) << song.name << " on " << c.font;
     }
 }
