@@ -219,23 +219,35 @@ std::optional<std::size_t> DropBeat(const BarLean& lean) {
     return drop;
 }
 
+// How far `a` stands above `b`, as a share of both (-1 to 1).
+double Margin(double a, double b) {
+    const double both = std::abs(a) + std::abs(b);
+    return both > 0 ? (a - b) / both : 0.0;
+}
+
 // The beat (0 to 3) that starts the bars: the one that the kicks and crashes lean on most and the
-// snares least. Where the beat two away leans nearly as much (a kick on one and on three), the bar
-// starts on the one of the two where the harmony changes more.
+// snares least. Where the beat two away leans nearly as much (a kick on one and on three), the
+// drums' lean and the harmony's changes vote together, each by how far it prefers one of the two:
+// a song whose kicks lean a little to one beat but whose chords change a little more on the other
+// keeps the drums' beat, and only a clear harmony overrules drums that are nearly level.
 std::size_t DownbeatPhase(const std::vector<double>& beats, const std::vector<ChartHit>& hits, const BandPowers& s) {
     // How much more the one beat must lean than the other to decide alone.
     constexpr double CLEAR_LEAN = 0.2;
+    // What the harmony's vote counts against the drums'. A little more than theirs: below
+    // CLEAR_LEAN the drums are close to level, and a change of chord is what marks most bars.
+    constexpr double HARMONY_VOTE = 1.25;
     const BarLean lean = LeanOf(beats, hits);
     if (const std::optional<std::size_t> drop = DropBeat(lean)) return (*drop + 2) % 4;
     std::array<double, 4> weight{};
     for (std::size_t b = 0; b < 4; ++b) weight[b] = lean.kick[b] + 2 * lean.crash[b] - lean.snare[b];
     const auto best = static_cast<std::size_t>(std::max_element(weight.begin(), weight.end()) - weight.begin());
     const std::size_t other = (best + 2) % 4;
-    if (weight[best] - weight[other] > CLEAR_LEAN * (std::abs(weight[best]) + std::abs(weight[other]))) return best;
+    const double drums = Margin(weight[best], weight[other]);
+    if (drums > CLEAR_LEAN) return best;
     std::array<double, 4> change{};
     const std::vector<double> changes = HarmonyChanges(beats, s);
     for (std::size_t i = 0; i < changes.size(); ++i) change[i % 4] += changes[i];
-    return change[best] >= change[other] ? best : other;
+    return drums + HARMONY_VOTE * Margin(change[best], change[other]) >= 0 ? best : other;
 }
 
 }  // namespace

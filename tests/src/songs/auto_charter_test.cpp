@@ -520,3 +520,23 @@ TEST(AutoCharterTest, SoftStrokesDarkerThanTheAccentsAreHeard) {
         EXPECT_GE(snares.Recall(), c.recall) << song.name << " on " << c.font;
     }
 }
+
+// Kicks on one and three, a little louder on one, over chords that change about as much on three:
+// the bossa's bass moves from root to fifth there, and the train beat's picking alternates the
+// same way. The drums' lean keeps the bars on one where the harmony only leans a little the
+// other way.
+TEST(AutoCharterTest, ASlightHarmonyChangeDoesNotOverruleTheKicksOnOne) {
+    using namespace drumsongs;
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        std::string font;
+    } cases[] = {{Bossa, "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Black_Pearl_4_LV2.sf2"},
+                 {TrainBeat, "/usr/share/sounds/sf2/FluidR3_GM.sf2"}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(12, c.font, 44100, error);
+        ASSERT_EQ(error, "");
+        const AutoCharter::Result result = AutoCharter::Chart(song.audio);
+        EXPECT_GE(ScoreGrid(result.beats, result.chart.bars, song).barsOnBars, 0.9) << song.name << " on " << c.font;
+    }
+}
