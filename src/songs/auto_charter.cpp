@@ -115,7 +115,9 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     if (progress) progress(0.8);
     const std::vector<float> strength = OnsetFinder::Strength(powers);
     const std::vector<Onset> onsets = OnsetFinder::Find(audio, powers, strength);
-    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(audio, powers, onsets);
+    // The beat is tracked on the full-band onsets alone; the soft ones found in the highs only add hats.
+    const std::vector<Onset> all = OnsetFinder::WithHighBandOnsets(audio, powers, onsets);
+    const std::vector<DrumTranscriber::Heard> heard = DrumTranscriber::Transcribe(audio, powers, all);
     BeatTracker::Grid grid = BeatTracker::Track(strength, powers.FrameSeconds(), FrameOffset(onsets, powers),
                                                 AttackTimes(onsets));
     result.bpm = grid.bpm;
@@ -123,11 +125,12 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
 
     // The crashes are left out of the count: a song with many of them still has no ride.
     std::size_t cymbals = 0;
-    for (const auto& h : heard) cymbals += h.level[DrumTranscriber::CYMBAL] > 0 && !h.crash;
+    for (std::size_t j = 0; j < all.size(); ++j)
+        cymbals += !all[j].highsOnly && heard[j].level[DrumTranscriber::CYMBAL] > 0 && !heard[j].crash;
     const double bars = std::max(1.0, static_cast<double>(result.beats.size()) / 4);
     const bool ride = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR || KeepsARideWash(result.beats, powers);
     const int padOf[DrumTranscriber::DRUMS] = {KICK, SNARE, HIHAT, TOM, ride ? HIHAT : CRASH};
-    for (std::size_t j = 0; j < onsets.size(); ++j) {
+    for (std::size_t j = 0; j < all.size(); ++j) {
         for (int k = 0; k < DrumTranscriber::DRUMS; ++k) {
             const double level = heard[j].level[static_cast<std::size_t>(k)];
             if (level <= 0) continue;
@@ -137,7 +140,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
             const int velocity = std::clamp(static_cast<int>(std::lround(127 * level)), 1, 127);
             // A crash stays a crash over a ride.
             const int pad = k == DrumTranscriber::CYMBAL && heard[j].crash ? CRASH : padOf[k];
-            result.chart.hits.push_back({pad, onsets[j].time, velocity, false});
+            result.chart.hits.push_back({pad, all[j].time, velocity, false});
         }
     }
 

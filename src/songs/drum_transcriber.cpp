@@ -340,7 +340,7 @@ void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, cons
     std::vector<double> ring(heard.size()), loneHats;
     for (std::size_t j = 0; j < heard.size(); ++j) {
         ring[j] = AirRing(s, onsets[j].time, WIRE_RING_SECONDS);
-        if (heard[j].level[DrumTranscriber::HIHAT] > 0 && !struck[j]) loneHats.push_back(ring[j]);
+        if (heard[j].level[DrumTranscriber::HIHAT] > 0 && !struck[j] && !onsets[j].highsOnly) loneHats.push_back(ring[j]);
     }
     if (loneHats.size() < MIN_LONE_HATS) return;
     const double least = std::min(CLEAR_WIRE_RING, HAT_RING_MARGIN * Percentile(loneHats, 0.5));
@@ -610,13 +610,14 @@ ToneShares RiseToneShares(const MonoAudio& audio, double seconds, RealFft& fft) 
 
 // Whether the song has a drum part at all. `noisy` counts its plainly noisy onsets, `highs` is how
 // tonal each onset's highs are.
-bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<Row>& rises,
+bool HasDrumPart(const MonoAudio& audio, const BandPowers& s, const std::vector<Onset>& onsets, const std::vector<Row>& rises,
                  const std::vector<double>& highs, std::size_t noisy) {
-    const auto count = static_cast<double>(rises.size()), noisyCount = static_cast<double>(noisy);
+    const auto count = static_cast<double>(std::count_if(onsets.begin(), onsets.end(), [](const Onset& o) { return !o.highsOnly; }));
+    const auto noisyCount = static_cast<double>(noisy);
     if (noisyCount >= MIN_NOISY_SHARE * count || noisyCount >= MIN_NOISY_A_SECOND * audio.Seconds()) return true;
     double bright = 0;
     for (std::size_t j = 0; j < rises.size(); ++j)
-        bright += AirShare(rises[j], s) >= MIN_BRIGHT_AIR && highs[j] < MAX_BRIGHT_TONALITY;
+        bright += !onsets[j].highsOnly && AirShare(rises[j], s) >= MIN_BRIGHT_AIR && highs[j] < MAX_BRIGHT_TONALITY;
     return bright >= std::max(1.0, MIN_BRIGHT_NOISY_A_SECOND * audio.Seconds());
 }
 
@@ -689,9 +690,9 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         const ToneShares tone = RiseToneShares(audio, onsets[j].time, fft);
         highs[j] = tone.highs;
         tonal[j] = tone.body > MAX_TONALITY;
-        noisy += tone.body < NOISY_TONALITY;
+        noisy += !onsets[j].highsOnly && tone.body < NOISY_TONALITY;
     }
-    if (!HasDrumPart(audio, s, v, highs, noisy)) return heard;
+    if (!HasDrumPart(audio, s, onsets, v, highs, noisy)) return heard;
     std::array<Row, K> w = Seeds(s);
     for (Row& row : w) Normalise(row);
     // Activations start even; multiplicative updates keep everything non-negative.
@@ -732,6 +733,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
             for (int b = 0; b < B; ++b) {
                 double num = 0, den = 0;
                 for (std::size_t j = 0; j < m; ++j) {
+                    if (onsets[j].highsOnly) continue;
                     num += h[j][static_cast<std::size_t>(k)] * v[j][static_cast<std::size_t>(b)] / approx[j][static_cast<std::size_t>(b)];
                     den += h[j][static_cast<std::size_t>(k)];
                 }
@@ -748,7 +750,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     std::array<double, DRUMS> typical{};
     for (int k = 0; k < DRUMS; ++k) {
         std::vector<double> levels;
-        for (std::size_t j = 0; j < m; ++j) levels.push_back(h[j][static_cast<std::size_t>(k)]);
+        for (std::size_t j = 0; j < m; ++j) if (!onsets[j].highsOnly) levels.push_back(h[j][static_cast<std::size_t>(k)]);
         typical[static_cast<std::size_t>(k)] = Percentile(levels, 0.95);
     }
     for (std::size_t j = 0; j < m; ++j) {
@@ -756,10 +758,11 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         for (int k = 0; k < K; ++k) total += h[j][static_cast<std::size_t>(k)];
         if (tonal[j]) {
             const double kick = h[j][KICK], level = kick / typical[KICK];
-            if (kick >= TONAL_KICK_SHARE * total && level >= TONAL_KICK_LEVEL) heard[j].level[KICK] = std::min(level, 1.0);
+            if (kick >= TONAL_KICK_SHARE * total && level >= TONAL_KICK_LEVEL && !onsets[j].highsOnly) heard[j].level[KICK] = std::min(level, 1.0);
             continue;
         }
         for (int k = 0; k < DRUMS; ++k) {
+            if (onsets[j].highsOnly && k != HIHAT) continue;
             const double a = h[j][static_cast<std::size_t>(k)];
             const double share = a / total, level = a / typical[static_cast<std::size_t>(k)];
             // A soft stroke is the song's snare shape itself: the other mid shape under a hat is
@@ -801,9 +804,13 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
     DropMidDrumsOverAnUnheardKick(heard, onsets, s, usualThump);
+    // An onset found only in the highs is a hat or nothing, whatever the later rules made of it.
+    for (std::size_t j = 0; j < m; ++j) {
+        if (onsets[j].highsOnly) heard[j] = Heard{.level = {0, 0, heard[j].level[HIHAT], 0, 0}};
+    }
     std::size_t withSnare = 0, without = 0;
     for (std::size_t j = 0; j < m; ++j) {
-        if (heard[j].level[HIHAT] <= 0) continue;
+        if (heard[j].level[HIHAT] <= 0 || onsets[j].highsOnly) continue;
         ++(struck[j] || heard[j].level[SNARE] > 0 ? withSnare : without);
     }
     if (static_cast<double>(without) < MIN_HATS_WITHOUT_SNARE * static_cast<double>(withSnare)) {

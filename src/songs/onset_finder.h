@@ -14,6 +14,9 @@ struct Onset {
     double time = 0;        // seconds, on the attack
     double strength = 0;    // peak level just after the attack, 0..1
     std::size_t frame = 0;  // the band-power frame of the strength peak
+    // Found only in the highs, beside a louder sound that hid it from the full-band strength: a soft
+    // hat at most. Such onsets stay out of what is measured over the song's onsets.
+    bool highsOnly = false;
 };
 
 class OnsetFinder {
@@ -26,6 +29,14 @@ public:
     static std::vector<float> Strength(const BandPowers& powers);
     static std::vector<Onset> Find(const MonoAudio& audio, const BandPowers& powers,
                                    const std::vector<float>& strength);
+    // `onsets` (from Find) with the onsets that only the bands from HIGHS_FROM_HZ up show, in time
+    // order: a soft hat between louder hits rises well in the highs but hardly moves the full-band
+    // strength. A rise there that is only the top of a wide one (a guitar chord's or a kick's
+    // click) is no hat: at least MIN_HIGH_SHARE of what the frame adds must lie in the highs.
+    static constexpr double HIGHS_FROM_HZ = 5000;
+    static constexpr double MIN_HIGH_SHARE = 0.15;
+    static std::vector<Onset> WithHighBandOnsets(const MonoAudio& audio, const BandPowers& powers,
+                                                 const std::vector<Onset>& onsets);
     // Seconds of the attack of a hit whose strength peaks at `frame`, and its peak level.
     static double Attack(const MonoAudio& audio, const BandPowers& powers, std::size_t frame, double& peak);
 };

@@ -451,6 +451,29 @@ TEST(AutoCharterTest, HatsStruckWithANoteAreHeard) {
     }
 }
 
+// Soft hats between louder hits: the rock song's off-beat hats sit between the bass's eighths under a
+// distorted guitar, the one-drop's swung hat just after the organ's stab. The full-band onset
+// strength hardly moves for them, while the highs rise clearly.
+TEST(AutoCharterTest, SoftHatsUnderLouderSoundsAreFound) {
+    using namespace drumsongs;
+    const std::string font = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    std::string error;
+    const RenderedSong rock = RockTempoChange(16, font, 44100, error);
+    const RenderedSong oneDrop = OneDrop(12, font, 44100, error);
+    ASSERT_EQ(error, "");
+    struct Case {
+        const RenderedSong& song;
+        double precision, recall;  // of the hats heard, before the density rules
+    } cases[] = {{rock, 0.65, 0.69}, {oneDrop, 0.9, 0.87}};
+    for (const Case& c : cases) {
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(c.song.audio).heard;
+        const auto hats = MatchDrum(heard, c.song, HIHAT);
+        EXPECT_GE(hats.Precision(), c.precision) << c.song.name;
+        EXPECT_GE(hats.Recall(), c.recall) << c.song.name;
+    }
+}
+
 // A crash on a section's first beat sounds with the kick, which takes most of the onset, and in a
 // song busy with cymbals it must not be lost among the ride's strokes; a march with no cymbals
 // gets no crash.
