@@ -153,6 +153,17 @@ constexpr double STICK_LEVEL = 0.3;
 constexpr double KICK_UNDER_SNARE = 3;
 constexpr double KICK_UNDER_SNARE_RISE = 0.3;
 constexpr std::size_t MIN_FULL_SNARES = 4;
+// A snare struck over a bass note: the note's low end leaks into the kick shape, which then carries
+// a small part of the onset beside a loud mid drum, while its thump is no more than the note's. A
+// kick the shape heard with a snare that is SNARE_OVER_NOTE_LEVEL or more of the usual one (both as
+// heard and in the mid drum's shape), at under SNARE_OVER_NOTE_SHARE of the mid drum's share, and
+// with less thump than SNARE_OVER_NOTE_THUMP of the song's lone kicks (the median over the kicks the
+// shape heard with no mid drum) is that note, not a kick.
+// A real kick under a snare adds its own thump on top; a soft snare over a kick leaves the kick the
+// larger part.
+constexpr double SNARE_OVER_NOTE_LEVEL = 0.6;
+constexpr double SNARE_OVER_NOTE_SHARE = 0.75;
+constexpr double SNARE_OVER_NOTE_THUMP = 1.1;
 constexpr double TOGETHER_SECONDS = 0.005;
 constexpr int ROUNDS_FIXED = 30;    // activations only, against the seeded shapes
 constexpr int ROUNDS_LEARNED = 40;  // then shapes and activations together
@@ -464,6 +475,24 @@ double HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const MonoAu
         if (!tonal[j] || LowEndRepeats(audio, onsets[j].time) < HELD_CLARITY) kick = std::clamp(shapeLevel[j], 0.01, 1.0);
     }
     return usual;
+}
+
+// Takes the kick off loud snares whose kick shape and thump are only a bass note's (see above).
+void DropKicksUnderSnaresOverNotes(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape,
+                                   const Activations& h, double usualSnare, const std::vector<Onset>& onsets,
+                                   const BandPowers& s) {
+    std::vector<double> lone;
+    for (std::size_t j = 0; j < heard.size(); ++j)
+        if (kickByShape[j] && heard[j].level[DrumTranscriber::SNARE] <= 0 && heard[j].level[DrumTranscriber::TOM] <= 0) lone.push_back(Thump(s, onsets[j].time));
+    if (lone.empty()) return;
+    const double least = SNARE_OVER_NOTE_THUMP * Percentile(lone, 0.5);
+    for (std::size_t j = 0; j < heard.size(); ++j) {
+        auto& level = heard[j].level;
+        if (!kickByShape[j] || level[DrumTranscriber::KICK] <= 0 || level[DrumTranscriber::SNARE] < SNARE_OVER_NOTE_LEVEL) continue;
+        const float kick = h[j][DrumTranscriber::KICK], mid = h[j][DrumTranscriber::SNARE];
+        if (mid < SNARE_OVER_NOTE_LEVEL * usualSnare || kick >= SNARE_OVER_NOTE_SHARE * mid) continue;
+        if (Thump(s, onsets[j].time) < least) level[DrumTranscriber::KICK] = 0;
+    }
 }
 
 // Takes the kick off onsets whose low end is a held note with less thump than `usualThump`, the
@@ -804,6 +833,7 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     }
     HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
     DropMidDrumsOverAnUnheardKick(heard, onsets, s, usualThump);
+    DropKicksUnderSnaresOverNotes(heard, kickByShape, h, typical[SNARE], onsets, s);
     // An onset found only in the highs is a hat or nothing, whatever the later rules made of it.
     for (std::size_t j = 0; j < m; ++j) {
         if (onsets[j].highsOnly) heard[j] = Heard{.level = {0, 0, heard[j].level[HIHAT], 0, 0}};

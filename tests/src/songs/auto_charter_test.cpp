@@ -408,6 +408,7 @@ TEST(AutoCharterTest, ACrossStickStruckWithTheKickIsHeard) {
 // slap bass and the one-drop's bass play between their kicks. A kick struck with a bass note stays
 // one: the swing's soft kick under every note of its walking bass, and the train beat's kick on a
 // bass note and a strummed chord, which make its onset tonal, but whose thump dies without a pitch.
+// The ska's walking bass plays under every backbeat snare: the note's low end there is no kick.
 TEST(AutoCharterTest, ABassNoteAloneIsNoKick) {
     using namespace drumsongs;
     std::string error;
@@ -415,11 +416,12 @@ TEST(AutoCharterTest, ABassNoteAloneIsNoKick) {
     const RenderedSong swing = Swing(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
     const RenderedSong trainBeat =
         TrainBeat(16, "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Black_Pearl_4_LV2.sf2", 44100, error);
+    const RenderedSong ska = Ska(16, SOUNDFONT, 44100, error);
     ASSERT_EQ(error, "");
     struct Case {
         const RenderedSong& song;
         double precision, recall;  // of the kicks heard, before the density rules
-    } cases[] = {{Rendered("ghostfunk"), 0.9, 0.9}, {oneDrop, 0.9, 0.9}, {swing, 0.95, 0.6}, {trainBeat, 0.8, 0.8}};
+    } cases[] = {{Rendered("ghostfunk"), 0.9, 0.9}, {oneDrop, 0.9, 0.9}, {swing, 0.95, 0.6}, {trainBeat, 0.8, 0.8}, {ska, 0.46, 0.85}};
     for (const Case& c : cases) {
         SongChart heard;
         heard.hits = AutoCharter::Chart(c.song.audio).heard;
