@@ -20,6 +20,12 @@ constexpr int KICK = 0, SNARE = 1, HIHAT = 2, TOM = 3, CRASH = 4;
 constexpr double ON_BEAT = BarGrid::ON_BEAT;
 // A song with more cymbal hits than this a bar keeps time on a ride, which is played on the hi-hat pad.
 constexpr double RIDE_HITS_A_BAR = 1.5;
+// A ride's wash keeps ringing under its next ping, where a hat, wires or a crash's tail die away
+// between the hits and a guitar or a horn has little so high: in a song kept on a ride, the quietest
+// air above WASH_HZ in the usual half beat stays at least WASH_FLOOR (as a power ratio) of its loudest.
+// This tells a ride whose pings the cymbal shape seldom hears (a swung skip note under the bass).
+constexpr double WASH_HZ = 9000;
+constexpr double WASH_FLOOR = 0.008;
 constexpr std::uint16_t PPQ = 960;
 
 double Median(std::vector<double> values) {
@@ -40,6 +46,26 @@ std::vector<double> AttackTimes(const std::vector<Onset>& onsets) {
     std::vector<double> times;
     for (const Onset& o : onsets) times.push_back(o.time);
     return times;
+}
+
+// Whether the song's air above WASH_HZ holds a ride's steady floor under its pings half beat by half beat.
+bool KeepsARideWash(const std::vector<double>& beats, const BandPowers& s) {
+    std::vector<double> air(s.Frames());
+    for (std::size_t f = 0; f < s.Frames(); ++f) {
+        for (int b = 0; b < BandPowers::BANDS; ++b) if (s.CentreHz(b) >= WASH_HZ) air[f] += s.Power(f, b);
+    }
+    std::vector<double> floors;
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i) {
+        const double half = (beats[i + 1] - beats[i]) / 2;
+        for (const double from : {beats[i], beats[i] + half}) {
+            const std::size_t first = s.FrameStartingAt(from), last = s.FrameStartingAt(from + half);
+            if (first >= last) continue;
+            const auto [lo, hi] =
+                std::minmax_element(air.begin() + static_cast<long>(first), air.begin() + static_cast<long>(last));
+            if (*hi > 0) floors.push_back(*lo / *hi);
+        }
+    }
+    return !floors.empty() && Median(floors) >= WASH_FLOOR;
 }
 
 }  // namespace
@@ -102,7 +128,7 @@ AutoCharter::Result AutoCharter::Chart(const MonoAudio& audio, const Progress& p
     for (std::size_t j = 0; j < all.size(); ++j)
         cymbals += !all[j].highsOnly && heard[j].level[DrumTranscriber::CYMBAL] > 0 && !heard[j].crash;
     const double bars = std::max(1.0, static_cast<double>(result.beats.size()) / 4);
-    const bool ride = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR;
+    const bool ride = static_cast<double>(cymbals) / bars > RIDE_HITS_A_BAR || KeepsARideWash(result.beats, powers);
     const int padOf[DrumTranscriber::DRUMS] = {KICK, SNARE, HIHAT, TOM, ride ? HIHAT : CRASH};
     for (std::size_t j = 0; j < all.size(); ++j) {
         for (int k = 0; k < DrumTranscriber::DRUMS; ++k) {

@@ -540,3 +540,26 @@ TEST(AutoCharterTest, ASlightHarmonyChangeDoesNotOverruleTheKicksOnOne) {
         EXPECT_GE(ScoreGrid(result.beats, result.chart.bars, song).barsOnBars, 0.9) << song.name << " on " << c.font;
     }
 }
+
+// A swing's ride rings on under its pings, but the drum shapes hear few of its strokes as cymbals
+// (the skip notes sound with the bass and the hat pedal), so counting them does not tell the song
+// keeps time on a ride; its steady wash high in the air does, and the strokes go to the hi-hat pad.
+// The rock beat's hats and crashes leave no such floor, and its cymbals stay off the hi-hat.
+TEST(AutoCharterTest, ARideKnownByItsWashIsChartedOnTheHiHat) {
+    using namespace drumsongs;
+    const std::string blackPearl = "/usr/share/sounds/sf2/FluidR3_GM.sf2,/usr/share/sounds/sf2/Black_Pearl_4_LV2.sf2";
+    struct Case {
+        RenderedSong (*make)(int, const std::string&, int, std::string&);
+        double hatRecall, hatPrecision;  // of the hi-hat pad before the density rules
+    } cases[] = {{Swing, 0.8, 0.9}, {RockTempoChange, 0.8, 0.75}};
+    for (const Case& c : cases) {
+        std::string error;
+        const RenderedSong song = c.make(16, blackPearl, 44100, error);
+        ASSERT_EQ(error, "");
+        SongChart heard;
+        heard.hits = AutoCharter::Chart(song.audio).heard;
+        const Match hats = MatchDrum(heard, song, HIHAT);
+        EXPECT_GE(hats.Recall(), c.hatRecall) << song.name << ": " << hats.matched << " of " << hats.truth;
+        EXPECT_GE(hats.Precision(), c.hatPrecision) << song.name << ": " << hats.found << " charted";
+    }
+}
