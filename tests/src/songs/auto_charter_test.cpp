@@ -431,42 +431,24 @@ TEST(AutoCharterTest, ABassNoteAloneIsNoKick) {
     }
 }
 
-// Hats struck with a chord or a note: the onset looks tonal, since the note's partials fill its
-// middle, but the hat's noise above the notes still tells it. The one-drop's hats on the beat come
-// with its bass and guitar; the ballad's with the piano's arpeggio over the strings.
-TEST(AutoCharterTest, HatsStruckWithANoteAreHeard) {
-    using namespace drumsongs;
-    std::string error;
-    const RenderedSong oneDrop = OneDrop(12, "/usr/share/sounds/sf2/FluidR3_GM.sf2", 44100, error);
-    const RenderedSong ballad = Ballad(16, SOUNDFONT, 44100, error);
-    ASSERT_EQ(error, "");
-    struct Case {
-        const RenderedSong& song;
-        double precision, recall;  // of the hats heard, before the density rules
-    } cases[] = {{oneDrop, 0.9, 0.75}, {ballad, 0.7, 0.8}};
-    for (const Case& c : cases) {
-        SongChart heard;
-        heard.hits = AutoCharter::Chart(c.song.audio).heard;
-        const auto hats = MatchDrum(heard, c.song, HIHAT);
-        EXPECT_GE(hats.Precision(), c.precision) << c.song.name;
-        EXPECT_GE(hats.Recall(), c.recall) << c.song.name;
-    }
-}
-
-// Soft hats between louder hits: the rock song's off-beat hats sit between the bass's eighths under a
-// distorted guitar, the one-drop's swung hat just after the organ's stab. The full-band onset
-// strength hardly moves for them, while the highs rise clearly.
-TEST(AutoCharterTest, SoftHatsUnderLouderSoundsAreFound) {
+// Hats beside louder sounds. A hat struck with a chord or a note makes the onset look tonal, since
+// the note's partials fill its middle, but its noise above the notes still tells it: the ballad's
+// hats come with the piano's arpeggio over the strings. A soft hat between louder hits hardly moves
+// the full-band onset strength while the highs rise clearly: the rock song's off-beat hats sit
+// between the bass's eighths under a distorted guitar, and the one-drop's hats come with its bass
+// and guitar or just after the organ's stab.
+TEST(AutoCharterTest, HatsBesideLouderSoundsAreHeard) {
     using namespace drumsongs;
     const std::string font = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     std::string error;
-    const RenderedSong rock = RockTempoChange(16, font, 44100, error);
     const RenderedSong oneDrop = OneDrop(12, font, 44100, error);
+    const RenderedSong ballad = Ballad(16, SOUNDFONT, 44100, error);
+    const RenderedSong rock = RockTempoChange(16, font, 44100, error);
     ASSERT_EQ(error, "");
     struct Case {
         const RenderedSong& song;
         double precision, recall;  // of the hats heard, before the density rules
-    } cases[] = {{rock, 0.65, 0.69}, {oneDrop, 0.9, 0.87}};
+    } cases[] = {{oneDrop, 0.9, 0.87}, {ballad, 0.7, 0.8}, {rock, 0.65, 0.69}};
     for (const Case& c : cases) {
         SongChart heard;
         heard.hits = AutoCharter::Chart(c.song.audio).heard;
