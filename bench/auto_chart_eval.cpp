@@ -1,16 +1,19 @@
 // The automatic charter measured on songs with a known drum part, written here in styles unlike the
 // game's own (swing, shuffle, half-time, funk with ghost notes, rock with fills and a tempo change,
-// a march, a bossa nova, a reggae one-drop, one with no drums, and a ballad, a ska song and a
-// country train beat played by a full band with bars left to the other instruments), rendered with
-// a soundfont the content generator never uses.
+// a march, a bossa nova, a reggae one-drop, one with no drums, a ballad, a ska song and a country
+// train beat played by a full band with bars left to the other instruments, and a pop song that
+// opens on a piano alone and speeds up), rendered with a soundfont the content generator never uses.
 // Prints onset precision, recall and F within 50 ms, the median timing error, F for kick, snare and
 // hi-hat, the tempo against the true one and the grid's drift, song by song; the benchmark's own
 // time is that of charting them all. Beside the hi-hat's and the tom's F stands the number of them
 // charted, which tells a song with a few stray hats or toms from one with many where it has none. DRUMFALL_EVAL_SOUNDFONT names another soundfont to render with,
 // a check that the figures do not hold for one set of drum samples only; "instruments.sf2,kit.sf2"
 // plays the drums on a drum-kit soundfont of its own (a multi-sampled acoustic kit, say).
+// A last line gives the means over the songs with drums (the hi-hat's over those that have hats), the
+// figures to compare from one soundfont to the next.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,6 +44,36 @@ SongChart Ceiling(const drumsongs::RenderedSong& song) {
     played.Enforce(LevelsDifficulty::HARD);
     return played;
 }
+
+// Sums of the figures the last line averages.
+struct Means {
+    double precision = 0, recall = 0, kick = 0, snare = 0, hihat = 0;
+    int songs = 0, songsWithHats = 0;
+
+    void Add(const drumsongs::RenderedSong& song, const SongChart& chart) {
+        using namespace drumsongs;
+        const auto has = [&](Drum drum) {
+            return std::any_of(song.hits.begin(), song.hits.end(), [drum](const PlayedHit& hit) { return hit.drum == drum; });
+        };
+        if (!has(KICK) && !has(SNARE) && !has(HIHAT)) return;
+        const Match onsets = MatchOnsets(chart, song);
+        precision += onsets.Precision();
+        recall += onsets.Recall();
+        kick += MatchDrum(chart, song, KICK).F();
+        snare += MatchDrum(chart, song, SNARE).F();
+        ++songs;
+        if (has(HIHAT)) {
+            hihat += MatchDrum(chart, song, HIHAT).F();
+            ++songsWithHats;
+        }
+    }
+    void Print() const {
+        if (songs == 0) return;
+        std::fprintf(stderr, "mean of the %d songs with drums  P %.3f R %.3f  kick %.3f snare %.3f hihat %.3f (of the %d with hats)\n",
+                     songs, precision / songs, recall / songs, kick / songs, snare / songs,
+                     songsWithHats ? hihat / songsWithHats : 0.0, songsWithHats);
+    }
+};
 
 void Report(const drumsongs::RenderedSong& song, const AutoCharter::Result& result, benchmark::State& state) {
     using namespace drumsongs;
@@ -73,7 +106,12 @@ void BM_AutoChartRenderedSongs(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < songs.size(); ++i) results[i] = AutoCharter::Chart(songs[i].audio);
     }
-    for (std::size_t i = 0; i < songs.size(); ++i) Report(songs[i], results[i], state);
+    Means means;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        Report(songs[i], results[i], state);
+        means.Add(songs[i], results[i].chart);
+    }
+    means.Print();
 }
 BENCHMARK(BM_AutoChartRenderedSongs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
