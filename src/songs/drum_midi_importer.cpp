@@ -85,7 +85,7 @@ std::optional<SongChart> DrumMidiImporter::Import(std::span<const std::uint8_t> 
         }
     }
     if (chart.hits.empty()) {
-        error = "the MIDI file has no drum notes (none on channel 10 and no track named drums)";
+        error = NO_DRUM_NOTES;
         return std::nullopt;
     }
     for (std::uint64_t bar : tempo.BarTicks(lastTick)) chart.bars.push_back(tempo.Seconds(bar) + offsetSeconds);

@@ -15,6 +15,8 @@ class DrumMidiImporter {
 public:
     // Longest file read: a chart is a few hundred kilobytes at most.
     static constexpr size_t MAX_BYTES = 4u * 1024u * 1024u;
+    // The error of a file that reads well but holds no drum notes.
+    static constexpr const char* NO_DRUM_NOTES = "the MIDI file has no drum notes (none on channel 10 and no track named drums)";
 
     // `offsetSeconds` moves every hit and bar line (the audio starts that much later than the file).
     // Nothing and `error` set when the file cannot be read or holds no drum notes.

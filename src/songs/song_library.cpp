@@ -349,8 +349,11 @@ std::optional<SongLibrary::Charts> SongLibrary::LoadCharts(const CustomSong& son
         case SongFormat::Automatic: {
             const auto bytes = AutomaticChart(song, error);
             if (!bytes) return std::nullopt;
-            // The chart was made from the audio itself: no offset to apply.
-            return FromGeneralMidi(*bytes, 0.0, error);
+            // The chart was made from the audio itself: no offset to apply. An empty one means the
+            // charter heard no drums; the player has no MIDI file to be told about.
+            std::optional<Charts> charts = FromGeneralMidi(*bytes, 0.0, error);
+            if (!charts && error == DrumMidiImporter::NO_DRUM_NOTES) error = "no drums were heard in the song's audio";
+            return charts;
         }
     }
     error = "unknown chart format";

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "engine/midi/midi_file.h"
 #include "engine/midi/midi_file_writer.h"
 #include "src/songs/song_importer.h"
+#include "tests/support/drum_song_maker.h"
 #include "tests/support/ogg_file.h"
 #include "tests/support/wav_file.h"
 
@@ -175,6 +177,22 @@ TEST_F(SongLibraryTest, BrokenSongsAreSkippedWithTheirReason) {
         EXPECT_NE(library.skipped[k].reason.find(cases[k].expected), std::string::npos) << library.skipped[k].reason;
     }
     EXPECT_EQ(fs::last_write_time(songs / "cut-midi" / "drums.mid"), before);
+}
+
+// A song whose audio holds no drums (a band of piano, strings, guitar and bass) gets no chart, and
+// the reason speaks of the audio: the player never gave a MIDI file.
+TEST_F(SongLibraryTest, AudioWithNoDrumsSaysSo) {
+    std::string error;
+    const drumsongs::RenderedSong band = drumsongs::NoDrums(40, drumsongs::SOUNDFONT, 44100, error);
+    ASSERT_EQ(error, "");
+    std::vector<int16_t> samples;
+    for (float x : band.audio.samples) samples.push_back(static_cast<int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767)));
+    const fs::path songs = root / "songs";
+    WriteMonoWav(songs / "band" / "song.wav", samples, 44100);
+    const SongLibrary library = SongLibrary::Scan(songs);
+    ASSERT_EQ(library.songs.size(), 1u);
+    EXPECT_FALSE(SongLibrary::LoadCharts(library.songs[0], error));
+    EXPECT_EQ(error, "no drums were heard in the song's audio");
 }
 
 TEST_F(SongLibraryTest, SongInfoIsReadLeniently) {
