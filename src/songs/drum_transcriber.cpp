@@ -298,16 +298,24 @@ bool IsStickClick(const Row& rise, const BandPowers& s) {
     return click >= MIN_CLICK_SHARE * total && body <= MAX_CLICK_BODY * total && air >= MIN_CLICK_AIR * total;
 }
 
+// The power of one frame in the bands from fromHz up.
+double PowerAbove(const BandPowers& s, std::size_t frame, double fromHz) {
+    double sum = 0;
+    for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= fromHz) sum += s.Power(frame, b);
+    return sum;
+}
+
+// `power` at an attack: the louder of the two frames it may land in.
+template <class Power>
+double AtTheHit(const BandPowers& s, double seconds, Power power) {
+    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
+    return std::max(power(at), power(std::min(s.Frames() - 1, at + 1)));
+}
+
 // How much of the air (AIR_HZ and up) that an onset brings is still there `later` seconds on.
 double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECONDS) {
-    auto air = [&](std::size_t frame) {
-        double sum = 0;
-        for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= AIR_HZ) sum += s.Power(frame, b);
-        return sum;
-    };
-    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
-    const double hit = std::max(air(at), air(std::min(s.Frames() - 1, at + 1)));
-    return air(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
+    auto air = [&](std::size_t frame) { return PowerAbove(s, frame, AIR_HZ); };
+    return air(s.FrameStartingAt(seconds + later)) / std::max(AtTheHit(s, seconds, air), 1e-20);
 }
 
 // Hears a crash at each plainly noisy onset whose air rings on as a crash's does, whatever share
@@ -315,23 +323,17 @@ double AirRing(const BandPowers& s, double seconds, double later = AIR_RING_SECO
 // shape heard it, its level stays; else it is charted at full loudness, since a crash is an accent.
 void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
                        const std::vector<bool>& tonal, const std::vector<double>& highs, const BandPowers& s) {
-    auto air = [&](std::size_t frame, double fromHz) {
-        double sum = 0;
-        for (int b = 0; b < B; ++b) if (s.CentreHz(b) >= fromHz) sum += s.Power(frame, b);
-        return sum;
-    };
     auto quietest = [&](double from, double to, double fromHz) {
         const std::size_t first = s.FrameStartingAt(std::max(0.0, from));
         const std::size_t last = std::max(first + 1, std::min(s.Frames(), s.FrameStartingAt(to)));
         double least = 1e30;
-        for (std::size_t f = first; f < last && f < s.Frames(); ++f) least = std::min(least, air(f, fromHz));
+        for (std::size_t f = first; f < last && f < s.Frames(); ++f) least = std::min(least, PowerAbove(s, f, fromHz));
         return least;
     };
     for (std::size_t j = 0; j < heard.size(); ++j) {
         if (tonal[j] || highs[j] > MAX_CYMBAL_HIGH_TONALITY) continue;
         const double t = onsets[j].time;
-        const std::size_t at = s.FrameStartingAt(t - 0.002);
-        const double hit = std::max(air(at, AIR_HZ), air(std::min(s.Frames() - 1, at + 1), AIR_HZ));
+        const double hit = AtTheHit(s, t, [&](std::size_t frame) { return PowerAbove(s, frame, AIR_HZ); });
         const double held = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, AIR_HZ);
         const double before = quietest(t - CRASH_BEFORE_FROM, t - CRASH_BEFORE_TO, AIR_HZ);
         const double top = quietest(t + CRASH_HOLD_FROM, t + CRASH_HOLD_TO, CRASH_TOP_HZ);
@@ -347,10 +349,9 @@ void HearCrashesByRing(std::vector<DrumTranscriber::Heard>& heard, const std::ve
 // A "snare" whose air dies away as fast as the song's lone hats do is a hat that the mid drum's shape
 // took in: it goes to the hi-hat. `struck` says where a snare was heard before its wires were checked.
 void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& struck,
-                                const std::vector<Onset>& onsets, const BandPowers& s) {
-    std::vector<double> ring(heard.size()), loneHats;
+                                const std::vector<Onset>& onsets, const std::vector<double>& ring) {
+    std::vector<double> loneHats;
     for (std::size_t j = 0; j < heard.size(); ++j) {
-        ring[j] = AirRing(s, onsets[j].time, WIRE_RING_SECONDS);
         if (heard[j].level[DrumTranscriber::HIHAT] > 0 && !struck[j] && !onsets[j].highsOnly) loneHats.push_back(ring[j]);
     }
     if (loneHats.size() < MIN_LONE_HATS) return;
@@ -369,11 +370,11 @@ void GiveHatLikeSnaresToTheHats(std::vector<DrumTranscriber::Heard>& heard, cons
 // usual snare) whose wires ring on clearly is a snare all the same, struck over a bass note that
 // gave the thump.
 void DropMidDrumsThatHeldAKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape,
-                               const std::vector<Onset>& onsets, const BandPowers& s) {
+                               const std::vector<double>& wires) {
     for (std::size_t j = 0; j < heard.size(); ++j) {
         auto& level = heard[j].level;
         if (kickByShape[j] || level[DrumTranscriber::KICK] <= 0 || level[DrumTranscriber::SNARE] <= 0) continue;
-        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && wires[j] >= CLEAR_WIRE_RING) continue;
         level[DrumTranscriber::SNARE] = 0;
     }
 }
@@ -461,10 +462,9 @@ double LowEndRepeats(const MonoAudio& audio, double seconds) {
 // rises there too. `shapeLevel` is the kick shape's own level at each onset, which stays the kick's
 // loudness: the thump also holds whatever bass note came with it.
 double HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
-                        const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const BandPowers& s) {
-    std::vector<double> thump(heard.size()), kicks;
+                        const std::vector<bool>& tonal, const std::vector<double>& shapeLevel, const std::vector<double>& thump) {
+    std::vector<double> kicks;
     for (std::size_t j = 0; j < heard.size(); ++j) {
-        thump[j] = Thump(s, onsets[j].time);
         if (heard[j].level[DrumTranscriber::KICK] > 0) kicks.push_back(thump[j]);
     }
     if (kicks.empty()) return 0;
@@ -479,11 +479,10 @@ double HearKicksByThump(std::vector<DrumTranscriber::Heard>& heard, const MonoAu
 
 // Takes the kick off loud snares whose kick shape and thump are only a bass note's (see above).
 void DropKicksUnderSnaresOverNotes(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& kickByShape,
-                                   const Activations& h, double usualSnare, const std::vector<Onset>& onsets,
-                                   const BandPowers& s) {
+                                   const Activations& h, double usualSnare, const std::vector<double>& thump) {
     std::vector<double> lone;
     for (std::size_t j = 0; j < heard.size(); ++j)
-        if (kickByShape[j] && heard[j].level[DrumTranscriber::SNARE] <= 0 && heard[j].level[DrumTranscriber::TOM] <= 0) lone.push_back(Thump(s, onsets[j].time));
+        if (kickByShape[j] && heard[j].level[DrumTranscriber::SNARE] <= 0 && heard[j].level[DrumTranscriber::TOM] <= 0) lone.push_back(thump[j]);
     if (lone.empty()) return;
     const double least = SNARE_OVER_NOTE_THUMP * Percentile(lone, 0.5);
     for (std::size_t j = 0; j < heard.size(); ++j) {
@@ -491,38 +490,36 @@ void DropKicksUnderSnaresOverNotes(std::vector<DrumTranscriber::Heard>& heard, c
         if (!kickByShape[j] || level[DrumTranscriber::KICK] <= 0 || level[DrumTranscriber::SNARE] < SNARE_OVER_NOTE_LEVEL) continue;
         const float kick = h[j][DrumTranscriber::KICK], mid = h[j][DrumTranscriber::SNARE];
         if (mid < SNARE_OVER_NOTE_LEVEL * usualSnare || kick >= SNARE_OVER_NOTE_SHARE * mid) continue;
-        if (Thump(s, onsets[j].time) < least) level[DrumTranscriber::KICK] = 0;
+        if (thump[j] < least) level[DrumTranscriber::KICK] = 0;
     }
 }
 
 // Takes the kick off onsets whose low end is a held note with less thump than `usualThump`, the
 // usual kick's: a bass note that the kick shape or the thump took for a kick.
 void DropHeldBassNotes(std::vector<DrumTranscriber::Heard>& heard, const MonoAudio& audio, const std::vector<Onset>& onsets,
-                       const BandPowers& s, double usualThump) {
+                       const std::vector<double>& thump, double usualThump) {
     for (std::size_t j = 0; j < heard.size(); ++j) {
         double& kick = heard[j].level[DrumTranscriber::KICK];
-        if (kick > 0 && Thump(s, onsets[j].time) < HELD_THUMP * usualThump && LowEndRepeats(audio, onsets[j].time) >= HELD_CLARITY)
+        if (kick > 0 && thump[j] < HELD_THUMP * usualThump && LowEndRepeats(audio, onsets[j].time) >= HELD_CLARITY)
             kick = 0;
     }
 }
 
 // Takes the snare off onsets where no kick was heard but the thump says one was struck: a kick
 // under the mid drum's shape, not a snare of its own.
-void DropMidDrumsOverAnUnheardKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<Onset>& onsets,
-                                   const BandPowers& s, double usualThump) {
-    std::vector<double> thump(heard.size()), full;
+void DropMidDrumsOverAnUnheardKick(std::vector<DrumTranscriber::Heard>& heard, const std::vector<double>& thump,
+                                   const std::vector<double>& wires, double usualThump) {
+    std::vector<double> full;
     for (std::size_t j = 0; j < heard.size(); ++j) {
         const auto& level = heard[j].level;
-        if (level[DrumTranscriber::SNARE] <= 0 || level[DrumTranscriber::KICK] > 0) continue;
-        thump[j] = Thump(s, onsets[j].time);
-        if (level[DrumTranscriber::SNARE] >= FULL_SNARE) full.push_back(thump[j]);
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && level[DrumTranscriber::KICK] <= 0) full.push_back(thump[j]);
     }
     if (full.size() < MIN_FULL_SNARES) return;
     const double least = std::max(KICK_UNDER_SNARE_RISE * usualThump, KICK_UNDER_SNARE * Percentile(full, 0.5));
     for (std::size_t j = 0; j < heard.size(); ++j) {
         auto& level = heard[j].level;
         if (level[DrumTranscriber::SNARE] <= 0 || level[DrumTranscriber::KICK] > 0 || thump[j] < least) continue;
-        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) >= CLEAR_WIRE_RING) continue;
+        if (level[DrumTranscriber::SNARE] >= FULL_SNARE && wires[j] >= CLEAR_WIRE_RING) continue;
         level[DrumTranscriber::SNARE] = 0;
     }
 }
@@ -533,7 +530,7 @@ void DropMidDrumsOverAnUnheardKick(std::vector<DrumTranscriber::Heard>& heard, c
 // is as dull as the toms stays unheard.
 void HearSoftStrokesByTheirWires(std::vector<DrumTranscriber::Heard>& heard, const std::vector<bool>& tonal,
                                  const std::vector<Row>& rises, const Activations& h, double usualSnare,
-                                 const std::vector<Onset>& onsets, const BandPowers& s) {
+                                 const std::vector<double>& wires, const BandPowers& s) {
     std::vector<double> airs;
     for (std::size_t j = 0; j < heard.size(); ++j)
         if (heard[j].level[DrumTranscriber::SNARE] > 0) airs.push_back(AirShare(rises[j], s));
@@ -545,7 +542,7 @@ void HearSoftStrokesByTheirWires(std::vector<DrumTranscriber::Heard>& heard, con
         for (float a : h[j]) total += a;
         const double mid = h[j][DrumTranscriber::SNARE], soft = mid / std::max(usualSnare, 1e-12);
         if (soft < SOFT_SNARE_LEVEL || mid < SOFT_SNARE_SHARE * (total - h[j][DrumTranscriber::HIHAT])) continue;
-        if (AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < CLEAR_WIRE_RING || AirShare(rises[j], s) < dullest) continue;
+        if (wires[j] < CLEAR_WIRE_RING || AirShare(rises[j], s) < dullest) continue;
         level[DrumTranscriber::SNARE] = std::clamp(soft, 0.01, 1.0);
     }
 }
@@ -559,9 +556,7 @@ double ClickRing(const BandPowers& s, double seconds, double later) {
         for (int b = 0; b < B; ++b) if (InClickBand(s, b)) sum += s.Power(frame, b);
         return sum;
     };
-    const std::size_t at = s.FrameStartingAt(seconds - 0.002);
-    const double hit = std::max(click(at), click(std::min(s.Frames() - 1, at + 1)));
-    return click(s.FrameStartingAt(seconds + later)) / std::max(hit, 1e-20);
+    return click(s.FrameStartingAt(seconds + later)) / std::max(AtTheHit(s, seconds, click), 1e-20);
 }
 
 // Hears a cross-stick (or a rim click) struck with a kick by the click the kick does not explain.
@@ -808,21 +803,28 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
     for (std::size_t j = 0; j < m; ++j) kickLevel[j] = h[j][KICK] / typical[KICK];
     std::vector<bool> kickByShape(m);
     for (std::size_t j = 0; j < m; ++j) kickByShape[j] = heard[j].level[KICK] > 0;
-    const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, s);
-    DropHeldBassNotes(heard, audio, onsets, s, usualThump);
-    DropMidDrumsThatHeldAKick(heard, kickByShape, onsets, s);
+    // What the rules below weigh at every onset, measured once: the low end's thump and how much of
+    // the air is left when a snare's wires would still buzz.
+    std::vector<double> thump(m), wires(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        thump[j] = Thump(s, onsets[j].time);
+        wires[j] = AirRing(s, onsets[j].time, WIRE_RING_SECONDS);
+    }
+    const double usualThump = HearKicksByThump(heard, audio, onsets, tonal, kickLevel, thump);
+    DropHeldBassNotes(heard, audio, onsets, thump, usualThump);
+    DropMidDrumsThatHeldAKick(heard, kickByShape, wires);
     SplitToms(heard, v, s);
     DropChordToms(heard, h);
     DropBellTones(heard, highs);
-    HearSoftStrokesByTheirWires(heard, tonal, v, h, typical[SNARE], onsets, s);
+    HearSoftStrokesByTheirWires(heard, tonal, v, h, typical[SNARE], wires, s);
     // Whether a snare was heard before its wires are checked: a hat beside a wire-less snare is as
     // likely the stroke's own air as a hat of its own.
     std::vector<bool> struck(m);
     for (std::size_t j = 0; j < m; ++j) {
         struck[j] = heard[j].level[SNARE] > 0;
-        if (struck[j] && AirRing(s, onsets[j].time, WIRE_RING_SECONDS) < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
+        if (struck[j] && wires[j] < MIN_WIRE_RING) heard[j].level[SNARE] = 0;
     }
-    GiveHatLikeSnaresToTheHats(heard, struck, onsets, s);
+    GiveHatLikeSnaresToTheHats(heard, struck, onsets, wires);
     HearCrashesByRing(heard, onsets, tonal, highs, s);
     for (std::size_t j = 0; j < m; ++j) {
         if (heard[j].level[CYMBAL] <= 0 || heard[j].rings) continue;
@@ -832,8 +834,8 @@ std::vector<DrumTranscriber::Heard> DrumTranscriber::Transcribe(const MonoAudio&
         }
     }
     HearStickClicksUnderKicks(heard, tonal, v, w, h, onsets, s);
-    DropMidDrumsOverAnUnheardKick(heard, onsets, s, usualThump);
-    DropKicksUnderSnaresOverNotes(heard, kickByShape, h, typical[SNARE], onsets, s);
+    DropMidDrumsOverAnUnheardKick(heard, thump, wires, usualThump);
+    DropKicksUnderSnaresOverNotes(heard, kickByShape, h, typical[SNARE], thump);
     // An onset found only in the highs is a hat or nothing, whatever the later rules made of it.
     for (std::size_t j = 0; j < m; ++j) {
         if (onsets[j].highsOnly) heard[j] = Heard{.level = {0, 0, heard[j].level[HIHAT], 0, 0}};
